@@ -1,0 +1,20 @@
+// Whole-file reads and crash-safe whole-file writes.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// Largest file read whole into memory (the 2 GB limit of the file utilities).
+inline constexpr std::uint64_t kMaxWholeFileBytes = 2147483647ULL;
+
+// Reads the whole file into data. False with a message in err (when given) for a
+// missing or unreadable file or one larger than maxBytes; an empty file is a success.
+bool ReadWholeFile(const std::string& path, std::string& data, std::string* err = nullptr,
+                   std::uint64_t maxBytes = kMaxWholeFileBytes);
+
+// Writes data to a temporary file beside path, flushes it and renames it over path, so
+// the old content survives any failure. A bare file name means the current folder.
+bool WriteFileAtomic(const std::string& path, std::string_view data, std::string* err = nullptr);
+
+// Appends data to the file (created when missing).
+bool AppendToFile(const std::string& path, std::string_view data, std::string* err = nullptr);
