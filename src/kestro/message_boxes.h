@@ -1,0 +1,16 @@
+// The three message boxes through which the system talks to the user. They go through
+// the notifier seam: a line on standard error in the console, a dialog in the viewer.
+// "CRLF" inside a message stands for a line break; an empty message shows nothing.
+#pragma once
+#include <string>
+#include <string_view>
+
+std::string ExpandCrlfMarkers(std::string_view text);
+
+void ShowError(const std::string& message);
+void ShowWarning(const std::string& message);
+void ShowInfoDialog(const std::string& message, const std::string& title);
+inline void ShowInfo(const std::string& message) { ShowInfoDialog(message, ""); }
+inline void ShowInfoTitled(const std::string& message, const std::string& title) {
+  ShowInfoDialog(message, title);
+}
