@@ -28,8 +28,9 @@ TEST(DnaUtils, ReverseComplementKeepsLengthAndIupac) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ReverseComplement(c.in), c.out) << c.in;
-    if (c.in.find_first_of("Uu") == std::string::npos)
+    if (c.in.find_first_of("Uu") == std::string::npos) {
       EXPECT_EQ(ReverseComplement(c.out), c.in) << c.in;
+    }
   }
 }
 
