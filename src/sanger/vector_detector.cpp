@@ -9,6 +9,7 @@
 #include "sanger/invariant.h"
 #include "sanger/letters.h"
 #include "sanger/vector_iupac.h"
+#include "sanger/vyre_abstract.h"
 
 namespace {
 // Position of the first occurrence of what in text, letter case ignored.
@@ -102,6 +103,8 @@ void TVectorDetector::RebuildSearchLists() {
 }
 
 void TVectorDetector::DetectVectors(TBasicSample& sample) {
+  // A sample with cells keeps its base text as a cache; searching must see the cells.
+  if (auto* cells = dynamic_cast<TVyreAbstract*>(&sample); cells && cells->NoOfBases() > 0) cells->Bases();
   sample.VectorsClearColor();
   int hits = 0;
   for (std::size_t i = 0; i < VectorSequences.size(); ++i) {

@@ -11,6 +11,7 @@
 #include "sanger/dna_utils.h"
 #include "sanger/invariant.h"
 #include "sanger/vector_iupac.h"
+#include "sanger/vyre_abstract.h"
 #include "test_data.h"
 
 namespace {
@@ -221,4 +222,37 @@ TEST(VectorDetection, CuttingOnBothStrandsWithAndWithoutKeep) {
   EXPECT_EQ(d.CleanVectors("TTGGAACTTT"), "GGAACTTT");
   TVectorDetector empty;
   EXPECT_EQ(empty.CleanVectors("TTGGAACTTT"), "TTGGAACTTT");
+}
+
+TEST(VectorDetection, ASampleWithCellsIsSearchedAndCutOnBothStrands) {
+  // Left end: vector forward; right end: a primer on the reverse strand. The database
+  // holds both in lower case and with an ambiguity code, as users type them.
+  const std::string insert = "TTTTGGGGCCCCAAAATTTTGGGGCCCCAAAA";
+  const std::string bases = "AC" + std::string("GTAAAACGACGGCCAGT") + insert +
+                            ReverseComplement("CAGGAAACAGCTATGAC") + "CA";
+  TRamLog log;
+  TVyreAbstract s(&log);
+  s.setNoBases(static_cast<int>(bases.size()));
+  s.SetBases(bases);
+  TVectorDetector d;
+  d.Add("M13fwd", "gtaaaacgacggccagt", true);
+  d.Add("M13rev", "CAGGAAACAGCTATGAM", true);  // M: A or C
+  d.RebuildSearchLists();
+  s.Vectors.Detector = &d;
+  s.DetectVectors();
+  EXPECT_EQ(s.Vectors.Left.Starts, 3);
+  EXPECT_EQ(s.Vectors.Left.Ends, 19);
+  EXPECT_EQ(s.Vectors.Right.Starts, 3 + 17 + static_cast<int>(insert.size()));
+  EXPECT_EQ(s.Vectors.Right.Ends, static_cast<int>(bases.size()) - 2);
+  EXPECT_EQ(s.Vectors.Right.Value, ReverseComplement("CAGGAAACAGCTATGAC"));
+  EXPECT_EQ(s.DetectedVectors(), "M13fwd, M13rev");
+
+  EXPECT_EQ(d.CleanVectors(s.Bases(), false, s.CleanedVectors), insert);
+  EXPECT_EQ(s.CleanedVectors, "M13fwd, M13rev");
+  EXPECT_EQ(d.CleanVectors(s.Bases(), true, s.CleanedVectors), bases.substr(2, bases.size() - 4));
+
+  // A change of the cells is seen by the next detection.
+  s.SetBases(Filler(bases.size()));
+  s.DetectVectors();
+  EXPECT_EQ(s.DetectedVectors(), "");
 }
