@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <locale.h>
+
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +17,9 @@
 
 namespace fs = std::filesystem;
 using namespace std::chrono;
+
+// glibc keeps the LOCPATH folder list of a loaded locale for good; not a leak of ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:__argz_add_sep\n"; }
 
 namespace {
 // Points the settings folder into a scratch folder for one test.
@@ -206,9 +211,12 @@ TEST_F(IniFileTest, FloatsUseADotWhateverTheLocale) {
   // Build a comma-decimal locale in the scratch folder, so the test needs no system locale.
   const fs::path locales = dir_ / "locales";
   fs::create_directories(locales);
-  testdata::RunCommand("localedef -i de_DE -f UTF-8 '" + (locales / "de_DE.UTF-8").string() + "' 2>&1");
+  const std::string de = (locales / "de_DE.UTF-8").string();
+  testdata::RunCommand("localedef -i de_DE -f UTF-8 '" + de + "' 2>&1");
   ::setenv("LOCPATH", locales.c_str(), 1);
-  ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr);
+  const locale_t comma = ::newlocale(LC_ALL_MASK, "de_DE.UTF-8", nullptr);
+  ASSERT_NE(comma, locale_t{});
+  const locale_t savedC = ::uselocale(comma);  // this thread's C locale
   const std::locale savedCpp = std::locale::global(std::locale("de_DE.UTF-8"));
   char probe[16];
   std::snprintf(probe, sizeof probe, "%.1f", 0.5);
@@ -218,9 +226,10 @@ TEST_F(IniFileTest, FloatsUseADotWhateverTheLocale) {
   const double values[] = {0.1, -2.5, 1e-7, 123456.789, 1e300};
   for (size_t i = 0; i < std::size(values); ++i) ini.WriteFloat("f" + std::to_string(i), values[i]);
   const std::string text = FileText();
-  std::setlocale(LC_ALL, "C");
-  std::locale::global(savedCpp);
+  ::uselocale(savedC);
+  ::freelocale(comma);
   ::unsetenv("LOCPATH");
+  std::locale::global(savedCpp);
 
   EXPECT_EQ(text, "[S]\nf0=0.1\nf1=-2.5\nf2=1e-07\nf3=123456.789\nf4=1e+300\n");
   for (size_t i = 0; i < std::size(values); ++i) EXPECT_EQ(ini.ReadFloat("f" + std::to_string(i), 0), values[i]);
