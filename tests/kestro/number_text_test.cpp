@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
+#include <locale>
 #include <cmath>
 #include <limits>
 
@@ -42,13 +42,19 @@ TEST(NumberText, FloatToDotStrAlwaysFixedNotation) {
   for (const auto& c : cases) EXPECT_EQ(FloatToDotStr(c.dec, c.v), c.out) << c.v;
 }
 
+namespace {
+struct CommaPoint : std::numpunct<char> {
+  char do_decimal_point() const override { return ','; }
+  char do_thousands_sep() const override { return '.'; }
+  std::string do_grouping() const override { return "\3"; }
+};
+}  // namespace
+
 TEST(NumberText, FloatToDotStrIgnoresLocale) {
-  // A locale with a decimal comma, if the system has one; the C locale otherwise.
-  const char* set = nullptr;
-  for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "C.UTF-8"})
-    if ((set = std::setlocale(LC_ALL, name))) break;
-  EXPECT_EQ(FloatToDotStr(3, 1234.5678), "1234.567");
-  std::setlocale(LC_ALL, "C");
+  const std::locale old = std::locale::global(std::locale(std::locale::classic(), new CommaPoint));
+  const std::string text = FloatToDotStr(3, 1234.5678);
+  std::locale::global(old);
+  EXPECT_EQ(text, "1234.567");
 }
 
 TEST(NumberText, FloatToDotStrNanAndInfinity) {
