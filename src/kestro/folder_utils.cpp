@@ -108,9 +108,8 @@ std::int64_t GetFileSize(const std::string& file) {
 
 bool CanWriteToPath(const std::string& path) {
   if (path.empty()) return false;
-  std::string folder = FolderOfPath(path, true);
-  if (folder.empty()) folder = ".";
-  if (!FolderIsPresent(folder)) return false;
+  const std::string folder = FolderOfPath(path, true);
+  if (!FolderIsPresent(folder.empty() ? std::string(".") : folder)) return false;
   std::string test = path;
   if (PathIsFolder(path)) test = WithTrailingDelimiter(path).append("WriteAccessTest.DeleteMe");
   int fd = ::open(test.c_str(), O_RDWR | O_CLOEXEC);
