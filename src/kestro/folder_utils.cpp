@@ -12,6 +12,7 @@
 
 #include "kestro/file_error.h"
 #include "kestro/message_boxes.h"
+#include "kestro/number_text.h"
 #include "kestro/path_utils.h"
 
 namespace {
@@ -104,6 +105,11 @@ std::int64_t GetFileSize(const std::string& file) {
     return -1;
   }
   return static_cast<std::int64_t>(st.st_size);
+}
+
+std::string FileSizeText(const std::string& file) {
+  const std::int64_t size = GetFileSize(file);
+  return size < 0 ? std::string() : ByteSizeText(2, size);
 }
 
 bool CanWriteToPath(const std::string& path) {

@@ -27,6 +27,8 @@ bool EnsureFolderWithMsg(const std::string& path);
 // Size in bytes, or -1 when the file is missing or cannot be opened; the failure is shown
 // once in a message box, so it is never mistaken for an empty file.
 std::int64_t GetFileSize(const std::string& file);
+// ByteSizeText with 2 decimals of GetFileSize; empty when that fails.
+std::string FileSizeText(const std::string& file);
 
 // True when the program can write the file, or create a file inside the folder. A bare
 // file name means the current folder. Silent; leaves nothing behind.

@@ -45,6 +45,12 @@ std::string LoadText(const std::string& file) {
   return IsValidUtf8(data) ? data : Cp1252ToUtf8(data);
 }
 
+std::unique_ptr<TTSL> LoadTextList(const std::string& file) {
+  auto list = std::make_unique<TTSL>();
+  list->SetText(LoadText(file));
+  return list;
+}
+
 bool LoadRawText(const std::string& file, std::string& data) {
   std::string err;
   bool tooLarge = false;

@@ -105,6 +105,7 @@ TEST(FolderUtils, GetFileSizeTellsFailureFromEmptyFile) {
   EXPECT_EQ(GetFileSize((dir / "empty").string()), 0);
   EXPECT_EQ(GetFileSize((dir / "five").string()), 5);
   EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_EQ(FileSizeText((dir / "five").string()), "5 bytes");
   EXPECT_EQ(GetFileSize((dir / "missing").string()), -1);
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].text, "File \"" + (dir / "missing").string() + "\" does not exist");

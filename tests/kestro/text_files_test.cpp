@@ -85,6 +85,11 @@ TEST(TextFiles, LoadTextDecodesByMarkOrAsWindows1252) {
     EXPECT_EQ(LoadText(f), c.text) << c.bytes;
   }
   EXPECT_THROW(LoadText((dir / "missing").string()), EFileError);
+  std::ofstream((dir / "lines.txt").string(), std::ios::binary) << "\xFF\xFE" << std::string("a\0\r\0\n\0b\0", 8);
+  const auto list = LoadTextList((dir / "lines.txt").string());
+  ASSERT_EQ(list->Count(), 2);
+  EXPECT_EQ((*list)[0], "a");
+  EXPECT_EQ((*list)[1], "b");
 }
 
 TEST(TextFiles, LoadRawTextReportsFailuresOnceAndDistinctly) {
