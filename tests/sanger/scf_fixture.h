@@ -2,7 +2,9 @@
 #pragma once
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "sanger/scf_reader.h"
 #include "sanger/scf_writer.h"
@@ -60,6 +62,25 @@ inline std::string MakeFile(const std::string& letters = "ACGTACGTAC", const std
   const auto path = testdata::ScratchDir("scf_fixture") / "f.scf";
   w.SaveToFile(path.string());
   return testdata::ReadAll(path.string());
+}
+
+// The packaged real ABIF traces.
+inline const std::vector<std::string>& RealAbiFiles() {
+  static const std::vector<std::string> files = {
+      testdata::kBioDoc + "/Abi/310.ab1.gz",      testdata::kBioDoc + "/Abi/3100.ab1.gz",
+      testdata::kBioDoc + "/Abi/3730.ab1.gz",     testdata::kBioDoc + "/Abi/A6_1-DB3.ab1.gz",
+      testdata::kBioDoc + "/Abi/no_smpl1.ab1.gz", testdata::kBioDoc + "/Abi/nonascii_encoding.ab1.gz",
+      testdata::kEmbossAbi,
+  };
+  return files;
+}
+
+// Converts a real ABIF trace to SCF with the independent converter; returns the SCF path.
+inline std::string ConvertToScf(const std::string& abi, const std::filesystem::path& dir) {
+  const std::string out = (dir / (std::filesystem::path(abi).filename().string() + ".scf")).string();
+  testdata::RunCommand("convert_trace -in_format abi -out_format scf < '" + testdata::RealFile(abi) + "' > '" +
+                       out + "'");
+  return out;
 }
 
 }  // namespace scftest
