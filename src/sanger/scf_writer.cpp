@@ -29,6 +29,13 @@ std::string_view CommentBytes(const std::string& comments) {
 
 bool TScfWriter::SaveToFile(const std::string& FullFileName) {
   FFileName = FullFileName;
+  SaveToBytes();
+  std::string err;
+  if (!FStream.SaveToFile(FullFileName, &err)) throw std::runtime_error(err);
+  return true;
+}
+
+const std::string& TScfWriter::SaveToBytes() {
   if (H.SampleSize != 1 && H.SampleSize != 2) H.SampleSize = 1;
   std::memcpy(H.MagicNumber, ".scf", 4);
   if (H.NoOfSamples == 0) throw std::overflow_error("SCF writer: the trace has no samples");
@@ -43,9 +50,7 @@ bool TScfWriter::SaveToFile(const std::string& FullFileName) {
   WriteBases();
   const std::string_view comments = CommentBytes(Comments);
   FStream.WriteBytes(comments.data(), comments.size());
-  std::string err;
-  if (!FStream.SaveToFile(FullFileName, &err)) throw std::runtime_error(err);
-  return true;
+  return FStream.Bytes();
 }
 
 void TScfWriter::WriteHeader() {

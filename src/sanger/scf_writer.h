@@ -12,6 +12,8 @@ public:
   // H.SampleSize and the clips first. Always true; an inconsistent object or a failed
   // write throws (std::logic_error, std::overflow_error, std::runtime_error).
   bool SaveToFile(const std::string& FullFileName);
+  // The bytes SaveToFile writes, without touching any file.
+  const std::string& SaveToBytes();
 
 private:
   void WriteHeader();
