@@ -25,21 +25,12 @@ int CalledPeakMax(const TTraceView& v, int i, int L, int R) {
 }
 
 // Largest height of another channel that stays at or below the base's own channel.
-int UncalledPeakMax(const TTraceView& v, int i, int L, int R) {
+int UncalledPeakMax(const TTraceView& v, const TUncalledHeights& u, int i, int L, int R) {
   const int own = ChannelOfLetter(v.Letter(i));
-  const int from = std::max(v.Peak(i - L) + 2, 1);
-  const int to = std::min(v.Peak(i + R) - 2, v.NoOfSamples());
-  int best = 0;
-  if (own >= 0) {  // with no own channel only heights of 0 would count
-    for (int s = from; s <= to; ++s) {
-      const RSample& r = v.trace[s];
-      const int limit = ChannelHeight(r, own);
-      for (int ch = 0; ch < 4; ++ch) {
-        const int h = ChannelHeight(r, ch);
-        if (ch != own && h <= limit && h > best) best = h;
-      }
-    }
-  }
+  // With no own channel only heights of 0 would count.
+  const int best = own < 0 ? 0
+                            : u.RangeMax(own, std::max(v.Peak(i - L) + 2, 1),
+                                         std::min(v.Peak(i + R) - 2, v.NoOfSamples()));
   return best == 0 ? 1 : best;
 }
 
@@ -49,6 +40,58 @@ int PeakPosition(const TTraceView& v, int i) {
   return S;
 }
 }  // namespace
+
+namespace {
+// Largest of x, y, z that does not exceed limit (0 when none does).
+inline std::uint16_t LargestUpTo(std::uint16_t limit, std::uint16_t x, std::uint16_t y, std::uint16_t z) {
+  const std::uint16_t a = x <= limit ? x : 0, b = y <= limit ? y : 0, c = z <= limit ? z : 0;
+  return std::max(std::max(a, b), c);
+}
+
+// out[k] = LargestUpTo(own[k], x[k], y[k], z[k]) for k < count; fixed-size chunks so the
+// compiler turns each into vector code.
+void LargestUpToAll(const std::uint16_t* __restrict own, const std::uint16_t* __restrict x,
+                    const std::uint16_t* __restrict y, const std::uint16_t* __restrict z,
+                    std::uint16_t* __restrict out, size_t count) {
+  constexpr size_t kChunk = 32;
+  size_t k = 0;
+  for (; k + kChunk <= count; k += kChunk)
+    for (size_t j = k; j < k + kChunk; ++j) out[j] = LargestUpTo(own[j], x[j], y[j], z[j]);
+  for (; k < count; ++k) out[k] = LargestUpTo(own[k], x[k], y[k], z[k]);
+}
+}  // namespace
+
+TUncalledHeights::TUncalledHeights(const RWorkTraces& w) {
+  const size_t size = w.A.Height.size();
+  const std::uint16_t* h[4] = {w.A.Height.data(), w.C.Height.data(), w.G.Height.data(), w.T.Height.data()};
+  for (int c = 0; c < 4; ++c) {
+    FAt[c].resize(size);
+    const std::uint16_t* o[3];
+    for (int x = 0, k = 0; x < 4; ++x)
+      if (x != c) o[k++] = h[x];
+    LargestUpToAll(h[c], o[0], o[1], o[2], FAt[c].data(), size);
+    FBlock[c].assign(size / kBlock + 1, 0);
+    const std::uint16_t* at = FAt[c].data();
+    std::uint16_t* block = FBlock[c].data();
+    size_t s = 0;
+    for (; s + kBlock <= size; s += kBlock) {
+      std::uint16_t m = 0;
+      for (size_t j = 0; j < kBlock; ++j) m = std::max(m, at[s + j]);
+      block[s / kBlock] = m;
+    }
+    for (; s < size; ++s) block[s / kBlock] = std::max(block[s / kBlock], at[s]);
+  }
+}
+
+int TUncalledHeights::RangeMax(int c, int from, int to) const {
+  const std::vector<std::uint16_t>& at = FAt[c];
+  std::uint16_t m = 0;
+  int s = from;
+  for (; s <= to && s % kBlock != 0; ++s) m = std::max(m, at[s]);
+  for (; s + kBlock - 1 <= to; s += kBlock) m = std::max(m, FBlock[c][s / kBlock]);
+  for (; s <= to; ++s) m = std::max(m, at[s]);
+  return m;
+}
 
 void BaseWindow(int i, int n, int w, int& L, int& R) {
   if (w < i && i < n - w) {
@@ -76,12 +119,12 @@ float PeakSpacingMeasure(const TTraceView& v, int i) {
   return static_cast<float>(static_cast<double>(dmin) / dmax * 100);
 }
 
-float UnCaRMeasure(const TTraceView& v, int i, int w) {
+float UnCaRMeasure(const TTraceView& v, const TUncalledHeights& u, int i, int w) {
   if (IsN(v.Letter(i))) return 0;
   int L, R;
   BaseWindow(i, v.NoOfBases(), w, L, R);
   const int called = CalledPeakMax(v, i, L, R);
-  const int uncalled = UncalledPeakMax(v, i, L, R);
+  const int uncalled = UncalledPeakMax(v, u, i, L, R);
   return static_cast<float>(100 - static_cast<double>(uncalled) / called * 100);
 }
 
@@ -147,9 +190,10 @@ TQvData ComputeQvData(const TTraceView& v, const RWorkTraces& w) {
   const int n = v.NoOfBases();
   TQvData d(static_cast<size_t>(n) + 1);
   for (int i = 1; i <= n; ++i) d[i].PeakSp = PeakSpacingMeasure(v, i);
+  const TUncalledHeights uncalled(w);
   for (int i = 1; i <= n; ++i) {
-    d[i].UnCaR7 = UnCaRMeasure(v, i, 3);
-    d[i].UnCaR3 = UnCaRMeasure(v, i, 1);
+    d[i].UnCaR7 = UnCaRMeasure(v, uncalled, i, 3);
+    d[i].UnCaR3 = UnCaRMeasure(v, uncalled, i, 1);
     d[i].UnCaR = std::min(static_cast<float>((static_cast<double>(d[i].UnCaR7) + d[i].UnCaR3) / 2), 100.0f);
   }
   const int average = AveragePeakHeight(v);

@@ -19,8 +19,23 @@ struct RQvChoice {
 // Bases left (L) and right (R) of base i that a window of half-width w takes in.
 void BaseWindow(int i, int n, int w, int& L, int& R);
 
+// For each channel c and position s: the largest height of another channel that does
+// not exceed c's height there (0 when none), with maxima per block of positions so a
+// window's maximum is read in a few steps.
+class TUncalledHeights {
+public:
+  explicit TUncalledHeights(const RWorkTraces& w);
+  // Largest value for channel c (0..3) over positions from..to; 0 for an empty range.
+  int RangeMax(int c, int from, int to) const;
+
+private:
+  static constexpr int kBlock = 16;
+  std::vector<std::uint16_t> FAt[4], FBlock[4];
+};
+
 float PeakSpacingMeasure(const TTraceView& v, int i);
-float UnCaRMeasure(const TTraceView& v, int i, int w);  // 100 - uncalled / called x 100
+// 100 - uncalled / called x 100 over the window of half-width w.
+float UnCaRMeasure(const TTraceView& v, const TUncalledHeights& u, int i, int w);
 // Mean over the non-gap bases of the highest channel at each peak; all bases divide.
 int AveragePeakHeight(const TTraceView& v);
 float PeakHeightMeasure(const TTraceView& v, int i, int average);

@@ -48,7 +48,9 @@ TEST(ReasignPeaks, MovesOntoTheTopOfItsChannel) {
     for (int i = 1; i <= s.NoOfBases(); ++i) {
       EXPECT_EQ(s.getPtr2Smpl(i), c.after[i - 1]) << c.what << " base " << i;
       EXPECT_EQ(s.getSample(s.getPtr2Smpl(i)).Ptr2Base, i) << c.what;
-      if (i > 1) EXPECT_LT(s.getPtr2Smpl(i - 1), s.getPtr2Smpl(i)) << c.what;
+      if (i > 1) {
+        EXPECT_LT(s.getPtr2Smpl(i - 1), s.getPtr2Smpl(i)) << c.what;
+      }
     }
     int linked = 0;
     for (int p = 1; p <= s.NoOfSamples(); ++p) linked += s.getSample(p).Ptr2Base != 0;

@@ -159,3 +159,32 @@ TEST_F(Qv, AverageQVs) {
   EXPECT_EQ(s.AverageQVAll(), 22);  // 221 / 10
   EXPECT_EQ(s.AveragePeakHeight(), 200);
 }
+
+// The window maxima of uncalled heights agree with a plain walk over the positions,
+// across block borders and for empty ranges.
+TEST(UncalledHeights, RangeMaxMatchesAPlainWalk) {
+  TRamLog log;
+  TVyreAbstract s(&log);
+  s.SetNoOfSamples(100);
+  unsigned seed = 12345;
+  auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+  for (int p = 1; p <= 100; ++p)
+    s.setSample(p, RSample{static_cast<std::uint16_t>(next() % 50), static_cast<std::uint16_t>(next() % 50),
+                           static_cast<std::uint16_t>(next() % 50), static_cast<std::uint16_t>(next() % 50), 0});
+  RWorkTraces w;
+  w.Fill(s.Trace());
+  const TUncalledHeights u(w);
+  for (int c = 0; c < 4; ++c) {
+    for (int from = 1; from <= 100; from += 3) {
+      for (int to = from - 1; to <= 100; to += 5) {
+        int expected = 0;
+        for (int p = from; p <= to; ++p) {
+          const RSample& r = s.Trace()[p];
+          for (int x = 0; x < 4; ++x)
+            if (x != c && ChannelHeight(r, x) <= ChannelHeight(r, c)) expected = std::max<int>(expected, ChannelHeight(r, x));
+        }
+        ASSERT_EQ(u.RangeMax(c, from, to), expected) << c << " " << from << ".." << to;
+      }
+    }
+  }
+}
