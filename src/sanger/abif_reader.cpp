@@ -1,10 +1,10 @@
 #include "sanger/abif_reader.h"
 
 #include <algorithm>
-#include <array>
 #include <filesystem>
-#include <new>
 
+#include "kestro/ascii_case.h"
+#include "kestro/assertion.h"
 #include "kestro/mem_stream.h"
 #include "kestro/ram_log.h"
 #include "sanger/abif_peaks.h"
@@ -27,8 +27,7 @@ std::string TagName(const char* name, std::int64_t number) {
 // Letters of base calls: IUPAC codes without U or gap, either case; everything else is N.
 bool AcceptedLetter(std::uint8_t c) {
   static constexpr std::string_view kAccepted = "ABCDGHKMNRSTVWY";
-  const std::uint8_t up = (c >= 'a' && c <= 'z') ? static_cast<std::uint8_t>(c - 32) : c;
-  return kAccepted.find(static_cast<char>(up)) != std::string_view::npos;
+  return kAccepted.find(UpperAscii(static_cast<char>(c))) != std::string_view::npos;
 }
 
 std::string ShortName(const std::string& path) {
@@ -63,6 +62,7 @@ bool TAbiObj::LoadFromFile(const std::string& FName, bool /*WriteLog*/) {
   FFileName = FName;
   std::error_code ec;
   if (!std::filesystem::exists(FName, ec)) {
+    KAssert(false);  // a caller error; with checks off, a logged failure
     Log.AddError("File does not exist!");
     return false;
   }
@@ -134,10 +134,7 @@ bool TAbiObj::Parse(TFileBytes file) {
 }
 
 bool TAbiObj::CheckMagic() {
-  std::string lower = H.MagicNumber;
-  for (char& c : lower)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  if (lower == "abif") return true;
+  if (SameTextAscii(H.MagicNumber, "abif")) return true;
   if (H.MagicNumber == ".scf")
     Log.AddError("This is a SCF file with a wrong extension.\r\nPlease correct file's extension "
                  "and try again.");
@@ -193,9 +190,7 @@ bool TAbiObj::CheckTraces(TFileBytes file) {
 
 // The four channels must be named by A, C, G and T, each once.
 bool TAbiObj::CheckBaseOrder() {
-  std::string order = FBaseOrder;
-  for (char& c : order)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  const std::string order = UpperCaseAscii(FBaseOrder);
   std::string sorted = order;
   std::sort(sorted.begin(), sorted.end());
   if (sorted != "ACGT") {

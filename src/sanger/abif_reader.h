@@ -28,7 +28,8 @@ public:
 
   void Clear();
   // Reads the file whole, then parses it. True when side 1 holds at least kMinBases
-  // bases and everything it needs was present. WriteLog changes nothing.
+  // bases and everything it needs was present. WriteLog changes nothing. A missing file
+  // is a caller error (EAssertionFailed); with checks off it is logged and gives false.
   bool LoadFromFile(const std::string& FName, bool WriteLog = true);
   // The same from bytes already in memory; FName only names the file in messages.
   bool LoadFromBytes(TFileBytes file, const std::string& FName);

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "abif_builder.h"
+#include "kestro/assertion.h"
 #include "kestro/ram_log.h"
 #include "kestro/text_lines.h"
 #include "test_data.h"
@@ -272,9 +273,14 @@ TEST(AbifReader, ElementTypeAndSizeAreUnsigned) {
   EXPECT_EQ(t.abi.Directories[0].ElemType, 0xFFFF);
 }
 
-TEST(AbifReader, MissingFile) {
+TEST(AbifReader, MissingFileIsACallerError) {
   TRamLog log;
   TAbiObj abi(log);
-  EXPECT_FALSE(abi.LoadFromFile((testdata::ScratchDir("abif_missing") / "none.ab1").string()));
+  const std::string none = (testdata::ScratchDir("abif_missing") / "none.ab1").string();
+  EXPECT_THROW(abi.LoadFromFile(none), EAssertionFailed);
+  EXPECT_EQ(log.Count(), 0);
+  SetAssertionsEnabled(false);  // as the console runs
+  EXPECT_FALSE(abi.LoadFromFile(none));
+  SetAssertionsEnabled(true);
   EXPECT_EQ(log.Lines().back(), "#6#File does not exist!");
 }
