@@ -28,13 +28,20 @@ void DropLast(std::string& s, char c) {
   if (!s.empty() && s.back() == c) s.pop_back();
 }
 
+// A line's text from column 13 on; blanks padding the line's end are not part of it.
+std::string_view ValueText(std::string_view line) {
+  std::string_view v = FromColumn(line, 13);
+  while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
+  return v;
+}
+
 // Every line's text from column 13 on followed by a blank, less the last blank.
 std::string FieldText(const Lines& lines, std::string_view key) {
   const auto sec = FindSection(lines, key);
   if (!sec) return {};
   std::string out;
   for (size_t i = sec->first; i < sec->end; ++i) {
-    out += FromColumn(lines[i], 13);
+    out += ValueText(lines[i]);
     out += ' ';
   }
   DropLast(out, ' ');
