@@ -9,6 +9,9 @@ std::string ExpandCrlfMarkers(std::string_view text);
 
 void ShowError(const std::string& message);
 void ShowWarning(const std::string& message);
+// The notifier gets AppName (ExeNameNoExt when AppName is empty) as caption and the title
+// as main instruction; a plain box instead takes the title as caption when there is one,
+// else ExeNameNoExt.
 void ShowInfoDialog(const std::string& message, const std::string& title);
 inline void ShowInfo(const std::string& message) { ShowInfoDialog(message, ""); }
 inline void ShowInfoTitled(const std::string& message, const std::string& title) {

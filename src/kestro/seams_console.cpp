@@ -5,13 +5,16 @@
 #include <cstdio>
 #include <iostream>
 
+#include "kestro/text_lines.h"
+
 void TConsoleNotifier::Show(TMsgKind, const std::string& caption, const std::string& title,
                             const std::string& text) {
   if (text.empty()) return;
   std::ostream& out = out_ ? *out_ : std::cerr;
   out << caption;
   if (!title.empty()) out << " - " << title;
-  out << ": " << text << '\n';
+  // One line per message: line breaks inside it become blanks.
+  out << ": " << SubstituteLineBreaks(text) << '\n';
   out.flush();
 }
 
