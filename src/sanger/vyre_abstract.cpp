@@ -328,7 +328,7 @@ std::string TVyreAbstract::AllLowQualityMessage(const char* tail) const {
 int TVyreAbstract::GoodQVStart() const {
   for (int i = 1; i <= FNoOfBases; ++i) {
     if (CellsMX[i].Trimmed) continue;
-    if (i == FNoOfBases) FailInvariant(AllLowQualityMessage("getGoodQVStart"));
+    if (i == FNoOfBases && i > 1) FailInvariant(AllLowQualityMessage("getGoodQVStart"));
     return i;
   }
   return FNoOfBases / 2;

@@ -92,6 +92,57 @@ public:
   int NoOfGoodBases() const;
   double GoodBasesPercent() const;
 
+  // Base-trace mapping (positions 1..NoOfSamples, bases 1..NoOfBases)
+  void LinkBaseToSample(int Index, int Sample);
+  bool SampleHasBaseAssigned(int Sample) const;
+  bool SampleHasBaseAssigned(int Sample, char BaseColor) const;
+  bool SampleHasBaseAssignedEx(int Sample, char BaseColor) const;
+  char Sample2Base(int Sample) const;  // '\0' when the position carries no base
+  int Sample2BaseI(int Sample) const;
+  int Sample2QV(int Sample) const;
+  int Sample2BaseApprox(int Sample) const;  // -1 when no position holds a base
+  int Base2SampleHeight(int BaseNo) const;
+  int Base2SampleHeight(int BaseNo, int aSample) const;
+  int Base2SampleHeight(char aBase, int aSample) const;
+  int HighestTrace(int aSample) const;
+  int PeakDistance(int A, int B) const;
+  int MidPeakPosition(int Index, bool& NoRoom) const;
+  void ExtractTrace(char TraceColor, RTrace& Trace) const;
+  int AveragePeakHeight() const;
+
+  // Editing
+  void EditBase(int BasePos, char NewBase, int EditMxIndex);
+  void EditBase(int BasePos, char NewBase, int EditMxIndex, TMismStat Mismatch);
+  void ReplaceBase(int BasePos, char NewBase, int QV);
+  void ReplaceBase2Gap(int BasePos);
+  void SwapCells(int Cell1, int Cell2);
+  void Ulimination();
+  void InsertBase(char NewBase, int QV, int BeforeBase);
+  void AppendBaseAtBeg(char NewBase, int QV);
+  void AppendBaseAtEnd2(char NewBase, int QV);
+  void AppendCellAtEnd(const RCell5& NewCell);
+  void RemoveBase(int BasePos);
+  bool RemoveBasePossible(int BasePos) const;
+  void RemoveAllGaps();  // keeps at least one cell
+  void ReinsertGoodBases(std::string_view NewMiddle);
+
+  // Reverse complement
+  void Reverse();
+  std::string GoodBasesRC();
+
+  // Vectors
+  bool LeftVectorExists() const { return Vectors.Left.Exists(); }
+  bool RightVectorExists() const { return Vectors.Right.Exists(); }
+  void DetectVectors() override;
+  void VectorsClearColor() override;
+  void CleanFromTo(int& FromBase, int& ToBase) const;
+  std::string GoodBasesNoVector();
+  std::string VectorAtBase(int BasePos) const;
+  bool BaseIsStriked(int BasePos) const;
+
+  // First position of SearchStr in the upper-cased bases at or after Offset; 0 when none.
+  int Search(std::string_view SearchStr, int Offset) override;
+
   bool Reversed() const { return FReversed; }
   void SetReversed(bool Value) { FReversed = Value; }
 
@@ -106,6 +157,8 @@ protected:
   void CheckAssert(int Index) const;
   void CheckSample(int Index) const;
   std::string AllLowQualityMessage(const char* tail) const;
+  void CheckRoomForSamples(int extra) const;
+  void SyncCounts();
 
   int FSamples = 0;
   int FNoOfBases = 0;

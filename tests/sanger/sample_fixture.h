@@ -6,12 +6,13 @@
 
 namespace fixture {
 
-// A sample with the given letters; with spacing > 0 it also gets a trace in which base i
+// Clears the sample and gives it the letters; with spacing > 0 it also gets a trace in which base i
 // peaks at position spacing * i (heights: the base's channel 100 + i, the others i),
 // followed by spacing empty positions.
 template <class Sample = TVyreAbstract>
 void Fill(Sample& s, const std::string& letters, int spacing = 0) {
   const int n = static_cast<int>(letters.size());
+  s.Clear();
   s.setNoBases(n);
   for (int i = 1; i <= n; ++i) {
     s.CellReset(i);

@@ -147,6 +147,8 @@ TEST_F(Model, AmbiguousBases) {
   fixture::Fill(s, "AC");
   s.setBase(2, static_cast<char>(0xD9));  // a high byte is no letter ('Y' | 0x80)
   EXPECT_FALSE(s.HasAmbiguousBases());
+  EXPECT_EQ(s.Cell(2).Base, 0xD9);  // stored without sign extension
+  EXPECT_EQ(s.Bases(), "A\xD9");
 }
 
 TEST_F(Model, GoodRangeOfTwelveCells) {
