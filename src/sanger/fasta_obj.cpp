@@ -4,19 +4,11 @@
 #include <filesystem>
 
 #include "kestro/message_boxes.h"
+#include "kestro/text_lines.h"
 #include "sanger/dna_utils.h"
 #include "sanger/fasta_text.h"
 #include "sanger/seq_file_io.h"
 #include "sanger/text_file_lines.h"
-
-namespace {
-std::string StripLineBreaks(std::string_view text) {
-  std::string out;
-  for (char c : text)
-    if (c != '\r' && c != '\n') out += c;
-  return out;
-}
-}  // namespace
 
 TFastaObj::TFastaObj(TRamLog* aLog) : TBasicSample(aLog) {}
 

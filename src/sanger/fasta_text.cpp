@@ -1,6 +1,5 @@
 #include "sanger/fasta_text.h"
 
-#include <algorithm>
 
 std::vector<std::string> NonEmptyLines(const std::vector<std::string>& lines) {
   std::vector<std::string> out;
@@ -75,19 +74,6 @@ std::string RnaToDna(std::string_view text) {
   for (char& c : out) {
     if (c == 'U') c = 'T';
     else if (c == 'u') c = 't';
-  }
-  return out;
-}
-
-std::string BreakIntoLines(std::string_view text, int n) {
-  if (n < 1) return std::string(text);
-  const size_t step = static_cast<size_t>(n);
-  std::string out;
-  out.reserve(text.size() + 2 * (text.size() / step + 1));
-  for (size_t i = 0; i < text.size(); i += step) {
-    const size_t len = std::min(step, text.size() - i);
-    out.append(text.substr(i, len));
-    if (len == step) out += "\r\n";
   }
   return out;
 }

@@ -30,7 +30,3 @@ RFastaChunk FirstFastaRecord(const std::vector<std::string>& lines);
 
 // Every U becomes T and every u becomes t.
 std::string RnaToDna(std::string_view text);
-
-// The text with CR LF after every n characters, also after a last block of exactly n
-// characters; n < 1 leaves the text unbroken.
-std::string BreakIntoLines(std::string_view text, int n);
