@@ -13,13 +13,11 @@ std::string NameWithoutExt(std::string_view path) {
   return std::string(dot == std::string_view::npos ? name : name.substr(0, dot));
 }
 
-namespace {
 std::string ExePath() {
   char buf[PATH_MAX];
   const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
   return n > 0 ? std::string(buf, static_cast<size_t>(n)) : std::string();
 }
-}  // namespace
 
 std::string ExeNameNoExt() { return NameWithoutExt(ExePath()); }
 

@@ -8,6 +8,8 @@ extern std::string AppName;
 
 // File name without folder and without the part from its last dot on.
 std::string NameWithoutExt(std::string_view path);
+// Absolute path of the running program's file.
+std::string ExePath();
 // NameWithoutExt of the running program's file.
 std::string ExeNameNoExt();
 // Folder of the running program's file, with a trailing "/".

@@ -37,8 +37,9 @@ struct Fd {
 }  // namespace
 
 bool ReadWholeFile(const std::string& path, std::string& data, std::string* err,
-                   std::uint64_t maxBytes) {
+                   std::uint64_t maxBytes, bool* tooLarge) {
   data.clear();
+  if (tooLarge) *tooLarge = false;
   Fd f{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
   if (f.fd < 0) {
     SetErr(err, "Cannot open file", path, errno);
@@ -54,6 +55,7 @@ bool ReadWholeFile(const std::string& path, std::string& data, std::string* err,
     return false;
   }
   if (static_cast<std::uint64_t>(st.st_size) > maxBytes) {
+    if (tooLarge) *tooLarge = true;
     if (err) *err = "File too large: \"" + path + "\"";
     return false;
   }

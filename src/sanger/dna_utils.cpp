@@ -1,6 +1,8 @@
 #include "sanger/dna_utils.h"
 
 #include "kestro/app_name.h"
+#include "kestro/string_strip.h"
+#include "kestro/text_lines.h"
 #include "sanger/letters.h"
 
 namespace {
@@ -9,7 +11,6 @@ bool InSet(char c, std::string_view upperSet) {
   return IsUpperAscii(u) && upperSet.find(u) != std::string_view::npos;
 }
 bool IsLineBreak(char c) { return c == '\r' || c == '\n'; }
-bool IsDigitByte(char c) { return Byte(c) >= '0' && Byte(c) <= '9'; }
 bool IsContinuationByte(char c) { return (Byte(c) & 0xC0) == 0x80; }
 }  // namespace
 
@@ -33,11 +34,7 @@ std::string ReverseComplement(std::string_view text) {
 }
 
 std::string CleanSequence(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text)
-    if (c != ' ' && !IsLineBreak(c) && !IsDigitByte(c)) out += c;
-  return out;
+  return StripDigits(StripLineBreaks(StripSpaces(text)));
 }
 
 std::string SanitizeSequence(std::string_view text, bool allowProtein) {

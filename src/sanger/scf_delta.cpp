@@ -1,0 +1,46 @@
+#include "sanger/scf_delta.h"
+
+// Both passes of the coding are folded into one loop: the first difference d1 and the
+// second difference d2 (decoding: the two running sums r and s).
+
+void ScfDecode16(const std::uint8_t* src, std::size_t n, std::uint16_t* out) {
+  std::uint16_t r = 0, s = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto v = static_cast<std::uint16_t>((src[2 * i] << 8) | src[2 * i + 1]);
+    r = static_cast<std::uint16_t>(r + v);
+    s = static_cast<std::uint16_t>(s + r);
+    out[i] = s;
+  }
+}
+
+void ScfDecode8(const std::uint8_t* src, std::size_t n, std::uint16_t* out) {
+  std::uint8_t r = 0, s = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    r = static_cast<std::uint8_t>(r + src[i]);
+    s = static_cast<std::uint8_t>(s + r);
+    out[i] = s;
+  }
+}
+
+void ScfEncode16(const std::uint16_t* values, std::size_t n, std::uint8_t* dst) {
+  std::uint16_t prev = 0, prevD1 = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto d1 = static_cast<std::uint16_t>(values[i] - prev);
+    const auto d2 = static_cast<std::uint16_t>(d1 - prevD1);
+    dst[2 * i] = static_cast<std::uint8_t>(d2 >> 8);
+    dst[2 * i + 1] = static_cast<std::uint8_t>(d2);
+    prev = values[i];
+    prevD1 = d1;
+  }
+}
+
+void ScfEncode8(const std::uint16_t* values, std::size_t n, std::uint8_t* dst) {
+  std::uint8_t prev = 0, prevD1 = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto v = static_cast<std::uint8_t>(values[i]);
+    const auto d1 = static_cast<std::uint8_t>(v - prev);
+    dst[i] = static_cast<std::uint8_t>(d1 - prevD1);
+    prev = v;
+    prevD1 = d1;
+  }
+}

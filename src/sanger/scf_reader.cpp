@@ -1,0 +1,263 @@
+#include "sanger/scf_reader.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+
+#include "sanger/scf_delta.h"
+
+namespace {
+
+constexpr std::uint64_t kMinFileSize = 512;
+
+// A structural fault of the file, logged as its own error line before the general one.
+class EScfFormat : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+std::uint32_t BE32(const std::uint8_t* p) {
+  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+
+bool SameIgnoringCase(const char* a, const char* b, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) {
+    auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
+    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
+    if (x != y) return false;
+  }
+  return true;
+}
+
+constexpr std::array<bool, 256> MakeBaseTable() {
+  std::array<bool, 256> t{};
+  for (const char* p = "ABCDGHKMNRSTVWY"; *p; ++p) {
+    t[static_cast<unsigned char>(*p)] = true;
+    t[static_cast<unsigned char>(*p + 32)] = true;
+  }
+  return t;
+}
+constexpr std::array<bool, 256> kAcceptedBase = MakeBaseTable();
+
+// Every line break (CR LF, LF or CR) becomes CR LF.
+std::string ToCrLf(std::string_view s) {
+  std::string out;
+  out.reserve(s.size() + s.size() / 16);
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\r') {
+      if (i + 1 < s.size() && s[i + 1] == '\n') ++i;
+      out += "\r\n";
+    } else if (s[i] == '\n') {
+      out += "\r\n";
+    } else {
+      out += s[i];
+    }
+  }
+  return out;
+}
+
+void CheckBlock(std::uint64_t offset, std::uint64_t length, std::uint64_t fileSize, const char* what) {
+  if (offset > fileSize || length > fileSize - offset)
+    throw EScfFormat(std::string("SCF is malformed! The ") + what +
+                     " block runs past the end of the file.");
+}
+
+}  // namespace
+
+bool TScfRead::LoadFromFile(const std::string& FullFileName) {
+  Clear();
+  std::error_code ec;
+  if (!std::filesystem::exists(FullFileName, ec)) {
+    if (Profile != TScfProfile::Console) throw std::logic_error("SCF file does not exist: " + FullFileName);
+    Log->AddError("File does not exist");
+    return false;
+  }
+  FFileName = FullFileName;
+  return Load([this, &FullFileName] {
+    std::string err;
+    if (!FStream.LoadFromFile(FullFileName, &err)) throw EScfFormat(err);
+  });
+}
+
+bool TScfRead::LoadFromBytes(std::string_view data, const std::string& name) {
+  Clear();
+  FFileName = name;
+  return Load([this, data] { FStream.PushData(data); });
+}
+
+bool TScfRead::Load(const std::function<void()>& fill) {
+  const bool console = Profile == TScfProfile::Console;
+  bool result = false;
+  try {
+    fill();
+    result = Parse();
+  } catch (const std::exception& e) {
+    KeepCountsWithArrays();
+    if (dynamic_cast<const EScfFormat*>(&e) || dynamic_cast<const EKestroStream*>(&e))
+      Log->AddError(e.what());
+    Log->AddError(console ? "Invalid SCF file. Please send the file to us and we will try to recover it."
+                          : "Invalid SCF file. Please send the file to us and we will try to recover it. " +
+                                FFileName);
+    return false;
+  }
+  if (!console && (H.NoOfBases < 2 || H.NoOfSamples < 2)) {
+    Log->AddError("Invalid file: the sample is empty.");
+    result = false;
+  }
+  KeepCountsWithArrays();
+  return result;
+}
+
+// A load that stops early leaves header counts the arrays never got; the counts must
+// describe what is held, so callers can index by them.
+void TScfRead::KeepCountsWithArrays() {
+  H.NoOfBases = static_cast<std::uint32_t>(BaseArray.empty() ? 0 : BaseArray.size() - 1);
+  H.NoOfSamples = static_cast<std::uint32_t>(TraceA.size());
+}
+
+bool TScfRead::Parse() {
+  const std::string& bytes = FStream.Bytes();
+  const std::span<const std::uint8_t> file(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  if (file.size() < kMinFileSize) {
+    Log->AddError("Invalid file! The file is too small.");
+    return false;
+  }
+  if (!ReadHeader(file)) {
+    if (SameIgnoringCase(H.MagicNumber, "abif", 4))
+      Log->AddError("This is an ABI file with wrong extension.\r\nPlease correct your file name and try again.");
+    else
+      Log->AddError("This is not a valid SCF file! Signature doesn't match.");
+    return false;
+  }
+  const std::string version(H.Version, 4);
+  if (version < "3.00") {
+    Log->AddError("SCF version below 3.00 detected! Only SCF v3.00 or higher is supported.");
+    return false;
+  }
+  CheckLayout(file.size());
+  ReadComments(file);
+  ReadSamples(file);
+  ReadBases(file);
+  PrivateData.assign(reinterpret_cast<const char*>(file.data()) + H.PrivateOffset, H.PrivateSize);
+
+  const bool result = H.NoOfBases > 2;
+  if (!result) Log->AddError("Sample file is empty!");
+  Log->AddVerb("File version: " + version);
+  return result;
+}
+
+// False when the magic number is not ".scf" (any case). Leaves the header in host order.
+bool TScfRead::ReadHeader(std::span<const std::uint8_t> file) {
+  std::memcpy(H.MagicNumber, file.data(), 4);
+  if (!SameIgnoringCase(H.MagicNumber, ".scf", 4)) return false;
+  const std::uint8_t* p = file.data() + 4;
+  auto next = [&p] {
+    const std::uint32_t v = BE32(p);
+    p += 4;
+    return v;
+  };
+  H.NoOfSamples = next();
+  H.SamplesOffset = next();
+  H.NoOfBases = next();
+  H.ClipLeft = next();
+  H.ClipRight = next();
+  H.BasesOffset = next();
+  H.CommentsSize = next();
+  H.CommentsOffset = next();
+  std::memcpy(H.Version, p, 4);
+  p += 4;
+  H.SampleSize = next();
+  H.Code_set = next();
+  H.PrivateSize = next();
+  H.PrivateOffset = next();
+  for (auto& w : H.Spare) w = next();
+  if (H.SampleSize == 0 || H.SampleSize > 2) {
+    if (Profile != TScfProfile::Console) Log->AddError("SCF is malformed! Invalid samples size.");
+    H.SampleSize = 1;
+  }
+  return true;
+}
+
+// Every block the header names must lie inside the file before anything is allocated.
+void TScfRead::CheckLayout(std::uint64_t fileSize) const {
+  if (H.NoOfSamples == 0) throw EScfFormat("SCF is malformed! The file holds no trace samples.");
+  CheckBlock(H.SamplesOffset, 4ULL * H.NoOfSamples * H.SampleSize, fileSize, "sample");
+  CheckBlock(H.BasesOffset, std::uint64_t{kScfBaseRecordSize} * H.NoOfBases, fileSize, "base");
+  CheckBlock(H.CommentsOffset, H.CommentsSize, fileSize, "comment");
+  CheckBlock(H.PrivateOffset, H.PrivateSize, fileSize, "private");
+}
+
+void TScfRead::ReadComments(std::span<const std::uint8_t> file) {
+  std::string_view text(reinterpret_cast<const char*>(file.data()) + H.CommentsOffset, H.CommentsSize);
+  while (!text.empty() && text.back() == '\0') text.remove_suffix(1);
+  Comments = Profile == TScfProfile::Console ? std::string(text) : ToCrLf(text);
+}
+
+void TScfRead::ReadSamples(std::span<const std::uint8_t> file) {
+  const std::uint32_t n = H.NoOfSamples;
+  const std::uint32_t size = H.SampleSize;
+  SetNrOfSamples(n);
+  const std::uint8_t* src = file.data() + H.SamplesOffset;
+  for (TWordTrace* t : Traces()) {
+    if (size == 2)
+      ScfDecode16(src, n, t->data());
+    else
+      ScfDecode8(src, n, t->data());
+    src += std::size_t{n} * size;
+  }
+}
+
+void TScfRead::ReadBases(std::span<const std::uint8_t> file) {
+  const std::size_t n = H.NoOfBases;
+  SetNoOfBases(n);
+  const std::uint8_t* p = file.data() + H.BasesOffset;
+  TBase_v30* b = BaseArray.data();
+
+  std::uint32_t prev = 0;
+  for (std::size_t i = 1; i <= n; ++i, p += 4) {
+    std::uint32_t pos = BE32(p);
+    if (pos == prev && prev < H.NoOfSamples) pos = prev + 1;  // no two neighbours share a peak
+    b[i].Ptr2Smpl = pos;
+    prev = pos;
+  }
+  for (std::size_t i = 1; i <= n; ++i) b[i].prob_A = p[i - 1];
+  p += n;
+  for (std::size_t i = 1; i <= n; ++i) b[i].prob_C = p[i - 1];
+  p += n;
+  for (std::size_t i = 1; i <= n; ++i) b[i].prob_G = p[i - 1];
+  p += n;
+  for (std::size_t i = 1; i <= n; ++i) b[i].prob_T = p[i - 1];
+  p += n;
+
+  if (Profile != TScfProfile::Console) {
+    bool over = false;
+    for (std::size_t i = 1; i <= n && !over; ++i)
+      over = std::max({b[i].prob_A, b[i].prob_C, b[i].prob_G, b[i].prob_T}) > 100;
+    if (over) {
+      Log->AddWarn("Invald QV info found (QV probability over 100%)! Attempting to recover data.");
+      for (std::size_t i = 1; i <= n; ++i) {
+        b[i].prob_A /= 5;
+        b[i].prob_C /= 5;
+        b[i].prob_G /= 5;
+        b[i].prob_T /= 5;
+      }
+    }
+  }
+
+  bool replaced = false;
+  for (std::size_t i = 1; i <= n; ++i) {
+    const std::uint8_t c = p[i - 1];
+    const bool ok = kAcceptedBase[c];
+    b[i].Base = ok ? static_cast<char>(c) : 'N';
+    replaced |= !ok;
+  }
+  p += n;
+  if (replaced) Log->AddWarn("Invalid bases detected and automatically fixed.");
+
+  for (int k = 0; k < 3; ++k, p += n)
+    for (std::size_t i = 1; i <= n; ++i) b[i].Spare[k] = p[i - 1];
+}

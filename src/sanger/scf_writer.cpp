@@ -1,0 +1,117 @@
+#include "sanger/scf_writer.h"
+
+#include <cstring>
+#include <stdexcept>
+#include <vector>
+
+#include "sanger/scf_delta.h"
+
+namespace {
+
+void PutBE32(std::uint8_t* p, std::uint32_t v) {
+  p[0] = static_cast<std::uint8_t>(v >> 24);
+  p[1] = static_cast<std::uint8_t>(v >> 16);
+  p[2] = static_cast<std::uint8_t>(v >> 8);
+  p[3] = static_cast<std::uint8_t>(v);
+}
+
+std::uint32_t Checked32(std::uint64_t v) {
+  if (v > UINT32_MAX) throw std::overflow_error("SCF writer: the file would exceed 4 GB");
+  return static_cast<std::uint32_t>(v);
+}
+
+// The comment block is never empty: an empty comment is written as one blank.
+std::string_view CommentBytes(const std::string& comments) {
+  return comments.empty() ? std::string_view(" ") : std::string_view(comments);
+}
+
+}  // namespace
+
+bool TScfWriter::SaveToFile(const std::string& FullFileName) {
+  FFileName = FullFileName;
+  SaveToBytes();
+  std::string err;
+  if (!FStream.SaveToFile(FullFileName, &err)) throw std::runtime_error(err);
+  return true;
+}
+
+const std::string& TScfWriter::SaveToBytes() {
+  if (H.SampleSize != 1 && H.SampleSize != 2) H.SampleSize = 1;
+  std::memcpy(H.MagicNumber, ".scf", 4);
+  if (H.NoOfSamples == 0) throw std::overflow_error("SCF writer: the trace has no samples");
+  for (const TWordTrace* t : Traces())
+    if (t->size() != H.NoOfSamples) throw std::logic_error("SCF writer: a trace length differs from NrOfSamples");
+  if (BaseArray.size() < H.NoOfBases + 1ULL)
+    throw std::logic_error("SCF writer: BaseArray is shorter than NoOfBases");
+
+  FStream.Clear();  // a second save must not keep bytes of the first
+  WriteHeader();
+  WriteSamples();
+  WriteBases();
+  const std::string_view comments = CommentBytes(Comments);
+  FStream.WriteBytes(comments.data(), comments.size());
+  return FStream.Bytes();
+}
+
+void TScfWriter::WriteHeader() {
+  const std::uint64_t samplesBytes = 4ULL * H.NoOfSamples * H.SampleSize;
+  H.SamplesOffset = kScfHeaderSize;
+  H.BasesOffset = Checked32(kScfHeaderSize + samplesBytes);
+  H.CommentsOffset = Checked32(std::uint64_t{H.BasesOffset} + std::uint64_t{kScfBaseRecordSize} * H.NoOfBases);
+  H.CommentsSize = Checked32(CommentBytes(Comments).size());
+  H.PrivateOffset = Checked32(std::uint64_t{H.CommentsOffset} + H.CommentsSize);
+  H.PrivateSize = 0;
+
+  std::uint8_t out[kScfHeaderSize];
+  std::uint8_t* p = out;
+  auto put = [&p](std::uint32_t v) {
+    PutBE32(p, v);
+    p += 4;
+  };
+  std::memcpy(p, H.MagicNumber, 4);
+  p += 4;
+  put(H.NoOfSamples);
+  put(H.SamplesOffset);
+  put(H.NoOfBases);
+  put(H.ClipLeft);
+  put(H.ClipRight);
+  put(H.BasesOffset);
+  put(H.CommentsSize);
+  put(H.CommentsOffset);
+  std::memcpy(p, H.Version, 4);
+  p += 4;
+  put(H.SampleSize);
+  put(H.Code_set);
+  put(H.PrivateSize);
+  put(H.PrivateOffset);
+  for (std::uint32_t w : H.Spare) put(w);
+  FStream.WriteBytes(out, sizeof out);
+}
+
+void TScfWriter::WriteSamples() {
+  const std::size_t n = H.NoOfSamples;
+  std::vector<std::uint8_t> buf(n * H.SampleSize);
+  for (const TWordTrace* t : Traces()) {
+    if (H.SampleSize == 2)
+      ScfEncode16(t->data(), n, buf.data());
+    else
+      ScfEncode8(t->data(), n, buf.data());
+    FStream.WriteBytes(buf.data(), buf.size());
+  }
+}
+
+void TScfWriter::WriteBases() {
+  const std::size_t n = H.NoOfBases;
+  std::vector<std::uint8_t> buf(std::size_t{kScfBaseRecordSize} * n);
+  std::uint8_t* p = buf.data();
+  const TBase_v30* b = BaseArray.data();
+  for (std::size_t i = 1; i <= n; ++i, p += 4) PutBE32(p, b[i].Ptr2Smpl);
+  for (std::size_t i = 1; i <= n; ++i) *p++ = b[i].prob_A;
+  for (std::size_t i = 1; i <= n; ++i) *p++ = b[i].prob_C;
+  for (std::size_t i = 1; i <= n; ++i) *p++ = b[i].prob_G;
+  for (std::size_t i = 1; i <= n; ++i) *p++ = b[i].prob_T;
+  for (std::size_t i = 1; i <= n; ++i) *p++ = static_cast<std::uint8_t>(b[i].Base);
+  for (int k = 0; k < 3; ++k)
+    for (std::size_t i = 1; i <= n; ++i) *p++ = b[i].Spare[k];
+  FStream.WriteBytes(buf.data(), buf.size());
+}

@@ -1,0 +1,283 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <stdexcept>
+#include <vector>
+
+#include "kestro/log_levels.h"
+#include "sanger/scf_delta.h"
+#include "scf_fixture.h"
+
+using namespace scftest;
+
+namespace {
+
+std::vector<std::string> Messages(const TRamLog& log, TLogVerb level) {
+  std::vector<std::string> out;
+  for (const auto& line : log.Lines())
+    if (RawLineLevel(line) == level) out.push_back(RawLineText(line));
+  return out;
+}
+
+struct Loaded {
+  TRamLog log;
+  TScfRead scf{&log};
+  bool ok = false;
+};
+
+std::unique_ptr<Loaded> Load(const std::string& bytes, TScfProfile profile = TScfProfile::Viewer) {
+  auto r = std::make_unique<Loaded>();
+  r->scf.Profile = profile;
+  r->ok = r->scf.LoadFromBytes(bytes, "/data/x.scf");
+  return r;
+}
+
+}  // namespace
+
+TEST(ScfDelta, KnownCodingAndWrapAround) {
+  // 10, 20, 15: first differences 10, 10, -5; second 10, 0, -15.
+  const std::uint16_t v[] = {10, 20, 15};
+  std::uint8_t coded[6];
+  ScfEncode16(v, 3, coded);
+  EXPECT_EQ(std::vector<std::uint8_t>(coded, coded + 6), (std::vector<std::uint8_t>{0, 10, 0, 0, 0xFF, 0xF1}));
+
+  // Values above 32767 and full-swing steps survive coding in both widths.
+  std::mt19937 rng(7);
+  std::vector<std::vector<std::uint16_t>> traces = {
+      {65535, 65535, 0, 65535, 0, 0, 40000, 32768, 32767, 1},
+      std::vector<std::uint16_t>(1000, 65535),
+  };
+  std::vector<std::uint16_t> random(5000);
+  for (auto& x : random) x = static_cast<std::uint16_t>(rng());
+  traces.push_back(random);
+  for (const auto& t : traces) {
+    std::vector<std::uint8_t> bytes(2 * t.size());
+    std::vector<std::uint16_t> back(t.size());
+    ScfEncode16(t.data(), t.size(), bytes.data());
+    ScfDecode16(bytes.data(), t.size(), back.data());
+    EXPECT_EQ(back, t);
+
+    std::vector<std::uint16_t> low(t.size());
+    for (std::size_t i = 0; i < t.size(); ++i) low[i] = t[i] & 0xFF;
+    ScfEncode8(low.data(), low.size(), bytes.data());
+    ScfDecode8(bytes.data(), low.size(), back.data());
+    EXPECT_EQ(back, low);
+  }
+}
+
+TEST(ScfWriter, RoundTripKeepsEverythingAndIsStable) {
+  {
+    TRamLog log;
+    TScfWriter w(&log);
+    Fill(w, 3000, "ACGTNRYKMSWBDHVacgtn");
+    w.H.ClipLeft = 3;
+    w.H.ClipRight = 17;
+    w.H.Code_set = 2;
+    w.Comments = "NAME=abc\r\nMACH=x";
+    const auto dir = testdata::ScratchDir("scf_roundtrip");
+    ASSERT_TRUE(w.SaveToFile((dir / "a.scf").string()));
+
+    TScfRead r(&log);
+    ASSERT_TRUE(r.LoadFromFile((dir / "a.scf").string())) << log.Text();
+    EXPECT_EQ(r.H.SampleSize, 2u);
+    EXPECT_EQ(r.NrOfSamples(), 3000u);
+    EXPECT_EQ(r.TraceA, w.TraceA);
+    EXPECT_EQ(r.TraceC, w.TraceC);
+    EXPECT_EQ(r.TraceG, w.TraceG);
+    EXPECT_EQ(r.TraceT, w.TraceT);
+    EXPECT_EQ(r.Bases(), "ACGTNRYKMSWBDHVacgtn");
+    ASSERT_EQ(r.NoOfBases(), 20u);
+    for (std::uint32_t i = 1; i <= 20; ++i) {
+      EXPECT_EQ(r.BaseArray[i].Ptr2Smpl, w.BaseArray[i].Ptr2Smpl);
+      EXPECT_EQ(std::memcmp(&r.BaseArray[i].prob_A, &w.BaseArray[i].prob_A, 8), 0) << i;
+    }
+    EXPECT_EQ(r.H.ClipLeft, 3u);
+    EXPECT_EQ(r.H.ClipRight, 17u);
+    EXPECT_EQ(r.H.Code_set, 2u);
+    EXPECT_EQ(r.Comments, "NAME=abc\r\nMACH=x");
+    EXPECT_EQ(r.H.CommentsSize, 16u);
+
+    // Writing what was read gives the same bytes: the comment does not grow.
+    TScfWriter again(&log);
+    again.H = r.H;
+    again.SetNrOfSamples(r.NrOfSamples());
+    again.TraceA = r.TraceA; again.TraceC = r.TraceC; again.TraceG = r.TraceG; again.TraceT = r.TraceT;
+    again.BaseArray = r.BaseArray;
+    again.Comments = r.Comments;
+    ASSERT_TRUE(again.SaveToFile((dir / "b.scf").string()));
+    EXPECT_EQ(testdata::ReadAll((dir / "a.scf").string()), testdata::ReadAll((dir / "b.scf").string()));
+  }
+}
+
+TEST(ScfWriter, OneByteSamplesAndEmptyComment) {
+  TRamLog log;
+  TScfWriter w(&log);
+  Fill(w, 300, "ACGTT", 1);
+  const auto path = (testdata::ScratchDir("scf_onebyte") / "a.scf").string();
+  ASSERT_TRUE(w.SaveToFile(path));
+  const std::string file = testdata::ReadAll(path);
+  EXPECT_EQ(GetBE32(file, kOffSampleSize), 1u);
+  EXPECT_EQ(GetBE32(file, kOffCommentsSize), 1u);  // an empty comment is written as one blank
+  EXPECT_EQ(file.size(), 128u + 4 * 300 + 12 * 5 + 1);
+  EXPECT_EQ(GetBE32(file, kOffPrivateOffset), file.size());
+
+  TScfRead r(&log);
+  ASSERT_TRUE(r.LoadFromFile(path)) << log.Text();
+  EXPECT_EQ(r.TraceA, w.TraceA);
+  EXPECT_EQ(r.TraceT, w.TraceT);
+  EXPECT_EQ(r.Comments, " ");
+}
+
+TEST(ScfWriter, RefusesInconsistentObjects) {
+  TRamLog log;
+  const auto path = (testdata::ScratchDir("scf_refuse") / "a.scf").string();
+  TScfWriter empty(&log);
+  std::memcpy(empty.H.Version, "3.00", 4);
+  EXPECT_THROW(empty.SaveToFile(path), std::overflow_error);
+  TScfWriter shortTrace(&log);
+  Fill(shortTrace, 100, "ACGT");
+  shortTrace.TraceG.pop_back();
+  EXPECT_THROW(shortTrace.SaveToFile(path), std::logic_error);
+  EXPECT_THROW(shortTrace.SetNoOfBases(-1), std::out_of_range);
+}
+
+TEST(ScfReader, HeaderAndVersionChecks) {
+  const std::string good = MakeFile();
+  struct Case {
+    const char* name;
+    std::size_t at;
+    std::string bytes;
+    bool ok;
+    std::vector<std::string> errors;
+  };
+  const std::string notScf = "This is not a valid SCF file! Signature doesn't match.";
+  const std::string abi = "This is an ABI file with wrong extension.  Please correct your file name and try again.";
+  const std::string empty = "Invalid file: the sample is empty.";
+  const std::vector<Case> cases = {
+      {"magic .SCF in capitals", 0, ".SCF", true, {}},
+      {"ABIF magic", 0, "ABIF", false, {abi, empty}},
+      {"abif magic", 0, "abif", false, {abi, empty}},
+      {"other magic", 0, "RIFF", false, {notScf, empty}},
+      {"version 2.10", kOffVersion, "2.10", false,
+       {"SCF version below 3.00 detected! Only SCF v3.00 or higher is supported."}},
+      {"version 3.10", kOffVersion, "3.10", true, {}},
+  };
+  for (const auto& c : cases) {
+    std::string file = good;
+    file.replace(c.at, c.bytes.size(), c.bytes);
+    auto r = Load(file);
+    EXPECT_EQ(r->ok, c.ok) << c.name;
+    EXPECT_EQ(Messages(r->log, lvErrors), c.errors) << c.name;
+  }
+
+  auto small = Load(good.substr(0, 511));
+  EXPECT_FALSE(small->ok);
+  EXPECT_EQ(Messages(small->log, lvErrors),
+            (std::vector<std::string>{"Invalid file! The file is too small.", empty}));
+}
+
+TEST(ScfReader, BlocksPastTheEndAreRefused) {
+  const std::string good = MakeFile();
+  const std::string tail = "Invalid SCF file. Please send the file to us and we will try to recover it. /data/x.scf";
+  struct Case {
+    std::size_t field;
+    std::uint32_t value;
+    std::string detail;
+  };
+  const std::vector<Case> cases = {
+      {kOffSamples, 0xFFFFFFFF, "SCF is malformed! The sample block runs past the end of the file."},
+      {kOffSamples, 0, "SCF is malformed! The file holds no trace samples."},
+      {kOffNoOfBases, 0x7FFFFFFF, "SCF is malformed! The base block runs past the end of the file."},
+      {kOffBasesOffset, 0xFFFFFFF0, "SCF is malformed! The base block runs past the end of the file."},
+      {kOffCommentsSize, 0xFFFFFFFF, "SCF is malformed! The comment block runs past the end of the file."},
+      {kOffPrivateSize, 1, "SCF is malformed! The private block runs past the end of the file."},
+  };
+  for (const auto& c : cases) {
+    std::string file = good;
+    PutBE32(file, c.field, c.value);
+    auto r = Load(file);
+    EXPECT_FALSE(r->ok) << c.detail;
+    EXPECT_EQ(Messages(r->log, lvErrors), (std::vector<std::string>{c.detail, tail}));
+    // The counts describe the arrays actually held.
+    EXPECT_EQ(r->scf.BaseArray.size(), r->scf.NoOfBases() + 1ULL);
+    EXPECT_EQ(r->scf.TraceA.size(), r->scf.NrOfSamples());
+  }
+  // A file cut inside its base block is refused, never read as zeros.
+  auto cut = Load(good.substr(0, GetBE32(good, kOffBasesOffset) + 30));
+  EXPECT_FALSE(cut->ok);
+  EXPECT_EQ(Messages(cut->log, lvErrors).back(), tail);
+}
+
+TEST(ScfReader, SampleSizeAndBaseCount) {
+  std::string file = MakeFile();
+  PutBE32(file, kOffSampleSize, 7);
+  auto r = Load(file);
+  EXPECT_TRUE(r->ok);
+  EXPECT_EQ(r->scf.H.SampleSize, 1u);
+  EXPECT_EQ(Messages(r->log, lvErrors), (std::vector<std::string>{"SCF is malformed! Invalid samples size."}));
+
+  auto two = Load(MakeFile("AC"));
+  EXPECT_FALSE(two->ok);
+  EXPECT_EQ(Messages(two->log, lvErrors), (std::vector<std::string>{"Sample file is empty!"}));
+  auto three = Load(MakeFile("ACG"));
+  EXPECT_TRUE(three->ok);
+}
+
+TEST(ScfReader, PeakPositionsProbabilitiesAndLetters) {
+  std::string file = MakeFile("ACGTXuaZ", "");
+  const std::size_t bases = GetBE32(file, kOffBasesOffset);
+  const std::uint32_t peaks[] = {0, 5, 5, 6, 9, 9, 9, 150};
+  for (int i = 0; i < 8; ++i) PutBE32(file, bases + 4 * i, peaks[i]);
+  file.replace(bases + 32 + 8 * 4, 8, "ACGTX-ua");  // the letters follow the four probability runs
+  auto r = Load(file);
+  ASSERT_TRUE(r->ok) << r->log.Text();
+  std::vector<std::uint32_t> got;
+  for (std::uint32_t i = 1; i <= 8; ++i) got.push_back(r->scf.BaseArray[i].Ptr2Smpl);
+  EXPECT_EQ(got, (std::vector<std::uint32_t>{1, 5, 6, 7, 9, 10, 9, 150}));
+  EXPECT_EQ(r->scf.Bases(), "ACGTNNNa");
+  EXPECT_EQ(Messages(r->log, lvWarnings), (std::vector<std::string>{"Invalid bases detected and automatically fixed."}));
+  EXPECT_EQ(r->scf.Comments, " ");
+
+  // One probability above 100 scales every probability of the file down by 5.
+  file = MakeFile("ACGTACGTAC");
+  const std::size_t probs = GetBE32(file, kOffBasesOffset) + 4 * 10;
+  for (int i = 0; i < 40; ++i) file[probs + i] = 100;
+  file[probs + 17] = static_cast<char>(150);
+  r = Load(file);
+  ASSERT_TRUE(r->ok);
+  EXPECT_EQ(r->scf.BaseArray[1].prob_A, 20);
+  EXPECT_EQ(r->scf.BaseArray[8].prob_C, 30);
+  EXPECT_EQ(Messages(r->log, lvWarnings),
+            (std::vector<std::string>{"Invald QV info found (QV probability over 100%)! Attempting to recover data."}));
+}
+
+TEST(ScfReader, CommentBlock) {
+  // Trailing NULs go; every line break becomes CR LF (kept as stored in the console).
+  const std::string raw = std::string("A=1\nB=2\rC=3\r\n") + '\0' + '\0';
+  for (auto [profile, want] : {std::pair{TScfProfile::Viewer, "A=1\r\nB=2\r\nC=3\r\n"},
+                               std::pair{TScfProfile::Console, "A=1\nB=2\rC=3\r\n"}}) {
+    auto r = Load(MakeFile("ACGTA", raw), profile);
+    ASSERT_TRUE(r->ok);
+    EXPECT_EQ(r->scf.Comments, want);
+  }
+}
+
+TEST(ScfReader, MissingFileAndConsoleProfile) {
+  TRamLog log;
+  TScfRead viewer(&log);
+  EXPECT_THROW(viewer.LoadFromFile("/nonexistent/x.scf"), std::logic_error);
+  EXPECT_EQ(log.Count(), 0);
+  TScfRead console(&log);
+  console.Profile = TScfProfile::Console;
+  EXPECT_FALSE(console.LoadFromFile("/nonexistent/x.scf"));
+  EXPECT_EQ(Messages(log, lvErrors), (std::vector<std::string>{"File does not exist"}));
+
+  std::string file = MakeFile();
+  PutBE32(file, kOffSampleSize, 0);
+  PutBE32(file, kOffSamples, 0xFFFFFF);
+  auto r = Load(file, TScfProfile::Console);
+  EXPECT_FALSE(r->ok);
+  EXPECT_EQ(Messages(r->log, lvErrors),
+            (std::vector<std::string>{"SCF is malformed! The sample block runs past the end of the file.",
+                                      "Invalid SCF file. Please send the file to us and we will try to recover it."}));
+}
