@@ -3,16 +3,11 @@
 #include <string>
 #include <string_view>
 
-#include "kestro/path_utils.h"  // ReplaceBadFileNameChars
-
 // Reads a text file whole (the whole-file size limit applies). False with the reason in err.
 bool ReadSequenceFile(const std::string& path, std::string& data, std::string& err);
 
 // Writes the text through a temporary file; a failure raises std::runtime_error.
 void WriteTextOrThrow(const std::string& path, std::string_view text);
-
-// Blanks, TABs and control characters cut from both ends.
-std::string TrimText(std::string_view text);
 
 // Folder part of a path with its trailing "/" (empty when there is none).
 std::string FolderOf(std::string_view path);
