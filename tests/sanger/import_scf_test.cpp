@@ -19,7 +19,7 @@ constexpr int kSpacing = 10;
 const std::string kLetters = "ACGTTGCAACGTACGTTGCAACGTACGTAC";  // 30 bases
 
 // An SCF whose base i peaks at sample kSpacing * i (0-based), a triangle in its channel.
-struct ScfSpec {
+struct ScfRecipe {
   std::string letters = kLetters;
   const char* version = "3.00";
   std::uint8_t prob = 40;  // probability of the called letter
@@ -27,11 +27,11 @@ struct ScfSpec {
   std::string comments = "NAME=synthetic\r\nMACH=test\r\n";
 };
 
-std::string WriteScf(const ScfSpec& spec, const std::string& name = "s.scf") {
+std::string WriteScf(const ScfRecipe& recipe, const std::string& name = "s.scf") {
   TRamLog log;
   TScfWriter w(&log);
-  const int n = static_cast<int>(spec.letters.size());
-  std::memcpy(w.H.Version, spec.version, 4);
+  const int n = static_cast<int>(recipe.letters.size());
+  std::memcpy(w.H.Version, recipe.version, 4);
   w.H.SampleSize = 2;
   w.SetNrOfSamples(kSpacing * (n + 1));
   w.SetNoOfBases(n);
@@ -39,26 +39,26 @@ std::string WriteScf(const ScfSpec& spec, const std::string& name = "s.scf") {
   for (int i = 1; i <= n; ++i) {
     TBase_v30& b = w.BaseArray[static_cast<size_t>(i)];
     b = TBase_v30{};
-    b.Base = spec.letters[static_cast<size_t>(i) - 1];
+    b.Base = recipe.letters[static_cast<size_t>(i) - 1];
     b.Ptr2Smpl = static_cast<std::uint32_t>(kSpacing * i);
     const int ch = std::string("ACGT").find(b.Base);
     if (ch < 0) continue;
-    (&b.prob_A)[ch] = spec.prob;
+    (&b.prob_A)[ch] = recipe.prob;
     for (int d = -4; d <= 4; ++d) (*traces[static_cast<size_t>(ch)])[static_cast<size_t>(kSpacing * i + d)] =
         static_cast<std::uint16_t>(1000 - 200 * std::abs(d));
   }
-  for (auto [base, index] : spec.peaks) w.BaseArray[static_cast<size_t>(base)].Ptr2Smpl = index;
-  w.Comments = spec.comments;
+  for (auto [base, index] : recipe.peaks) w.BaseArray[static_cast<size_t>(base)].Ptr2Smpl = index;
+  w.Comments = recipe.comments;
   const std::string path = (testdata::ScratchDir("import_scf") / name).string();
   w.SaveToFile(path);
   return path;
 }
 
 template <class F>
-ScfSpec With(F change) {
-  ScfSpec spec;
-  change(spec);
-  return spec;
+ScfRecipe With(F change) {
+  ScfRecipe recipe;
+  change(recipe);
+  return recipe;
 }
 
 bool LogHas(const TRamLog& log, const std::string& part) { return log.RawText().find(part) != std::string::npos; }
@@ -122,13 +122,13 @@ TEST(ImportScf, PeaksAndTraceKeepTheirFilePlacesBothWays) {
 TEST(ImportScf, StoredPeaksThatCannotBeLinkedAsTheyAre) {
   const int samples = kSpacing * (static_cast<int>(kLetters.size()) + 1);
   {  // beyond the trace end: between the neighbours' peaks, not at position 1
-    Imported im = Import(WriteScf(With([](ScfSpec& x) { x.peaks = {{5, 100000}, {30, 5000}}; })), ViewerImportProfile());
+    Imported im = Import(WriteScf(With([](ScfRecipe& x) { x.peaks = {{5, 100000}, {30, 5000}}; })), ViewerImportProfile());
     ASSERT_TRUE(im.ok) << im.log->Text();
     EXPECT_EQ(im.sample->getPtr2Smpl(5), kSpacing * 5 + 1);
     EXPECT_EQ(im.sample->getPtr2Smpl(30), (kSpacing * 29 + 1 + samples + 1) / 2);
   }
   {  // two bases on one sample: the second moves one on
-    Imported im = Import(WriteScf(With([](ScfSpec& x) { x.peaks = {{8, kSpacing * 7}}; })), ViewerImportProfile());
+    Imported im = Import(WriteScf(With([](ScfRecipe& x) { x.peaks = {{8, kSpacing * 7}}; })), ViewerImportProfile());
     ASSERT_TRUE(im.ok);
     EXPECT_GT(im.sample->getPtr2Smpl(8), im.sample->getPtr2Smpl(7));
   }
@@ -157,7 +157,7 @@ TEST(ImportScf, ProbabilitiesBecomeQvsOfAnyVersion) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.version) + " " + std::to_string(c.prob));
     RImportProfile keep = ConsoleImportProfile();
-    Imported im = Import(WriteScf(With([&](ScfSpec& x) { x.version = c.version, x.prob = c.prob; })), keep);
+    Imported im = Import(WriteScf(With([&](ScfRecipe& x) { x.version = c.version, x.prob = c.prob; })), keep);
     ASSERT_TRUE(im.ok) << im.log->Text();
     EXPECT_EQ(im.sample->Version(), c.version);
     if (c.qv > 1) {
@@ -171,7 +171,7 @@ TEST(ImportScf, ProbabilitiesBecomeQvsOfAnyVersion) {
 
 TEST(ImportScf, ShortSamplesDifferBetweenThePrograms) {
   for (int n : {10, 11}) {
-    const std::string path = WriteScf(With([n](ScfSpec& x) { x.letters = kLetters.substr(0, static_cast<size_t>(n)); }));
+    const std::string path = WriteScf(With([n](ScfRecipe& x) { x.letters = kLetters.substr(0, static_cast<size_t>(n)); }));
     for (const auto& [name, profile] : kProfiles) {
       SCOPED_TRACE(std::string(name) + " " + std::to_string(n));
       Imported im = Import(path, profile);
