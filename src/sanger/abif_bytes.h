@@ -1,0 +1,29 @@
+// Big-endian reads from a file held whole in memory. Callers check extents first
+// (InFile); the readers here do no checking of their own.
+#pragma once
+#include <cstdint>
+#include <span>
+
+using TFileBytes = std::span<const std::uint8_t>;
+
+// True when count elements of width bytes from pos lie inside the file (64-bit sums,
+// so no count or offset from the file can wrap).
+inline bool InFile(TFileBytes file, std::uint64_t pos, std::uint64_t count, std::uint64_t width) {
+  const std::uint64_t size = file.size();
+  return pos <= size && count <= (size - pos) / width;
+}
+
+inline std::uint16_t BeU16(const std::uint8_t* p) {
+  return static_cast<std::uint16_t>((p[0] << 8) | p[1]);
+}
+
+inline std::uint32_t BeU32(const std::uint8_t* p) {
+  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
+         std::uint32_t{p[3]};
+}
+
+// n big-endian 16-bit values from src into dst.
+inline void DecodeBe16(const std::uint8_t* src, std::uint16_t* dst, std::uint64_t n) {
+  for (std::uint64_t i = 0; i < n; ++i)
+    dst[i] = static_cast<std::uint16_t>((src[2 * i] << 8) | src[2 * i + 1]);
+}

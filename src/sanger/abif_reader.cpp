@@ -1,0 +1,303 @@
+#include "sanger/abif_reader.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "kestro/ascii_case.h"
+#include "kestro/assertion.h"
+#include "kestro/mem_stream.h"
+#include "kestro/ram_log.h"
+#include "sanger/abif_peaks.h"
+
+namespace {
+
+const char* const kPrematureEnd =
+    "Premature end of file. This ABI file is corrupt! Please send it to us and we will try to "
+    "recover the information.";
+const char* const kInvalidFile =
+    "Invalid ABI file. Please send this file to us and we will try to recover the information "
+    "from it.";
+
+std::string Num(std::uint64_t v) { return std::to_string(v); }
+
+std::string TagName(const char* name, std::int64_t number) {
+  return std::string(name) + " " + std::to_string(number);
+}
+
+// Letters of base calls: IUPAC codes without U or gap, either case; everything else is N.
+bool AcceptedLetter(std::uint8_t c) {
+  static constexpr std::string_view kAccepted = "ABCDGHKMNRSTVWY";
+  return kAccepted.find(UpperAscii(static_cast<char>(c))) != std::string_view::npos;
+}
+
+std::string ShortName(const std::string& path) {
+  const size_t cut = path.find_last_of("/\\");
+  return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+}  // namespace
+
+TAbiObj::TAbiObj(TRamLog& aLog) : Log(aLog) { Clear(); }
+
+TAbiTrace& TAbiObj::Trace(int i) {
+  TAbiTrace* t[4] = {&Trace1, &Trace2, &Trace3, &Trace4};
+  return *t[std::clamp(i, 1, 4) - 1];
+}
+
+const TAbiTrace& TAbiObj::Trace(int i) const { return const_cast<TAbiObj*>(this)->Trace(i); }
+
+void TAbiObj::Clear() {
+  FFileName.clear();
+  NoOfSamples = 0;
+  H = TAbiHeader{};
+  Directories.clear();
+  for (int i = 1; i <= 4; ++i) Trace(i) = TAbiTrace{};
+  Side1 = TSide{};
+  Side2 = TSide{};
+  FBaseOrder.clear();
+}
+
+bool TAbiObj::LoadFromFile(const std::string& FName, bool /*WriteLog*/) {
+  Clear();
+  FFileName = FName;
+  std::error_code ec;
+  if (!std::filesystem::exists(FName, ec)) {
+    KAssert(false);  // a caller error; with checks off, a logged failure
+    Log.AddError("File does not exist!");
+    return false;
+  }
+  TKestroMemStream stream;
+  std::string err;
+  if (!stream.LoadFromFile(FName, &err)) {
+    Log.AddError(err);
+    return false;
+  }
+  const std::string& bytes = stream.Bytes();
+  return LoadFromBytes({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, FName);
+}
+
+bool TAbiObj::LoadFromBytes(TFileBytes file, const std::string& FName) {
+  Clear();
+  FFileName = FName;
+  try {
+    return Parse(file);
+  } catch (const std::exception&) {
+    Log.AddError(kInvalidFile);
+    return false;
+  }
+}
+
+bool TAbiObj::Parse(TFileBytes file) {
+  if (file.size() < 512) {
+    Log.AddError("The size of this ABI file is invalid!");
+    return false;
+  }
+  H = ReadAbiHeader(file);
+  if (!CheckMagic()) return false;
+  if (H.MainDirectory.DataOffset >= file.size() ||
+      !ReadAbiDirectory(file, H.MainDirectory, Directories)) {
+    Log.AddError(kPrematureEnd);
+    return false;
+  }
+  for (const RDirEntry& e : Directories) ApplyTag(file, e);
+  if (!CheckTraces(file)) return false;
+  if (NoOfSamples <= 5) {
+    Log.AddError("This ABI file has no chromatogram!");
+    return false;
+  }
+  if (!CheckBaseOrder() || !CheckSides(file)) return false;
+
+  bool result = Side1.NrOfBases >= kMinBases;
+  const std::string fewBases = "This ABI file has less less than " + Num(kMinBases) + " bases!";
+  if (!result) Log.AddError(fewBases);
+  if (Side2.NrOfBases > 0 && Side2.NrOfBases < kMinBases)
+    Log.AddVerb("The second set of base calls holds only " + Num(Side2.NrOfBases) + " bases.");
+
+  bool replaced = false;
+  ReadLetters(file, Side1, replaced);
+  ReadLetters(file, Side2, replaced);
+  if (replaced) Log.AddWarn("Invalid bases detected and automatically fixed.");
+
+  if (!ReadPeaks(file, Side1, true)) return false;
+  ReadPeaks(file, Side2, false);
+  RepairPeakPositions(Side1, Side2, NoOfSamples, ShortName(FFileName), Log);
+  if (result && Side1.NrOfBases < kMinBases) {  // cut to the positions present
+    Log.AddError(fewBases);
+    result = false;
+  }
+
+  ReadQvs(file, Side1);
+  ReadQvs(file, Side2);
+  for (int i = 1; i <= 4; ++i) ReadPoints(file, Trace(i));
+  Log.AddHint("We strongly recommend you to use the SCF format instead of ABI!");
+  return result;
+}
+
+bool TAbiObj::CheckMagic() {
+  if (SameTextAscii(H.MagicNumber, "abif")) return true;
+  if (H.MagicNumber == ".scf")
+    Log.AddError("This is a SCF file with a wrong extension.\r\nPlease correct file's extension "
+                 "and try again.");
+  else
+    Log.AddError("This ABI file is corrupt! Please send it to us and we will try to recover the "
+                 "information.");
+  return false;
+}
+
+void TAbiObj::ApplyTag(TFileBytes file, const RDirEntry& e) {
+  const std::uint64_t pos = e.NrOfElems ? e.DataPos() : 0;
+  if (e.Name == "FWO_") {
+    FBaseOrder.clear();
+    if (e.DataSize >= 4 && InFile(file, pos, 4, 1))
+      FBaseOrder.assign(reinterpret_cast<const char*>(file.data() + pos), 4);
+  } else if (e.Name == "DATA" && e.Number >= 9 && e.Number <= 12) {
+    TAbiTrace& t = Trace(e.Number - 8);
+    t.Offset = pos;
+    t.NumberOf = e.NrOfElems;
+  } else if (e.Name == "PBAS" || e.Name == "PLOC" || e.Name == "PCON") {
+    TSide& s = e.Number == 1 ? Side1 : Side2;
+    if (e.Name == "PBAS") {
+      s.BaseArrayOfset = pos;
+      s.NrOfBases = e.NrOfElems;
+    } else if (e.Name == "PLOC") {
+      s.PtrsMXOffset = pos;
+      s.NrOfPtrs = e.NrOfElems;
+    } else {
+      s.QvOffset = pos;
+      s.QvCount = e.NrOfElems;
+    }
+  }
+}
+
+bool TAbiObj::CheckTraces(TFileBytes file) {
+  for (int i = 1; i <= 4; ++i) {
+    const TAbiTrace& t = Trace(i);
+    if (!InFile(file, t.Offset, t.NumberOf, 2)) {
+      Log.AddVerb(TagName("DATA", i + 8) + " lies beyond the end of the file.");
+      Log.AddError(kPrematureEnd);
+      return false;
+    }
+    NoOfSamples = std::max(NoOfSamples, t.NumberOf);
+  }
+  for (int i = 1; i <= 4; ++i)
+    if (Trace(i).NumberOf != NoOfSamples) {
+      Log.AddVerb("Mismatch between the number of samples in the 4 traces! Expanding all other 3 "
+                  "traces to the length of the longest trace.");
+      break;
+    }
+  return true;
+}
+
+// The four channels must be named by A, C, G and T, each once.
+bool TAbiObj::CheckBaseOrder() {
+  const std::string order = UpperCaseAscii(FBaseOrder);
+  std::string sorted = order;
+  std::sort(sorted.begin(), sorted.end());
+  if (sorted != "ACGT") {
+    Log.AddError("This ABI file does not name the order of its four traces (FWO_ tag missing or "
+                 "invalid)!");
+    return false;
+  }
+  for (int i = 1; i <= 4; ++i) Trace(i).Name = order[i - 1];
+  return true;
+}
+
+// Side 1 must lie inside the file; a damaged side 2 is dropped. Peak positions are
+// checked when read, since a short array is cut rather than refused.
+bool TAbiObj::CheckSides(TFileBytes file) {
+  const auto fits = [&](const TSide& s, std::string* what) {
+    if (!InFile(file, s.BaseArrayOfset, s.NrOfBases, 1)) *what = "PBAS";
+    else if (!InFile(file, s.QvOffset, s.QvCount, 1)) *what = "PCON";
+    return what->empty();
+  };
+  std::string what;
+  if (!fits(Side1, &what)) {
+    Log.AddVerb(TagName(what.c_str(), 1) + " lies beyond the end of the file.");
+    Log.AddError(kPrematureEnd);
+    return false;
+  }
+  if (Side2.NrOfBases == 0)
+    DropSide2("This ABI file holds no second set of base calls.");
+  else if (!fits(Side2, &what))
+    DropSide2("The second set of base calls was ignored: its " + what +
+              " lies beyond the end of the file.");
+  return true;
+}
+
+void TAbiObj::DropSide2(const std::string& why) {
+  Log.AddVerb(why);
+  Side2 = TSide{};
+}
+
+void TAbiObj::ReadLetters(TFileBytes file, TSide& side, bool& replaced) {
+  side.BaseArray.assign(reinterpret_cast<const char*>(file.data() + side.BaseArrayOfset),
+                        side.NrOfBases);
+  for (char& c : side.BaseArray)
+    if (!AcceptedLetter(static_cast<std::uint8_t>(c))) {
+      c = 'N';
+      replaced = true;
+    }
+}
+
+bool TAbiObj::ReadPeaks(TFileBytes file, TSide& side, bool isSide1) {
+  if (!isSide1 && side.NrOfBases == 0) return true;
+  if (side.NrOfPtrs == 0) {
+    if (isSide1) {
+      Log.AddError("Number of pointers to samples is: zero!");
+      return false;
+    }
+    DropSide2("The second set of base calls was ignored: it has no pointers to samples.");
+    return true;
+  }
+  if (!InFile(file, side.PtrsMXOffset, side.NrOfPtrs, 2)) {
+    const std::uint64_t pos = side.PtrsMXOffset;
+    side.NrOfPtrs = pos < file.size() ? static_cast<std::uint32_t>((file.size() - pos) / 2) : 0;
+    Log.AddVerb("PtrsMXOffset deyond end of file! The program will attempt to recover data from "
+                "file.");
+    if (side.NrOfPtrs == 0) {
+      if (isSide1) throw std::out_of_range("PLOC 1 past the end of the file");
+      DropSide2("The second set of base calls was ignored: its PLOC lies beyond the end of the "
+                "file.");
+      return true;
+    }
+  }
+  side.Ptr2Smpl.assign(std::uint64_t{side.NrOfPtrs} + 1, 0);
+  DecodeBe16(file.data() + side.PtrsMXOffset, side.Ptr2Smpl.data() + 1, side.NrOfPtrs);
+  return true;
+}
+
+void TAbiObj::ReadQvs(TFileBytes file, TSide& side) {
+  if (side.NrOfBases == 0) return;
+  side.QvMX.assign(side.NrOfBases, 0);
+  if (side.QvCount == 0) {
+    Log.AddInfo("This file does not contain information about quality of the called bases. It "
+                "is HIGHLY recommended to activate the internal base caller!!");
+    side.QvCount = side.NrOfBases;
+    return;
+  }
+  if (side.QvCount < side.NrOfBases)
+    Log.AddVerb("Not all bases have a QV assigned! Bases: " + Num(side.NrOfBases) +
+                ". QVs: " + Num(side.QvCount));
+  else if (side.QvCount > side.NrOfBases)
+    Log.AddVerb("QV matrix larger than number of bases: " + Num(side.NrOfBases) +
+                ". QVs: " + Num(side.QvCount));
+  const std::uint8_t* q = file.data() + side.QvOffset;
+  std::copy(q, q + std::min(side.QvCount, side.NrOfBases), side.QvMX.begin());
+}
+
+void TAbiObj::ReadPoints(TFileBytes file, TAbiTrace& trace) {
+  trace.Points.assign(NoOfSamples, 0);
+  DecodeBe16(file.data() + trace.Offset, trace.Points.data(), trace.NumberOf);
+}
+
+std::string TAbiObj::AbiProperties() const {
+  const std::string crlf = "\r\n";
+  return "  File version: \t" + Num(H.Version) + crlf +
+         "  No of bases1: \t" + Num(Side1.NrOfBases) + crlf +
+         "  No of bases2: \t" + Num(Side2.NrOfBases) + crlf +
+         "  No of QVs 1: \t" + Num(Side1.QvCount) + crlf +
+         "  No of QVs 2: \t" + Num(Side2.QvCount) + crlf +
+         "  No of pointers1: \t" + Num(Side1.NrOfPtrs) + crlf +
+         "  No of pointers2: \t" + Num(Side2.NrOfPtrs) + crlf +
+         "  Tags: \t" + H.AbiTags + crlf;
+}

@@ -1,0 +1,56 @@
+// Reader of ABIF trace files into plain arrays: header, tag directory, four channels in
+// the order the file names them, and two sets of base calls with repaired peak positions.
+// It knows nothing of samples; the import step copies side 1 and the channels.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "sanger/abif_bytes.h"
+#include "sanger/abif_directory.h"
+#include "sanger/abif_side.h"
+
+class TRamLog;
+
+class TAbiObj {
+public:
+  static constexpr std::uint32_t kMinBases = 10;
+
+  explicit TAbiObj(TRamLog& aLog);
+
+  std::string FFileName;
+  TAbiHeader H;
+  std::uint32_t NoOfSamples = 0;  // the longest channel; every channel is padded to it
+  std::vector<RDirEntry> Directories;
+  TAbiTrace Trace1, Trace2, Trace3, Trace4;
+  TSide Side1, Side2;
+  TRamLog& Log;  // borrowed
+
+  void Clear();
+  // Reads the file whole, then parses it. True when side 1 holds at least kMinBases
+  // bases and everything it needs was present. WriteLog changes nothing. A missing file
+  // is a caller error (EAssertionFailed); with checks off it is logged and gives false.
+  bool LoadFromFile(const std::string& FName, bool WriteLog = true);
+  // The same from bytes already in memory; FName only names the file in messages.
+  bool LoadFromBytes(TFileBytes file, const std::string& FName);
+  // Eight lines about the versions and counts, each ending in CR LF.
+  std::string AbiProperties() const;
+
+  TAbiTrace& Trace(int i);  // 1..4
+  const TAbiTrace& Trace(int i) const;
+
+private:
+  bool Parse(TFileBytes file);
+  bool CheckMagic();
+  void ApplyTag(TFileBytes file, const RDirEntry& e);
+  bool CheckTraces(TFileBytes file);
+  bool CheckBaseOrder();
+  bool CheckSides(TFileBytes file);
+  void DropSide2(const std::string& why);
+  void ReadLetters(TFileBytes file, TSide& side, bool& replaced);
+  bool ReadPeaks(TFileBytes file, TSide& side, bool isSide1);
+  void ReadQvs(TFileBytes file, TSide& side);
+  void ReadPoints(TFileBytes file, TAbiTrace& trace);
+
+  std::string FBaseOrder;  // the first four bytes of the base-order tag
+};

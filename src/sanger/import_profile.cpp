@@ -1,0 +1,3 @@
+#include "sanger/import_profile.h"
+
+RImportProfile ProgramImportProfile = ViewerImportProfile();

@@ -1,0 +1,218 @@
+#include "sanger/qv_measures.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "kestro/numeric_helpers.h"
+#include "sanger/dome.h"
+#include "sanger/invariant.h"
+
+namespace {
+bool IsN(char c) { return c == 'N' || c == 'n'; }
+
+// Height of the base's own channel at its peak; 0 for another letter or no peak.
+int OwnPeakHeight(const TTraceView& v, int j) {
+  const int ch = ChannelOfLetter(v.Letter(j));
+  const int p = v.Peak(j);
+  if (ch < 0 || p < 1 || p > v.NoOfSamples()) return 0;
+  return ChannelHeight(v.trace[p], ch);
+}
+
+int CalledPeakMax(const TTraceView& v, int i, int L, int R) {
+  int best = 1;
+  for (int j = i - L; j <= i + R; ++j) best = std::max(best, OwnPeakHeight(v, j));
+  return best;
+}
+
+// Largest height of another channel that stays at or below the base's own channel.
+int UncalledPeakMax(const TTraceView& v, const TUncalledHeights& u, int i, int L, int R) {
+  const int own = ChannelOfLetter(v.Letter(i));
+  // With no own channel only heights of 0 would count.
+  const int best = own < 0 ? 0
+                            : u.RangeMax(own, std::max(v.Peak(i - L) + 2, 1),
+                                         std::min(v.Peak(i + R) - 2, v.NoOfSamples()));
+  return best == 0 ? 1 : best;
+}
+
+int PeakPosition(const TTraceView& v, int i) {
+  const int S = v.Peak(i);
+  Require(S >= 1 && S <= v.NoOfSamples());
+  return S;
+}
+}  // namespace
+
+namespace {
+// Largest of x, y, z that does not exceed limit (0 when none does).
+inline std::uint16_t LargestUpTo(std::uint16_t limit, std::uint16_t x, std::uint16_t y, std::uint16_t z) {
+  const std::uint16_t a = x <= limit ? x : 0, b = y <= limit ? y : 0, c = z <= limit ? z : 0;
+  return std::max(std::max(a, b), c);
+}
+
+// out[k] = LargestUpTo(own[k], x[k], y[k], z[k]) for k < count; fixed-size chunks so the
+// compiler turns each into vector code.
+void LargestUpToAll(const std::uint16_t* __restrict own, const std::uint16_t* __restrict x,
+                    const std::uint16_t* __restrict y, const std::uint16_t* __restrict z,
+                    std::uint16_t* __restrict out, size_t count) {
+  constexpr size_t kChunk = 32;
+  size_t k = 0;
+  for (; k + kChunk <= count; k += kChunk)
+    for (size_t j = k; j < k + kChunk; ++j) out[j] = LargestUpTo(own[j], x[j], y[j], z[j]);
+  for (; k < count; ++k) out[k] = LargestUpTo(own[k], x[k], y[k], z[k]);
+}
+}  // namespace
+
+TUncalledHeights::TUncalledHeights(const RWorkTraces& w) {
+  const size_t size = w.A.Height.size();
+  const std::uint16_t* h[4] = {w.A.Height.data(), w.C.Height.data(), w.G.Height.data(), w.T.Height.data()};
+  for (int c = 0; c < 4; ++c) {
+    FAt[c].resize(size);
+    const std::uint16_t* o[3];
+    for (int x = 0, k = 0; x < 4; ++x)
+      if (x != c) o[k++] = h[x];
+    LargestUpToAll(h[c], o[0], o[1], o[2], FAt[c].data(), size);
+    FBlock[c].assign(size / kBlock + 1, 0);
+    const std::uint16_t* at = FAt[c].data();
+    std::uint16_t* block = FBlock[c].data();
+    size_t s = 0;
+    for (; s + kBlock <= size; s += kBlock) {
+      std::uint16_t m = 0;
+      for (size_t j = 0; j < kBlock; ++j) m = std::max(m, at[s + j]);
+      block[s / kBlock] = m;
+    }
+    for (; s < size; ++s) block[s / kBlock] = std::max(block[s / kBlock], at[s]);
+  }
+}
+
+int TUncalledHeights::RangeMax(int c, int from, int to) const {
+  const std::vector<std::uint16_t>& at = FAt[c];
+  std::uint16_t m = 0;
+  int s = from;
+  for (; s <= to && s % kBlock != 0; ++s) m = std::max(m, at[s]);
+  for (; s + kBlock - 1 <= to; s += kBlock) m = std::max(m, FBlock[c][s / kBlock]);
+  for (; s <= to; ++s) m = std::max(m, at[s]);
+  return m;
+}
+
+void BaseWindow(int i, int n, int w, int& L, int& R) {
+  if (w < i && i < n - w) {
+    L = w;
+    R = w;
+  } else if (i <= w) {
+    L = i - 1;
+    R = w;
+  } else {
+    L = w;
+    R = n - i;
+  }
+}
+
+float PeakSpacingMeasure(const TTraceView& v, int i) {
+  int L, R;
+  BaseWindow(i, v.NoOfBases(), 3, L, R);
+  int dmin = INT_MAX, dmax = 0;
+  for (int j = i - L; j <= i + R - 1; ++j) {
+    const int d = v.Peak(j + 1) - v.Peak(j);
+    dmin = std::min(dmin, d);
+    dmax = std::max(dmax, d);
+  }
+  if (dmax <= 0) dmax = 1;
+  return static_cast<float>(static_cast<double>(dmin) / dmax * 100);
+}
+
+float UnCaRMeasure(const TTraceView& v, const TUncalledHeights& u, int i, int w) {
+  if (IsN(v.Letter(i))) return 0;
+  int L, R;
+  BaseWindow(i, v.NoOfBases(), w, L, R);
+  const int called = CalledPeakMax(v, i, L, R);
+  const int uncalled = UncalledPeakMax(v, u, i, L, R);
+  return static_cast<float>(100 - static_cast<double>(uncalled) / called * 100);
+}
+
+int AveragePeakHeight(const TTraceView& v) {
+  Require(v.NoOfSamples() > 0);
+  const int n = v.NoOfBases();
+  if (n < 1) return 0;
+  std::int64_t sum = 0;
+  for (int i = 1; i <= n; ++i) {
+    if (v.Letter(i) == '-') continue;
+    const int s = std::clamp(v.Peak(i), 1, v.NoOfSamples());
+    sum += HighestHeight(v.trace[s]);
+  }
+  return static_cast<int>(sum / n);
+}
+
+float PeakHeightMeasure(const TTraceView& v, int i, int average) {
+  const double pct = PercentInt64(OwnPeakHeight(v, i), average);
+  return static_cast<float>(std::min(pct, 100.0));
+}
+
+float Noise2SignalPercent(const TTraceView& v, const RWorkTraces& w, int BasePos) {
+  Require(BasePos >= 1 && BasePos <= v.NoOfBases());
+  const int ch = ChannelOfLetter(v.Letter(BasePos));
+  if (ch < 0) return 0;
+  const RTrace& X = w.ByNo(ch + 1);
+  int DS, DE;
+  const std::int64_t a = DomeArea(v, PeakPosition(v, BasePos), X, DE, DS);
+  if (a == 0) return 0;
+  std::int64_t noise = 0;
+  for (int s = DS; s <= DE; ++s) {
+    const RSample& r = v.trace[s];
+    int other = 0;
+    for (int c = 0; c < 4; ++c)
+      if (c != ch) other = std::max<int>(other, ChannelHeight(r, c));
+    noise += std::min<int>(X.Height[s], other);
+  }
+  return static_cast<float>(static_cast<double>(noise) / static_cast<double>(a) * 100);
+}
+
+float BackgroundMeasure(const TTraceView& v, const RWorkTraces& w, int i) {
+  if (ChannelOfLetter(v.Letter(i)) < 0) return 0;
+  float m = Noise2SignalPercent(v, w, i);
+  if (m <= 0) m = 0.1f;
+  const double b = 0.0059 * m * m - 1.5537 * m + 71;
+  return static_cast<float>(std::min(b, 100.0));
+}
+
+float AmplitudeMeasure(const TTraceView& v, const RWorkTraces& w, int i) {
+  const int ch = ChannelOfLetter(v.Letter(i));
+  if (ch < 0) return 1.0f;
+  const RTrace& X = w.ByNo(ch + 1);
+  const int S = PeakPosition(v, i);
+  int p = X.Height[S];
+  if (p == 0) p = 1;
+  const int DS = GetDomeStart(v, S, X), DE = GetDomeEnd(v, S, X);
+  const int f = std::max(X.Height[DS], X.Height[DE]);
+  if (p < f) return 0;
+  return static_cast<float>(static_cast<double>(p - f) * 100 / p);
+}
+
+TQvData ComputeQvData(const TTraceView& v, const RWorkTraces& w) {
+  const int n = v.NoOfBases();
+  TQvData d(static_cast<size_t>(n) + 1);
+  for (int i = 1; i <= n; ++i) d[i].PeakSp = PeakSpacingMeasure(v, i);
+  const TUncalledHeights uncalled(w);
+  for (int i = 1; i <= n; ++i) {
+    d[i].UnCaR7 = UnCaRMeasure(v, uncalled, i, 3);
+    d[i].UnCaR3 = UnCaRMeasure(v, uncalled, i, 1);
+    d[i].UnCaR = std::min(static_cast<float>((static_cast<double>(d[i].UnCaR7) + d[i].UnCaR3) / 2), 100.0f);
+  }
+  const int average = AveragePeakHeight(v);
+  for (int i = 1; i <= n; ++i) d[i].PeakHeight = PeakHeightMeasure(v, i, average);
+  for (int i = 1; i <= n; ++i) d[i].Background = BackgroundMeasure(v, w, i);
+  for (int i = 1; i <= n; ++i) d[i].Amplitude = AmplitudeMeasure(v, w, i);
+  return d;
+}
+
+int QvFromMeasures(const RTempQvData& d, char letter, const RQvChoice& choice) {
+  if (IsN(letter)) return 0;
+  float q = -777.0f;
+  if (choice.PeakSp) q = d.PeakSp;
+  else if (choice.UnCaR) q = d.UnCaR;
+  else if (choice.PeakHeight) q = d.PeakHeight;
+  else if (choice.Background) q = d.Background;
+  else if (choice.Amplitude) q = d.Amplitude;
+  else if (choice.Combined)
+    q = std::min({d.PeakHeight, d.Background, d.Amplitude, d.PeakSp, d.UnCaR});
+  q = std::clamp(q, 0.0f, 100.0f);
+  return RoundHalfUp(q);
+}

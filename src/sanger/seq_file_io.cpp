@@ -1,0 +1,53 @@
+#include "sanger/seq_file_io.h"
+
+#include <stdexcept>
+
+#include "kestro/whole_file.h"
+#include "sanger/seq_file_variant.h"
+
+TSeqFileVariant ProgramSeqFileVariant = TSeqFileVariant::Viewer;
+
+bool ReadSequenceFile(const std::string& path, std::string& data, std::string& err) {
+  return ReadWholeFile(path, data, &err);
+}
+
+void WriteTextOrThrow(const std::string& path, std::string_view text) {
+  std::string err;
+  if (!WriteFileAtomic(path, text, &err)) throw std::runtime_error(err);
+}
+
+std::string ReplaceBadFileNameChars(std::string_view name, char replacement) {
+  std::string out(name);
+  for (char& c : out) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 32 || std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos) c = replacement;
+  }
+  return out;
+}
+
+std::string TrimText(std::string_view text) {
+  size_t b = 0, e = text.size();
+  while (b < e && static_cast<unsigned char>(text[b]) <= ' ') ++b;
+  while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ') --e;
+  return std::string(text.substr(b, e - b));
+}
+
+std::string FolderOf(std::string_view path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash + 1));
+}
+
+int DigitCount(size_t n) {
+  int d = 1;
+  while (n >= 10) {
+    n /= 10;
+    ++d;
+  }
+  return d;
+}
+
+std::string ZeroPadded(size_t n, int width) {
+  std::string s = std::to_string(n);
+  if (static_cast<int>(s.size()) < width) s.insert(0, static_cast<size_t>(width) - s.size(), '0');
+  return s;
+}

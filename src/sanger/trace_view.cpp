@@ -1,0 +1,41 @@
+#include "sanger/trace_view.h"
+
+RTrace ExtractChannel(std::span<const RSample> trace, char letter) {
+  RTrace t;
+  const int ch = ChannelOfLetter(letter);
+  if (ch < 0) return t;
+  t.Color = kChannelLetters[ch];
+  t.Height.resize(trace.size());
+  for (size_t s = 1; s < trace.size(); ++s) t.Height[s] = ChannelHeight(trace[s], ch);
+  return t;
+}
+
+void RWorkTraces::Fill(std::span<const RSample> trace) {
+  RTrace* all[4] = {&A, &C, &G, &T};
+  for (int ch = 0; ch < 4; ++ch) {
+    all[ch]->Color = kChannelLetters[ch];
+    all[ch]->Height.assign(trace.size(), 0);
+  }
+  // One pass over the interleaved trace instead of four.
+  for (size_t s = 1; s < trace.size(); ++s) {
+    A.Height[s] = trace[s].HeightA;
+    C.Height[s] = trace[s].HeightC;
+    G.Height[s] = trace[s].HeightG;
+    T.Height[s] = trace[s].HeightT;
+  }
+}
+
+void RWorkTraces::Free() {
+  for (RTrace* t : {&A, &C, &G, &T}) XTrace().swap(t->Height);
+}
+
+const RTrace& RWorkTraces::ByNo(int TraceNo) const {
+  static const RTrace kEmpty;
+  switch (TraceNo) {
+    case 1: return A;
+    case 2: return C;
+    case 3: return G;
+    case 4: return T;
+    default: return kEmpty;
+  }
+}

@@ -1,0 +1,73 @@
+// Read-only view of a sample's cells and trace for the numeric routines (QVs, domes,
+// trimming, double peaks), and the four channels copied out of the trace. Cells count
+// 1..n and positions 1..NoOfSamples; element 0 of both arrays is never filled.
+#pragma once
+#include <cstdint>
+#include <span>
+
+#include "sanger/cell.h"
+#include "sanger/letters.h"
+
+// 0..3 for A, C, G, T (exact upper case), -1 for any other letter.
+inline int ChannelNo(char upper) {
+  switch (upper) {
+    case 'A': return 0;
+    case 'C': return 1;
+    case 'G': return 2;
+    case 'T': return 3;
+    default: return -1;
+  }
+}
+inline int ChannelOfLetter(char letter) { return ChannelNo(UpCaseAscii(letter)); }
+inline constexpr char kChannelLetters[4] = {'A', 'C', 'G', 'T'};
+
+inline std::uint16_t ChannelHeight(const RSample& s, int channel) {
+  switch (channel) {
+    case 0: return s.HeightA;
+    case 1: return s.HeightC;
+    case 2: return s.HeightG;
+    case 3: return s.HeightT;
+    default: return 0;
+  }
+}
+inline std::uint16_t HighestHeight(const RSample& s) {
+  std::uint16_t m = s.HeightA;
+  if (s.HeightC > m) m = s.HeightC;
+  if (s.HeightG > m) m = s.HeightG;
+  if (s.HeightT > m) m = s.HeightT;
+  return m;
+}
+
+struct TTraceView {
+  std::span<const RCell5> cells;   // n + 1 elements (or none)
+  std::span<const RSample> trace;  // NoOfSamples + 1 elements (or none)
+
+  int NoOfBases() const { return cells.empty() ? 0 : static_cast<int>(cells.size()) - 1; }
+  int NoOfSamples() const { return trace.empty() ? 0 : static_cast<int>(trace.size()) - 1; }
+  char Letter(int i) const { return CellLetter(cells[i]); }
+  int Peak(int i) const { return cells[i].Ptr2Smpl; }
+  // Position s carries a base whose letter is Color exactly, or an N in either case.
+  bool CarriesBaseOf(int s, char Color) const {
+    const std::int32_t b = trace[s].Ptr2Base;
+    if (b <= 0 || b > NoOfBases()) return false;
+    const char l = Letter(b);
+    return l == Color || l == 'N' || l == 'n';
+  }
+};
+
+// One channel as an array indexed like the trace; Color is its upper-case letter.
+// Letters other than A, C, G, T give an empty channel.
+RTrace ExtractChannel(std::span<const RSample> trace, char letter);
+
+// The four working channels of one computation.
+struct RWorkTraces {
+  RTrace A, C, G, T;
+
+  void Fill(std::span<const RSample> trace);
+  void Free();
+  bool Filled() const { return !A.Height.empty(); }
+  // 1..4 give A, C, G, T; any other number an empty channel.
+  const RTrace& ByNo(int TraceNo) const;
+  // The channel of the upper-case letter A, C, G or T; an empty channel otherwise.
+  const RTrace& ByBase(char Letter) const { return ByNo(ChannelNo(Letter) + 1); }
+};

@@ -1,0 +1,203 @@
+#include "sanger/vyre_import.h"
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "kestro/assertion.h"
+#include "sanger/abif_reader.h"
+#include "sanger/fasta_obj.h"
+#include "sanger/file_types.h"
+#include "sanger/genbank_obj.h"
+#include "sanger/invariant.h"
+#include "sanger/peak_placement.h"
+#include "sanger/scf_reader.h"
+
+TVyreImport::TVyreImport(TRamLog* aLog, const RImportProfile& profile)
+    : TVyreAbstractSnp(aLog),
+      FUseIntQvAlgo(profile.RecomputeQVs),
+      FRecallNPeaks(profile.RecallNPeaks),
+      FProfile(profile) {}
+
+void TVyreImport::Clear() {
+  TVyreAbstractSnp::Clear();
+  FParentVer.clear();
+  CommentOrig.clear();
+  OrigLength = 0;
+}
+
+std::string ChangeFileExt(const std::string& path, const std::string& ext) {
+  const size_t slash = path.find_last_of("/\\");
+  const size_t dot = path.find_last_of('.');
+  const bool hasExt = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+  return (hasExt ? path.substr(0, dot) : path) + ext;
+}
+
+// ---- reading files
+
+namespace {
+
+// A reader's lines reach the sample's log: directly in the viewer, through a log of
+// the reader's own appended with an indent in the console.
+class TReaderLog {
+public:
+  TReaderLog(TRamLog& sampleLog, bool console) : FSample(sampleLog), FConsole(console) {
+    FOwn.SetVerbosity(sampleLog.Verbosity());
+    FOwn.Indent = 2;
+  }
+  ~TReaderLog() {
+    if (FConsole) FSample.Append_(FOwn);
+  }
+  TReaderLog(const TReaderLog&) = delete;
+  TReaderLog& operator=(const TReaderLog&) = delete;
+  TRamLog& Log() { return FConsole ? FOwn : FSample; }
+
+private:
+  TRamLog& FSample;
+  TRamLog FOwn;
+  bool FConsole;
+};
+
+}  // namespace
+
+bool TVyreImport::ImportChromatogram(const std::string& FileName) {
+  if (FProfile.Console()) RamLog().Clear();
+  if (!IsChromatogramFile(FileName)) {
+    RamLog().AddError("Unsupported file!\r\n" + FileName);
+    return false;
+  }
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(FileName, ec)) {
+    // The readers take a missing file for a caller error; here it is the user's.
+    RamLog().AddError("File does not exist!\r\n" + FileName);
+    return false;
+  }
+  return IsScfFile(FileName) ? ImportScfFile(FileName) : ImportAbiFile(FileName);
+}
+
+bool TVyreImport::ImportScfFile(const std::string& FileName) {
+  TReaderLog log(RamLog(), FProfile.Console());
+  TScfRead scf(&log.Log());
+  scf.Profile = FProfile.Console() ? TScfProfile::Console : TScfProfile::Viewer;
+  try {
+    if (!scf.LoadFromFile(FileName)) return false;
+  } catch (const std::logic_error& e) {  // the file went away since the check
+    log.Log().AddError(e.what());
+    return false;
+  }
+  return AssignScf(scf);
+}
+
+bool TVyreImport::ImportAbiFile(const std::string& FileName) {
+  TReaderLog log(RamLog(), FProfile.Console());
+  TAbiObj abi(log.Log());
+  try {
+    if (!abi.LoadFromFile(FileName, false)) return false;
+  } catch (const std::logic_error& e) {
+    log.Log().AddError(e.what());
+    return false;
+  }
+  return AssignAbi(abi, true);
+}
+
+// ---- shared steps of the assigners
+
+bool TVyreImport::RefuseEmpty(std::int64_t bases, std::int64_t samples) {
+  if (!FProfile.Console() || (bases >= 2 && samples >= 2)) return false;
+  RamLog().AddError("Invalid file: the sample is empty.");
+  return true;
+}
+
+// pos holds each base's peak as a 1-based trace position; out-of-range and misordered
+// ones are placed first, then both directions of every link are set and checked.
+void TVyreImport::LinkFilePeaks(std::vector<std::int64_t>& pos) {
+  const int moved = PlacePeaks(pos, FSamples);
+  if (moved > 0)
+    RamLog().AddVerb("  " + std::to_string(moved) + " peak position(s) outside the trace or out of order were placed between their neighbours.");
+  for (int i = 1; i <= FNoOfBases; ++i) LinkBaseToSample(i, static_cast<int>(pos[static_cast<size_t>(i)]));
+  const std::string problem = LinkProblem(Cells(), Trace());
+  if (!problem.empty()) throw std::runtime_error("Inconsistent peak links: " + problem);
+}
+
+// ---- plain sequences
+
+bool TVyreImport::AssignSecv(const TFastaObj& SECV) {
+  Clear();
+  if (SECV.NoOfBases() <= 1) {
+    RamLog().AddError("Invalid file: the sample is empty.");
+    return false;
+  }
+  try {
+    SetFileName(SECV.FileName());
+    FComment = SECV.Comment();
+    IsPart = SECV.IsPart;
+    setNoBases(SECV.NoOfBases());
+    ResetAllCells();
+    SetNoOfSamples(0);
+    FQVExist = false;
+    SetBases(SECV.Bases());
+    return PostImport();
+  } catch (const std::exception&) {
+    RamLog().AddError("Error while trying to read the sample.");
+    return false;
+  }
+}
+
+bool TVyreImport::AssignGBK(const TGbkObj& Gbk) {
+  Clear();
+  if (Gbk.NoOfBases() <= 1) {
+    RamLog().AddError("Invalid file: the sample is empty.");
+    return false;
+  }
+  try {
+    SetFileName(Gbk.FileName());
+    FComment = Gbk.Comment();
+    IsPart = Gbk.IsPart;
+    setNoBases(Gbk.NoOfBases());
+    ResetAllCells();
+    SetNoOfSamples(0);
+    FQVExist = false;
+    SetBases(Gbk.Bases());
+    return PostImport();
+  } catch (const std::exception&) {
+    RamLog().AddError("Invalid GBK file. Please report this error to us.");
+    return false;
+  }
+}
+
+void TVyreImport::BuildFromScratch(const std::string& sBases, const std::string& sFullName,
+                                   const std::string& sComments) {
+  Require(FNoOfBases == 0);
+  SetComment(sComments);
+  SetFileName(sFullName);
+  FQVExist = false;
+  setNoBases(static_cast<int>(sBases.size()));
+  ResetAllCells();
+  SetNoOfSamples(0);
+  SetBases(sBases);
+  PostImport();
+}
+
+// ---- after import
+
+bool TVyreImport::PostImport() {
+  const bool shortSample = FNoOfBases < kMinSampleBases;
+  if (shortSample) RamLog().AddWarn("This sample has less than 10 bases!");
+  // The console keeps short samples, untouched.
+  if (shortSample && !FProfile.Console()) return false;
+
+  FQVExist = false;
+  if (HasChroma())
+    for (int i = 1; i <= FNoOfBases && !FQVExist; ++i) FQVExist = CellsMX[i].QV > 1;
+  DirtyBases = true;
+  OrigLength = FNoOfBases;
+  if (shortSample) return true;
+
+  if (HasChroma()) {
+    for (int s : {1, FSamples}) Chroma[s].HeightA = Chroma[s].HeightC = Chroma[s].HeightG = Chroma[s].HeightT = 1;
+    ReasignPeaks();
+    if (FRecallNPeaks) RecallNBases();
+    if (!FQVExist || FUseIntQvAlgo) CalculateQVs();
+  }
+  TrimEnds();
+  return true;
+}

@@ -1,0 +1,92 @@
+// The import and export level of the sample chain: fills a sample from a chromatogram
+// reader, a plain sequence or a GenBank record, runs the post-import steps (peak
+// reassignment, N recall, QVs, end trimming), writes a sample as SCF or FASTA, and gives
+// text reports about it.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "sanger/import_profile.h"
+#include "sanger/vyre_abstract_snp.h"
+
+class TScfObj;
+class TAbiObj;
+class TFastaObj;
+class TGbkObj;
+
+// The fewest bases a sample may have; shorter ones are refused on import and never written.
+inline constexpr int kMinSampleBases = 11;
+
+class TVyreImport : public TVyreAbstractSnp {
+public:
+  explicit TVyreImport(TRamLog* aLog, const RImportProfile& profile = ProgramImportProfile);
+
+  void Clear() override;
+
+  const RImportProfile& Profile() const { return FProfile; }
+  const std::string& Version() const { return FParentVer; }
+  bool RecomputeQVs() const { return FUseIntQvAlgo; }
+  void SetRecomputeQVs(bool v) { FUseIntQvAlgo = v; }
+  bool RecallNPeaks() const { return FRecallNPeaks; }
+  void SetRecallNPeaks(bool v) { FRecallNPeaks = v; }
+
+  // Import. Every failure is logged as one error line and gives false; nothing propagates.
+  bool ImportChromatogram(const std::string& FileName);
+  bool AssignScf(const TScfObj& SCF);
+  bool AssignAbi(const TAbiObj& ABI, bool EditedField);
+  bool AssignSecv(const TFastaObj& SECV);
+  bool AssignGBK(const TGbkObj& Gbk);
+  void BuildFromScratch(const std::string& sBases, const std::string& sFullName, const std::string& sComments);
+  bool PostImport();
+
+  // Export. Failures (checks, unwritable files) pass to the caller as exceptions; files
+  // are written whole through a temporary file. A clean SCF export of a sample whose
+  // clean range is shorter than kMinSampleBases writes nothing, logs a warning and gives
+  // false (the name form gives an empty name).
+  bool ExportToSCF(const std::string& aFileName, bool Clean);
+  std::string ExportToSCF(bool Clean);
+  void ExportAsFASTA(const std::string& FileName, bool Clean, int& BasesLeft);
+  void ExportAsFASTA(bool Clean, int& BasesLeft);
+  std::unique_ptr<TFastaObj> AsFasta(const std::string& aFileName, bool Clean);
+  std::unique_ptr<TFastaObj> AsFasta(bool Clean);
+  bool ExportAsSecv(const std::string& NewName, bool Clean, int& BasesLeft);
+  bool ExportAs(const std::string& aFileName, bool Clean, int& BasesLeft);
+  bool ExportBack(bool Clean, int& BasesLeft);
+  // The clean range (good quality, no vectors) as a sample of its own; needs QVs.
+  std::unique_ptr<TVyreImport> CloneAndTrim();
+
+  // Reports
+  std::string PropertiesWithName();
+  std::string Properties();
+  std::string ShowEstimatedQuality() const;
+  std::string ShowQVExist() const;
+  std::string ShowBases() const;
+  std::string ShowGoodBases() const;
+  std::string ShowBasesAfterTrim() const;
+  double TrustedBasesPercent() const;
+
+  // Diagnostics
+  void DebugToTxt(const std::string& Path);
+  void FakeChroma(int PeakHeight, bool Randomiz);
+
+  std::string CommentOrig;  // the source file's own comment block or tag text
+  int OrigLength = 0;       // bases when imported
+  void* ChromaDisplay = nullptr;
+
+protected:
+  std::string FParentVer;
+  bool FUseIntQvAlgo = true;
+  bool FRecallNPeaks = true;
+
+private:
+  bool ImportScfFile(const std::string& FileName);
+  bool ImportAbiFile(const std::string& FileName);
+  bool RefuseEmpty(std::int64_t bases, std::int64_t samples);
+  void LinkFilePeaks(std::vector<std::int64_t>& pos);
+  void CleanRange(int& From, int& To) const;
+
+  RImportProfile FProfile;
+};
+
+// The file name with its extension (from the last "." of the name part) replaced by ext.
+std::string ChangeFileExt(const std::string& path, const std::string& ext);

@@ -1,0 +1,120 @@
+// Chromatogram readers into cells and trace. Both file formats store a base's peak as a
+// 0-based sample index and the trace from sample 0, while trace positions count from 1:
+// file sample k is trace position k + 1, and so is a peak stored as k.
+#include <algorithm>
+#include <stdexcept>
+
+#include "sanger/abif_reader.h"
+#include "sanger/scf_obj.h"
+#include "sanger/vyre_import.h"
+
+namespace {
+
+void Check(bool ok, const char* message) {
+  if (!ok) throw std::runtime_error(message);
+}
+
+}  // namespace
+
+bool TVyreImport::AssignScf(const TScfObj& SCF) {
+  Clear();
+  SetParentType(bfSCF);
+  try {
+    const std::int64_t n = SCF.NoOfBases(), S = SCF.NrOfSamples();
+    if (RefuseEmpty(n, S)) return false;
+    Check(SCF.BaseArray.size() >= static_cast<size_t>(n) + 1, "The SCF base block is shorter than its count.");
+    for (const TWordTrace* t : SCF.Traces())
+      Check(t->size() >= static_cast<size_t>(S), "An SCF trace is shorter than its sample count.");
+    Check(S <= kMaxSamples && n <= kMaxSamples, "The length of this sample exceeds the capacity of this program.");
+    SetNoOfSamples(static_cast<int>(S));
+    setNoBases(static_cast<int>(n));
+    FParentVer.assign(SCF.H.Version, 4);
+    SetFileName(SCF.FileName());
+    SetParentType(bfSCF);
+    GenerateComment();
+    CommentOrig = SCF.Comments;
+    ResetAllCells();
+
+    std::vector<std::int64_t> pos(static_cast<size_t>(n) + 1);
+    for (std::int64_t i = 1; i <= n; ++i) {
+      const TBase_v30& b = SCF.BaseArray[static_cast<size_t>(i)];
+      RCell5& c = CellsMX[static_cast<size_t>(i)];
+      c.Base = LetterCode(b.Base);
+      c.CellProb = RBaseProb{b.prob_A, b.prob_C, b.prob_G, b.prob_T};
+      pos[static_cast<size_t>(i)] = std::int64_t{b.Ptr2Smpl} + 1;
+    }
+    LinkFilePeaks(pos);
+    // Every version stores the probabilities on the QV scale; the cell keeps 0..100.
+    QVsFromProbabilities();
+    for (int i = 1; i <= FNoOfBases; ++i) CellsMX[i].QV = std::min<std::uint8_t>(CellsMX[i].QV, 100);
+    for (std::int64_t k = 0; k < S; ++k) {
+      RSample& s = Chroma[static_cast<size_t>(k) + 1];
+      s.HeightA = SCF.TraceA[static_cast<size_t>(k)];
+      s.HeightC = SCF.TraceC[static_cast<size_t>(k)];
+      s.HeightG = SCF.TraceG[static_cast<size_t>(k)];
+      s.HeightT = SCF.TraceT[static_cast<size_t>(k)];
+    }
+    return PostImport();
+  } catch (const std::exception& e) {
+    RamLog().AddHint(e.what());
+    RamLog().AddError("SCF file cannot be imported. Please report this error to us.");
+    return false;
+  }
+}
+
+bool TVyreImport::AssignAbi(const TAbiObj& ABI, bool EditedField) {
+  Clear();
+  try {
+    SetFileName(ABI.FFileName);
+    GenerateComment();
+    CommentOrig = ABI.H.AbiTags;
+    const TSide& side = EditedField ? ABI.Side1 : ABI.Side2;
+    const std::int64_t n = side.NrOfBases, S = ABI.NoOfSamples;
+    if (RefuseEmpty(n, S)) return false;
+    Check(S <= kMaxSamples, "The length of this sample exceeds the capacity of this program.");
+    SetNoOfSamples(static_cast<int>(S));
+    setNoBases(static_cast<int>(n));
+    ResetAllCells();
+    Check(side.QvMX.size() == static_cast<size_t>(n), "NoOfBases different than QVCount!");
+    Check(side.BaseArray.size() >= static_cast<size_t>(n) && side.Ptr2Smpl.size() >= static_cast<size_t>(n) + 1,
+          "Invalid ABI file: fewer letters or peak positions than bases.");
+    for (int t = 1; t <= 4; ++t)
+      Check(ABI.Trace(t).Points.size() >= static_cast<size_t>(S), "Invalid chroma size.");
+
+    std::vector<std::int64_t> pos(static_cast<size_t>(n) + 1);
+    for (std::int64_t i = 1; i <= n; ++i) {
+      const size_t k = static_cast<size_t>(i);
+      RCell5& c = CellsMX[k];
+      const char letter = side.BaseArray[k - 1];
+      const std::uint16_t qv = side.QvMX[k - 1];
+      Check(qv < 256, "Invalid QV in the ABI file.");
+      c.Base = LetterCode(letter);
+      c.QV = static_cast<std::uint8_t>(std::min<int>(qv, 100));
+      switch (letter) {
+        case 'A': case 'a': c.CellProb.A = static_cast<std::uint8_t>(qv); break;
+        case 'C': case 'c': c.CellProb.C = static_cast<std::uint8_t>(qv); break;
+        case 'G': case 'g': c.CellProb.G = static_cast<std::uint8_t>(qv); break;
+        case 'T': case 't': c.CellProb.T = static_cast<std::uint8_t>(qv); break;
+        default: break;
+      }
+      pos[k] = std::int64_t{side.Ptr2Smpl[k]} + 1;
+    }
+    LinkFilePeaks(pos);
+    for (int t = 1; t <= 4; ++t) {
+      const TAbiTrace& tr = ABI.Trace(t);
+      std::uint16_t RSample::*height = nullptr;
+      switch (tr.Name) {
+        case 'A': height = &RSample::HeightA; break;
+        case 'C': height = &RSample::HeightC; break;
+        case 'G': height = &RSample::HeightG; break;
+        case 'T': height = &RSample::HeightT; break;
+        default: continue;
+      }
+      for (std::int64_t k = 0; k < S; ++k) Chroma[static_cast<size_t>(k) + 1].*height = tr.Points[static_cast<size_t>(k)];
+    }
+    return PostImport();
+  } catch (const std::exception& e) {
+    RamLog().AddError(std::string(e.what()) + "\r\nInvalid ABI file. Please report this error to us.");
+    return false;
+  }
+}

@@ -1,0 +1,171 @@
+// A sample written as SCF 3.00 or as plain sequence, whole or cut to its clean range.
+#include <algorithm>
+#include <cstring>
+
+#include "kestro/ascii_case.h"
+#include "kestro/assertion.h"
+#include "sanger/fasta_obj.h"
+#include "sanger/file_types.h"
+#include "sanger/invariant.h"
+#include "sanger/scf_writer.h"
+#include "sanger/vyre_import.h"
+
+// The clean range within 1..n: the good-quality range less the detected vectors.
+void TVyreImport::CleanRange(int& From, int& To) const {
+  CleanFromTo(From, To);
+  From = std::max(From, 1);
+  To = std::min(To, FNoOfBases);
+}
+
+bool TVyreImport::ExportToSCF(const std::string& aFileName, bool Clean) {
+  std::unique_ptr<TVyreImport> clone;
+  if (Clean && FQVExist) {
+    int from = 0, to = 0;
+    CleanRange(from, to);
+    if (to - from + 1 < kMinSampleBases) {
+      RamLog().AddWarn("The clean part of " + ShortName() + " has fewer than " + std::to_string(kMinSampleBases) +
+                       " bases. No trimmed SCF file was written.");
+      return false;
+    }
+    clone = CloneAndTrim();
+  }
+  TVyreImport& src = clone ? *clone : *this;
+  Require(src.HasChroma(), "Non chromatogram file!");
+
+  TScfWriter w(&RamLog());
+  w.SetNrOfSamples(src.FSamples);
+  w.SetNoOfBases(src.FNoOfBases);
+  std::memcpy(w.H.Version, "3.00", 4);
+  w.Comments = src.CommentOrig;
+  w.H.SampleSize = 2;
+  w.H.ClipLeft = w.H.ClipRight = 0;
+
+  const bool fromScf = ParentType() == bfSCF;
+  std::uint32_t written = 0;
+  for (int i = 1; i <= src.FNoOfBases; ++i) {
+    const RCell5& c = src.CellsMX[i];
+    const char letter = CellLetter(c);
+    if (letter == '-') continue;
+    const int p = c.Ptr2Smpl;
+    if (p < 1 || p > src.FSamples) FailInvariant(" Ptr2Smpl= " + std::to_string(p));
+    TBase_v30& b = w.BaseArray[++written];
+    b = TBase_v30{};
+    b.Ptr2Smpl = static_cast<std::uint32_t>(p - 1);  // 0-based in the file
+    b.Base = letter;
+    if (fromScf) {
+      b.prob_A = c.CellProb.A;
+      b.prob_C = c.CellProb.C;
+      b.prob_G = c.CellProb.G;
+      b.prob_T = c.CellProb.T;
+    }
+    switch (letter) {
+      case 'A': b.prob_A = c.QV; break;
+      case 'C': b.prob_C = c.QV; break;
+      case 'G': b.prob_G = c.QV; break;
+      case 'T': b.prob_T = c.QV; break;
+      default:
+        if (fromScf) b.prob_A = b.prob_C = b.prob_G = b.prob_T = c.QV;
+        break;
+    }
+  }
+  w.SetNoOfBases(written);
+  for (int k = 0; k < src.FSamples; ++k) {
+    const RSample& s = src.Chroma[static_cast<size_t>(k) + 1];
+    w.TraceA[static_cast<size_t>(k)] = s.HeightA;
+    w.TraceC[static_cast<size_t>(k)] = s.HeightC;
+    w.TraceG[static_cast<size_t>(k)] = s.HeightG;
+    w.TraceT[static_cast<size_t>(k)] = s.HeightT;
+  }
+  return w.SaveToFile(aFileName);
+}
+
+std::string TVyreImport::ExportToSCF(bool Clean) {
+  const std::string name = ChangeFileExt(FileName(), ".scf");
+  return ExportToSCF(name, Clean) ? name : std::string();
+}
+
+std::unique_ptr<TVyreImport> TVyreImport::CloneAndTrim() {
+  KAssert(FQVExist, "This sample has no QV info.");
+  auto clone = std::make_unique<TVyreImport>(&RamLog(), FProfile);
+  int from = 0, to = 0;
+  CleanRange(from, to);
+  if (to - from < kMinSampleBases - 1) {
+    from = std::max(1, FNoOfBases / 2);
+    to = std::min(from + kMinSampleBases - 1, FNoOfBases);
+  }
+  const int s1 = std::max(1, getPtr2Smpl(from) - 8);
+  const int s2 = std::min(FSamples, getPtr2Smpl(to) + 8);
+
+  TVyreImport& c = *clone;
+  c.SetFileName(FileName());
+  c.FComment = FComment;
+  c.CommentOrig = CommentOrig;
+  c.FParentVer = FParentVer;
+  c.FReversed = FReversed;
+  c.FQVExist = FQVExist;
+  c.FQvComputedInt = FQvComputedInt;
+  c.EngTrim1 = EngTrim1;
+  c.EngTrim2 = EngTrim2;
+  c.setNoBases(to - from + 1);
+  c.SetNoOfSamples(s2 - s1 + 1);
+  for (int k = 1; k <= c.FNoOfBases; ++k) {
+    RCell5 cell = CellsMX[from + k - 1];
+    if (cell.Ptr2Smpl > 0) cell.Ptr2Smpl -= s1 - 1;
+    c.CellsMX[k] = cell;
+  }
+  for (int k = 1; k <= c.FSamples; ++k) {
+    RSample s = Chroma[s1 + k - 1];
+    if (s.Ptr2Base > 0) s.Ptr2Base = s.Ptr2Base >= from && s.Ptr2Base <= to ? s.Ptr2Base - (from - 1) : 0;
+    c.Chroma[k] = s;
+  }
+  DirtyBases = true;
+  DetectVectors();
+  c.DirtyBases = true;
+  c.TrimEnds();
+  return clone;
+}
+
+// ---- plain sequence
+
+std::unique_ptr<TFastaObj> TVyreImport::AsFasta(const std::string& aFileName, bool Clean) {
+  auto fasta = std::make_unique<TFastaObj>(&RamLog());
+  fasta->SetBases(Clean ? GoodBasesNoVector() : Bases());
+  fasta->SetComment(Comment());
+  fasta->SetFileName(aFileName);
+  return fasta;
+}
+
+std::unique_ptr<TFastaObj> TVyreImport::AsFasta(bool Clean) { return AsFasta(ChangeFileExt(FileName(), ".FASTA"), Clean); }
+
+void TVyreImport::ExportAsFASTA(const std::string& FileName, bool Clean, int& BasesLeft) {
+  KAssert(SameTextAscii(FileExtension(FileName), ".fasta"), "File ext MUST be Fasta");
+  auto fasta = AsFasta(FileName, Clean);
+  BasesLeft = fasta->NoOfBases();
+  fasta->Save(true);
+}
+
+void TVyreImport::ExportAsFASTA(bool Clean, int& BasesLeft) {
+  ExportAsFASTA(ChangeFileExt(FileName(), ".FASTA"), Clean, BasesLeft);
+}
+
+bool TVyreImport::ExportAsSecv(const std::string& NewName, bool Clean, int& BasesLeft) {
+  auto fasta = AsFasta(NewName, Clean);
+  BasesLeft = fasta->NoOfBases();
+  return fasta->Save_AutoDetect();
+}
+
+bool TVyreImport::ExportAs(const std::string& aFileName, bool Clean, int& BasesLeft) {
+  if (IsScfFile(aFileName)) return ExportToSCF(aFileName, Clean);
+  if (IsPlainSequenceFile(aFileName)) return ExportAsSecv(aFileName, Clean, BasesLeft);
+  return false;
+}
+
+bool TVyreImport::ExportBack(bool Clean, int& BasesLeft) {
+  switch (ParentType()) {
+    case bfTXT:
+    case bfSEQ: return ExportAsSecv(FileName(), Clean, BasesLeft);
+    case bfFAS: ExportAsFASTA(Clean, BasesLeft); return true;
+    case bfSCF: return !ExportToSCF(Clean).empty();
+    default: return false;
+  }
+}

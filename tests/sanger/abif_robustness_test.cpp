@@ -1,0 +1,130 @@
+// Damaged copies of the real ABIF files: cut short or with bytes changed, they are refused
+// or read consistently, with arrays no larger than a small multiple of the file.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "kestro/ram_log.h"
+#include "sanger/abif_reader.h"
+#include "test_data.h"
+
+namespace {
+
+std::vector<std::string> RealAbifFiles() {
+  std::vector<std::string> files;
+  for (const char* name : {"310.ab1", "3100.ab1", "3730.ab1", "A6_1-DB3.ab1", "empty.ab1",
+                           "no_smpl1.ab1", "nonascii_encoding.ab1", "test.fsa"})
+    files.push_back(testdata::RealFile(testdata::kBioDoc + "/Abi/" + name + ".gz"));
+  files.push_back(testdata::RealFile(testdata::kEmbossAbi));
+  return files;
+}
+
+bool Load(TAbiObj& abi, const std::string& bytes) {
+  return abi.LoadFromBytes({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()},
+                           "damaged.ab1");
+}
+
+std::uint64_t HeldBytes(const TAbiObj& abi) {
+  std::uint64_t n = abi.Directories.size() * sizeof(RDirEntry);
+  for (int i = 1; i <= 4; ++i) n += 2 * abi.Trace(i).Points.size();
+  for (const TSide* s : {&abi.Side1, &abi.Side2})
+    n += 2 * s->Ptr2Smpl.size() + s->BaseArray.size() + 2 * s->QvMX.size();
+  return n;
+}
+
+// What the import step relies on after a successful load.
+void ExpectConsistent(const TAbiObj& abi) {
+  for (int i = 1; i <= 4; ++i) ASSERT_EQ(abi.Trace(i).Points.size(), abi.NoOfSamples);
+  const TSide& s = abi.Side1;
+  ASSERT_GE(s.NrOfBases, TAbiObj::kMinBases);
+  ASSERT_EQ(s.BaseArray.size(), s.NrOfBases);
+  ASSERT_EQ(s.QvMX.size(), s.NrOfBases);
+  ASSERT_EQ(s.Ptr2Smpl.size(), s.NrOfBases + 1u);
+  for (size_t i = 1; i < s.Ptr2Smpl.size(); ++i) {
+    ASSERT_GE(s.Ptr2Smpl[i], 1);
+    ASSERT_LE(s.Ptr2Smpl[i], abi.NoOfSamples);
+  }
+}
+
+}  // namespace
+
+// File end needed by side 1 and the channels: the directory and the tags read.
+struct TNeeded {
+  std::uint64_t all = 0;   // without side 1's positions
+  std::uint64_t ploc = 0;  // end of side 1's positions, which may be cut short
+};
+
+TNeeded NeededEnd(const TAbiObj& abi) {
+  TNeeded need;
+  const RDirEntry& root = abi.H.MainDirectory;
+  need.all = root.DataOffset + 28ull * root.NrOfElems;
+  for (const RDirEntry& e : abi.Directories) {
+    const bool used = e.Name == "FWO_" || (e.Name == "DATA" && e.Number >= 9 && e.Number <= 12) ||
+                      ((e.Name == "PBAS" || e.Name == "PCON") && e.Number == 1);
+    const std::uint64_t end = e.DataPos() + e.DataSize;
+    if (used) need.all = std::max(need.all, end);
+    if (e.Name == "PLOC" && e.Number == 1) need.ploc = end;
+  }
+  return need;
+}
+
+TEST(AbifRobustness, TruncatedCopiesAreRefused) {
+  for (const std::string& path : RealAbifFiles()) {
+    SCOPED_TRACE(path);
+    const std::string whole = testdata::ReadAll(path);
+    TRamLog fullLog;
+    TAbiObj full(fullLog);
+    const bool fullOk = Load(full, whole);
+    const TNeeded need = NeededEnd(full);
+    std::vector<size_t> lengths;
+    for (size_t n = 0; n < whole.size(); n += whole.size() / 150 + 1) lengths.push_back(n);
+    for (size_t k = 1; k <= 600 && k < whole.size(); ++k) lengths.push_back(whole.size() - k);
+    for (size_t n : lengths) {
+      TRamLog log;
+      log.SetVerbosity(lvVerbose);
+      TAbiObj abi(log);
+      const bool ok = Load(abi, whole.substr(0, n));
+      ASSERT_LE(HeldBytes(abi), 8 * n + 4096);
+      if (n < need.all) {
+        ASSERT_FALSE(ok) << "length " << n;
+        ASSERT_EQ(RawLineLevel(log.Lines().back()), lvErrors) << "length " << n;
+      } else if (n < need.ploc) {  // positions cut: fewer bases, and said so
+        ASSERT_LT(abi.Side1.NrOfBases, full.Side1.NrOfBases);
+        ASSERT_NE(log.Text().find("PtrsMXOffset deyond end of file!"), std::string::npos);
+      } else {
+        ASSERT_EQ(ok, fullOk) << "length " << n;
+        ASSERT_EQ(abi.Side1.BaseArray, full.Side1.BaseArray);
+        ASSERT_EQ(abi.Trace4.Points, full.Trace4.Points);
+      }
+    }
+  }
+}
+
+TEST(AbifRobustness, ChangedBytesNeverBreakTheReader) {
+  std::mt19937 rng(2024);
+  for (const std::string& path : RealAbifFiles()) {
+    SCOPED_TRACE(path);
+    const std::string whole = testdata::ReadAll(path);
+    const std::uint32_t dir = (std::uint8_t(whole[26]) << 24) | (std::uint8_t(whole[27]) << 16) |
+                              (std::uint8_t(whole[28]) << 8) | std::uint8_t(whole[29]);
+    for (int round = 0; round < 300; ++round) {
+      std::string copy = whole;
+      const int changes = 1 + static_cast<int>(rng() % 12);
+      for (int c = 0; c < changes; ++c) {
+        // Mostly the header and the directory, where counts and offsets live.
+        size_t at;
+        switch (rng() % 3) {
+          case 0: at = rng() % 34; break;
+          case 1: at = dir < copy.size() ? dir + rng() % (copy.size() - dir) : rng() % copy.size(); break;
+          default: at = rng() % copy.size();
+        }
+        copy[at] = static_cast<char>(rng() % 3 == 0 ? 0xFF : rng());
+      }
+      TRamLog log;
+      log.SetVerbosity(lvVerbose);
+      TAbiObj abi(log);
+      if (Load(abi, copy)) ExpectConsistent(abi);
+      ASSERT_LE(HeldBytes(abi), 8 * copy.size() + 4096) << "round " << round;
+    }
+  }
+}

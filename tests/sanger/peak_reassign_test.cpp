@@ -1,0 +1,59 @@
+#include "sanger/peak_reassign.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "sanger/vyre_abstract_qv.h"
+#include "small_trace.h"
+
+namespace {
+// A-channel domes: a top of 100 at each position of tops over a base of 0, rising and
+// falling by 10 a position (so the dome reaches 9 positions each side).
+std::vector<int> Domes(int length, const std::vector<int>& tops) {
+  std::vector<int> h(length, 0);
+  for (int t : tops)
+    for (int p = 1; p <= length; ++p) h[p - 1] = std::max(h[p - 1], 100 - 10 * std::abs(p - t));
+  return h;
+}
+}  // namespace
+
+TEST(ReasignPeaks, MovesOntoTheTopOfItsChannel) {
+  const struct {
+    const char* what;
+    std::vector<int> tops;
+    std::vector<small::RPeak> peaks;
+    std::vector<int> after;  // Ptr2Smpl of each base afterwards
+  } cases[] = {
+      {"rising, 2 left of the top", {20}, {{18, 'A'}}, {20}},
+      {"falling, 3 right of the top", {20}, {{23, 'a'}}, {20}},
+      {"on the top", {20}, {{20, 'A'}}, {20}},
+      {"top 6 away: too far", {20}, {{14, 'A'}}, {14}},
+      {"target carries a base", {20}, {{18, 'A'}, {20, 'C'}}, {18, 20}},
+      {"left edge: falling with S - 5 < 2", {2}, {{6, 'A'}, {20, 'A'}}, {6, 20}},
+      {"near the left edge, rising", {8}, {{6, 'A'}}, {8}},
+      {"right edge: S + 5 > NoOfSamples - 1", {40}, {{10, 'A'}, {36, 'A'}}, {10, 36}},
+      {"edge skipped, next base still moves", {2, 20}, {{5, 'A'}, {18, 'A'}}, {5, 20}},
+      {"letter without channel", {20}, {{18, 'N'}}, {18}},
+      // The next base's peak lies between: moving would put base 1 past it.
+      {"would pass the next peak", {20}, {{17, 'A'}, {19, 'C'}}, {17, 19}},
+      {"would pass the previous peak", {20}, {{21, 'C'}, {23, 'A'}}, {21, 23}},
+      {"both neighbours rise", {10, 30}, {{8, 'A'}, {20, 'C'}, {32, 'A'}}, {10, 20, 30}},
+  };
+  for (const auto& c : cases) {
+    TRamLog log;
+    TVyreAbstractQV s(&log);
+    small::Build(s, Domes(40, c.tops), c.peaks);
+    s.ReasignPeaks();
+    for (int i = 1; i <= s.NoOfBases(); ++i) {
+      EXPECT_EQ(s.getPtr2Smpl(i), c.after[i - 1]) << c.what << " base " << i;
+      EXPECT_EQ(s.getSample(s.getPtr2Smpl(i)).Ptr2Base, i) << c.what;
+      if (i > 1) {
+        EXPECT_LT(s.getPtr2Smpl(i - 1), s.getPtr2Smpl(i)) << c.what;
+      }
+    }
+    int linked = 0;
+    for (int p = 1; p <= s.NoOfSamples(); ++p) linked += s.getSample(p).Ptr2Base != 0;
+    EXPECT_EQ(linked, s.NoOfBases()) << c.what;  // the old positions were released
+  }
+}
