@@ -96,7 +96,7 @@ std::string TGbkObjExp::GenerateNameFromField() const {
   part(NameUse_Gene, "  ", f.gene);
   part(NameUse_Product && !(!f.gene.empty() && IgnoreProduct && NameUse_Gene), "  ", f.product);
   part(NameUse_Version, "  ", Records.VERSION);
-  return TrimText(ReplaceBadFileNameChars(s, ' '));
+  return TrimText(ReplaceBadNameChars(s, ' '));
 }
 
 std::string TGbkObjExp::GenerateNameFromFile(const std::string& Nume) const {
@@ -109,5 +109,5 @@ std::string TGbkObjExp::GenerateNameFromFile(const std::string& Nume) const {
   const size_t blank = base.find(' ');
   s += " [] " + (blank == std::string::npos ? std::string() : base.substr(0, blank + 1));
   s += Records.VERSION;
-  return TrimText(ReplaceBadFileNameChars(s, ' '));
+  return TrimText(ReplaceBadNameChars(s, ' '));
 }

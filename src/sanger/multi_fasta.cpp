@@ -164,7 +164,7 @@ void TMultiFasta::Split2Fasta() {
     ShowError("Cannot create folder:\r\n" + OutputFolder);
     return;
   }
-  Name_CustomName = ReplaceBadFileNameChars(Name_CustomName, '_');
+  Name_CustomName = ReplaceBadNameChars(Name_CustomName, '_');
   const size_t n = List.size();
   for (size_t k = 1; k <= n; ++k) {
     TFastaObj& rec = *List[k - 1];
@@ -176,7 +176,7 @@ void TMultiFasta::Split2Fasta() {
     if (Name_UseComments) {
       std::string c = TrimText(rec.Comment());
       std::erase(c, '>');
-      c = TrimText(ReplaceBadFileNameChars(TrimText(c), '_'));
+      c = TrimText(ReplaceBadNameChars(TrimText(c), '_'));
       const size_t used = OutputFolder.size() + head.size() + increment.size() + 6;
       c.resize(used < 259 ? std::min(c.size(), 259 - used) : 0);
       comment = " " + c;

@@ -16,7 +16,7 @@ void WriteTextOrThrow(const std::string& path, std::string_view text) {
   if (!WriteFileAtomic(path, text, &err)) throw std::runtime_error(err);
 }
 
-std::string ReplaceBadFileNameChars(std::string_view name, char replacement) {
+std::string ReplaceBadNameChars(std::string_view name, char replacement) {
   std::string out(name);
   for (char& c : out) {
     const auto u = static_cast<unsigned char>(c);

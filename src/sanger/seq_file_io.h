@@ -11,7 +11,7 @@ void WriteTextOrThrow(const std::string& path, std::string_view text);
 
 // Every character not allowed in a file name (control characters and \ / : * ? " < > |)
 // replaced by the given one.
-std::string ReplaceBadFileNameChars(std::string_view name, char replacement);
+std::string ReplaceBadNameChars(std::string_view name, char replacement);
 
 // Blanks, TABs and control characters cut from both ends.
 std::string TrimText(std::string_view text);

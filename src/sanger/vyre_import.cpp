@@ -5,6 +5,7 @@
 
 #include "kestro/assertion.h"
 #include "sanger/abif_reader.h"
+#include "sanger/cell_trace_ops.h"
 #include "sanger/fasta_obj.h"
 #include "sanger/file_types.h"
 #include "sanger/genbank_obj.h"
