@@ -116,6 +116,45 @@ TEST(VyreStream, OlderFileTakenOverWithItsLog) {
   }
 }
 
+// Files of every version from a separate writer that packs the layouts field by field.
+TEST(VyreStream, FilesOfAnIndependentWriter) {
+  const auto dir = testdata::ScratchDir("vyre_stream_seeds");
+  testdata::RunCommand(std::string("bash '") + PROJECT_SOURCE_DIR + "/fuzz/ownfmt_fuzz_seeds.sh' '" + dir.string() + "'");
+  const struct {
+    std::string file;
+    std::string bases, good;
+    int samples;
+    char snp3;
+    TCtgMutation mut3, mut5;
+    size_t logLines;
+  } cases[] = {
+      {"seed_v5.vyr", "CGTNACGTAA", "GTNACGTAA", 60, 'T', mtNone, mtIndel, 0},
+      {"seed_v5_notrace.vyr", "CGT", "GT", 0, 'T', mtNone, mtNone, 0},
+      {"seed_v3.vyr", "CGTNACGTAA", "GTNACGTA", 40, 0, mtNone, mtNone, 2},
+      {"seed_v400.vyr", "CGTNAC", "GTNA", 20, 'T', mtDifference, mtNone, 2},
+      {"seed_v401.vyr", "CGTNACGTAA", "GTNACGTA", 0, 'T', mtNone, mtIndel, 2},
+  };
+  for (const auto& c : cases) {
+    TRamLog log;
+    TVyreStream s(&log);
+    ASSERT_TRUE(s.LoadFromFile((dir / c.file).string())) << c.file << "\n" << log.RawText();
+    EXPECT_EQ(static_cast<size_t>(log.Count()), c.logLines) << c.file << "\n" << log.RawText();
+    EXPECT_EQ(s.Bases(), c.bases) << c.file;
+    EXPECT_EQ(s.GoodBases(), c.good) << c.file;
+    EXPECT_EQ(s.NoOfSamples(), c.samples) << c.file;
+    if (c.samples) EXPECT_EQ(s.getSample(c.samples).HeightT, 4 * c.samples) << c.file;
+    EXPECT_EQ(s.getSnpOrig(3), c.snp3) << c.file;
+    EXPECT_EQ(s.Cell(3).CtgMutation, c.mut3) << c.file;
+    EXPECT_EQ(s.Cell(2).Ptr2Smpl, 10) << c.file;
+    if (s.NoOfBases() >= 5) {
+      EXPECT_EQ(s.Cell(5).CtgMutation, c.mut5) << c.file;
+      EXPECT_EQ(s.getQV(4), 24) << c.file;
+      EXPECT_TRUE(s.getBookmark(4)) << c.file;
+    }
+    EXPECT_EQ(s.ColorBkg(), 16250871u) << c.file;
+  }
+}
+
 TEST(VyreStream, DamagedGoodRangeIsRepairedWithAWarning) {
   const struct {
     std::vector<int> trimmed;  // 1-based cells marked trimmed in a file of 6 bases
