@@ -19,6 +19,15 @@ int LastGoodCell(std::span<const RCell5> cells, int n) {
   return -1;
 }
 
+// A comment this program wrote is already a one-line header; only other texts go
+// through the header rules, which would turn the empty header "> " into ">".
+bool IsOneLineHeader(std::string_view text) {
+  if (text.empty() || text[0] != '>') return false;
+  for (char c : text)
+    if (static_cast<unsigned char>(c) < ' ' && c != '\t') return false;
+  return true;
+}
+
 }  // namespace
 
 RVyreData TVyreStream::ToVyreData() const {
@@ -61,7 +70,10 @@ RVyreData TVyreStream::ToVyreData() const {
 
 void TVyreStream::TakeVyreData(RVyreData&& d) {
   SetFileName(d.FileName);
-  SetComment(d.Comment);
+  if (IsOneLineHeader(d.Comment))
+    FComment = std::move(d.Comment);
+  else
+    SetComment(d.Comment);
   OrigLength = d.OrigLength;
   SetReversed(d.Reversed);
   IsReference = d.IsReference;

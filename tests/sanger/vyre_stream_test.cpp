@@ -155,6 +155,27 @@ TEST(VyreStream, FilesOfAnIndependentWriter) {
   }
 }
 
+// Comments go through the header rules only when they are no one-line header yet, so a
+// sample's comment comes back as it was written.
+TEST(VyreStream, CommentsComeBackAsWritten) {
+  const struct {
+    std::string stored, read;
+  } cases[] = {
+      {"> ", "> "}, {">x ", ">x "}, {"", "> "}, {"  a\r\nb  ", "> a  b"}, {">a\rb", ">a b"},
+  };
+  for (const auto& c : cases) {
+    RVyreData d = RichData(3, 0);
+    d.Comment = c.stored;
+    TRamLog log;
+    TVyreStream s(&log);
+    ASSERT_TRUE(ReadBytes(s, Bytes5(d)));
+    EXPECT_EQ(s.Comment(), c.read) << c.stored;
+    TVyreStream again(&log);
+    ASSERT_TRUE(ReadBytes(again, Written(s)));
+    EXPECT_EQ(again.Comment(), c.read) << c.stored;
+  }
+}
+
 TEST(VyreStream, DamagedGoodRangeIsRepairedWithAWarning) {
   const struct {
     std::vector<int> trimmed;  // 1-based cells marked trimmed in a file of 6 bases
