@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "kestro/app_name.h"
+#include "kestro/path_utils.h"
 #include "kestro/message_boxes.h"
 #include "sanger/fasta_obj.h"
 #include "sanger/invariant.h"
@@ -96,7 +97,7 @@ std::string TGbkObjExp::GenerateNameFromField() const {
   part(NameUse_Gene, "  ", f.gene);
   part(NameUse_Product && !(!f.gene.empty() && IgnoreProduct && NameUse_Gene), "  ", f.product);
   part(NameUse_Version, "  ", Records.VERSION);
-  return TrimText(ReplaceBadNameChars(s, ' '));
+  return TrimBlanks(ReplaceBadFileNameChars(s, ' '));
 }
 
 std::string TGbkObjExp::GenerateNameFromFile(const std::string& Nume) const {
@@ -109,5 +110,5 @@ std::string TGbkObjExp::GenerateNameFromFile(const std::string& Nume) const {
   const size_t blank = base.find(' ');
   s += " [] " + (blank == std::string::npos ? std::string() : base.substr(0, blank + 1));
   s += Records.VERSION;
-  return TrimText(ReplaceBadNameChars(s, ' '));
+  return TrimBlanks(ReplaceBadFileNameChars(s, ' '));
 }

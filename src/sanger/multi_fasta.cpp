@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "kestro/app_name.h"
+#include "kestro/path_utils.h"
 #include "kestro/message_boxes.h"
 #include "sanger/dna_utils.h"
 #include "sanger/fasta_text.h"
@@ -164,7 +165,7 @@ void TMultiFasta::Split2Fasta() {
     ShowError("Cannot create folder:\r\n" + OutputFolder);
     return;
   }
-  Name_CustomName = ReplaceBadNameChars(Name_CustomName, '_');
+  Name_CustomName = ReplaceBadFileNameChars(Name_CustomName, '_');
   const size_t n = List.size();
   for (size_t k = 1; k <= n; ++k) {
     TFastaObj& rec = *List[k - 1];
@@ -174,14 +175,14 @@ void TMultiFasta::Split2Fasta() {
         Name_UseIncrement && n > 1 ? " " + ZeroPadded(k, DigitCount(n)) : std::string();
     std::string comment;
     if (Name_UseComments) {
-      std::string c = TrimText(rec.Comment());
+      std::string c = TrimBlanks(rec.Comment());
       std::erase(c, '>');
-      c = TrimText(ReplaceBadNameChars(TrimText(c), '_'));
+      c = TrimBlanks(ReplaceBadFileNameChars(TrimBlanks(c), '_'));
       const size_t used = OutputFolder.size() + head.size() + increment.size() + 6;
       c.resize(used < 259 ? std::min(c.size(), 259 - used) : 0);
       comment = " " + c;
     }
-    const std::string name = TrimText(head + comment + increment + ".Fasta");
+    const std::string name = TrimBlanks(head + comment + increment + ".Fasta");
     rec.SaveAsFasta(OutputFolder + name, false);
   }
 }

@@ -16,22 +16,6 @@ void WriteTextOrThrow(const std::string& path, std::string_view text) {
   if (!WriteFileAtomic(path, text, &err)) throw std::runtime_error(err);
 }
 
-std::string ReplaceBadNameChars(std::string_view name, char replacement) {
-  std::string out(name);
-  for (char& c : out) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 32 || std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos) c = replacement;
-  }
-  return out;
-}
-
-std::string TrimText(std::string_view text) {
-  size_t b = 0, e = text.size();
-  while (b < e && static_cast<unsigned char>(text[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(text[e - 1]) <= ' ') --e;
-  return std::string(text.substr(b, e - b));
-}
-
 std::string FolderOf(std::string_view path) {
   const size_t slash = path.find_last_of('/');
   return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash + 1));

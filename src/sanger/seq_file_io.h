@@ -9,13 +9,6 @@ bool ReadSequenceFile(const std::string& path, std::string& data, std::string& e
 // Writes the text through a temporary file; a failure raises std::runtime_error.
 void WriteTextOrThrow(const std::string& path, std::string_view text);
 
-// Every character not allowed in a file name (control characters and \ / : * ? " < > |)
-// replaced by the given one.
-std::string ReplaceBadNameChars(std::string_view name, char replacement);
-
-// Blanks, TABs and control characters cut from both ends.
-std::string TrimText(std::string_view text);
-
 // Folder part of a path with its trailing "/" (empty when there is none).
 std::string FolderOf(std::string_view path);
 

@@ -89,7 +89,10 @@ TEST(MultiFasta, NumbersRecordNamesToTheRecordCount) {
   const struct {
     int records;
     std::string first, last;
-  } cases[] = {{1, "x.fasta", "x.fasta"}, {3, "[0] x.fasta", "[2] x.fasta"}, {12, "[00] x.fasta", "[11] x.fasta"}};
+  } cases[] = {{1, "x.fasta", "x.fasta"},
+               {3, "[0] x.fasta", "[2] x.fasta"},
+               {10, "[0] x.fasta", "[9] x.fasta"},
+               {11, "[00] x.fasta", "[10] x.fasta"}};
   for (auto v : {V, C}) {
     for (const auto& c : cases) {
       const std::string path = Write(dir, "x.fasta", Records(c.records, "ACGTACGTACGT"));

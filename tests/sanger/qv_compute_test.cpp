@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "kestro/assertion.h"
+#include "sanger/invariant.h"
 #include "sanger/qv_measures.h"
 #include "sanger/vyre_abstract_qv.h"
 #include "synthetic_trace.h"
@@ -110,6 +111,12 @@ TEST_F(Qv, FailuresAndClear) {
   EXPECT_THROW(s.CalculateQVs(), EAssertionFailed);
   EXPECT_FALSE(s.TracesFilled());
   EXPECT_FALSE(s.QVExist());
+  for (int badPeak : {0, -4, 5000}) {  // a base without a usable peak position
+    synth::Regular(s, "ACGTACGTAC");
+    s.setPtr2Smpl(3, badPeak);
+    EXPECT_THROW(s.CalculateQVs(), EInvariant) << badPeak;
+    EXPECT_FALSE(s.TracesFilled());
+  }
   synth::Regular(s, "ACGTACGTAC");
   s.CalculateQVs();
   s.Clear();
