@@ -196,6 +196,23 @@ TEST(UniversalImporter, RecordComments) {
   }
 }
 
+// The viewer's samples are own-format samples: saved and read back unchanged.
+TEST(UniversalImporter, ViewerSamplesSaveInOwnFormat) {
+  const fs::path dir = testdata::ScratchDir("importer_own_format");
+  Rig rig(ViewerImporterProfile());
+  ASSERT_EQ(rig->ImportSamples((MixedFolder() / "3730.scf").string(), true), 1);
+  auto* sample = dynamic_cast<TVyreStream*>(rig->getVyr(0));
+  ASSERT_NE(sample, nullptr);
+  const std::string file = (dir / "3730.vyr").string();
+  sample->SaveToFile(file);
+  TRamLog log;
+  TVyreStream back(&log);
+  ASSERT_TRUE(back.LoadFromFile(file)) << log.RawText();
+  EXPECT_EQ(back.Bases(), sample->Bases());
+  back.SaveToFile((dir / "again.vyr").string());
+  EXPECT_EQ(testdata::ReadAll((dir / "again.vyr").string()), testdata::ReadAll(file));
+}
+
 TEST(UniversalImporter, RecordLimit) {
   const fs::path dir = testdata::ScratchDir("importer_limit");
   WriteText(dir / "400.fasta", Fasta(400));
