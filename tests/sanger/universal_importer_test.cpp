@@ -136,7 +136,7 @@ TEST(UniversalImporter, MixedFolderThroughEveryBuildType) {
           (asSamples ? vyres : records) += f.items;
         } else {
           EXPECT_TRUE(HasLine(lines, "#6#", f.logText)) << rig->RamLog().RawText();
-          if (*f.logText) EXPECT_TRUE(HasLine(lines, "#6#", path));
+          if (*f.logText) { EXPECT_TRUE(HasLine(lines, "#6#", path)); }
         }
         EXPECT_EQ(rig->Vyres(), vyres);
         EXPECT_EQ(rig->Records(), records);
@@ -146,7 +146,7 @@ TEST(UniversalImporter, MixedFolderThroughEveryBuildType) {
         ASSERT_NE(s, nullptr);
         EXPECT_GE(s->NoOfBases(), kMinSampleBases);
         EXPECT_NE(dynamic_cast<TVyreStream*>(s), nullptr);
-        if (prog.profile.Console()) EXPECT_NE(dynamic_cast<OwnLogSample*>(s), nullptr);
+        if (prog.profile.Console()) { EXPECT_NE(dynamic_cast<OwnLogSample*>(s), nullptr); }
       }
       for (int i = 0; i < rig->Records(); ++i) {
         const TFastaRec rec = rig->GetRecord(i);
@@ -281,7 +281,7 @@ TEST(UniversalImporter, FailureInsideAFileIsContained) {
       const bool boxed = prog.profile.Console() && std::string(c.name) == "memory";
       EXPECT_EQ(HasLine(rig->RamLog().Lines(), "#6#", std::string(c.text) + path), !boxed) << rig->RamLog().RawText();
       ASSERT_EQ(boxes.boxes.size(), boxed ? 1u : 0u);
-      if (boxed) EXPECT_TRUE(Contains(boxes.boxes[0], "Not enough resources"));
+      if (boxed) { EXPECT_TRUE(Contains(boxes.boxes[0], "Not enough resources")); }
     }
   }
 }
