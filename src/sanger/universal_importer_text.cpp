@@ -62,8 +62,15 @@ std::string TUniversalImporter::Properties() const {
   std::string out;
   if (IsMulti()) out += "File contains " + std::to_string(Count()) + " samples";
   out += "\r\nFile size: " + FileSizeText(FFileName) + "\r\n";
-  if (!IsMulti()) {
-    const TFastaRec rec = GetRecord(0);
+  // One item may be a record or a sample; with nothing imported there is nothing to show.
+  if (Count() == 1) {
+    TFastaRec rec;
+    if (Records() == 1) {
+      rec = GetRecord(0);
+    } else if (FVyres[0]) {
+      rec.Comment = FVyres[0]->Comment();
+      rec.Bases = FVyres[0]->Bases();
+    }
     const double gc = GCPercent(rec.Bases);
     out += "Number of bases: " + std::to_string(rec.Bases.size()) + "\r\n";
     out += "GC: " + FloatToDotStr(1, gc) + "%.    AT: " + FloatToDotStr(2, 100.0 - gc) + "%\r\n\r\n";

@@ -176,6 +176,18 @@ TEST(UniversalImporter, ChromatogramAsRecordMatchesTheSample) {
   EXPECT_EQ(rig->GetRecord(0).Comment, ">310");
 }
 
+// The report of one chromatogram kept as a sample shows its bases; an empty importer
+// reports no bases instead of failing.
+TEST(UniversalImporter, PropertiesOfOneSampleAndOfNothing) {
+  const std::string path = (MixedFolder() / "310.ab1").string();
+  Rig rig(ViewerImporterProfile(), btOnlyChroma);
+  EXPECT_EQ(rig->Properties().find("Number of bases"), std::string::npos);
+  ASSERT_EQ(rig->ImportSamples(path, true), 1);
+  ASSERT_EQ(rig->Vyres(), 1);
+  const std::string props = rig->Properties();
+  EXPECT_TRUE(Contains(props, "Number of bases: " + std::to_string(rig->getVyr(0)->Bases().size()))) << props;
+}
+
 // Record comments are FASTA headers: kept when they start with ">", "> " put in front
 // otherwise (GenBank records have no comment of their own), or made from the file name.
 TEST(UniversalImporter, RecordComments) {
