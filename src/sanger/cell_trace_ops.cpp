@@ -147,6 +147,20 @@ int CountUnsolvedMismatches(std::span<const RCell5> cells, bool skipTrimmed) {
   return count;
 }
 
+int ClearLinksOutside(std::span<RCell5> cells, std::span<RSample> trace) {
+  const int n = CountOf(cells), s = CountOf(trace);
+  int cleared = 0;
+  auto clear = [&cleared](std::int32_t& link, int last) {
+    if (link == 0 || (link >= 1 && link <= last)) return;
+    link = 0;
+    ++cleared;
+  };
+  if (s > 0)
+    for (int i = 1; i <= n; ++i) clear(cells[i].Ptr2Smpl, s);
+  for (int p = 1; p <= s; ++p) clear(trace[p].Ptr2Base, n);
+  return cleared;
+}
+
 std::string LinkProblem(std::span<const RCell5> cells, std::span<const RSample> trace) {
   const int n = CountOf(cells), s = CountOf(trace);
   int lastPeak = 0;

@@ -48,6 +48,10 @@ int ChannelHeight(const RSample& s, char letter);
 // Cells 1..N with an unresolved mismatch; with skipTrimmed the Trimmed cells do not count.
 int CountUnsolvedMismatches(std::span<const RCell5> cells, bool skipTrimmed);
 
+// Clears the links that point outside the other array: a peak outside 1..NoOfSamples
+// (with a trace) and a position's base outside 1..NoOfBases. Answers how many.
+int ClearLinksOutside(std::span<RCell5> cells, std::span<RSample> trace);
+
 // First broken link found, described; empty when every peaked base points to a position
 // that points back, every assigned position points to a base that points back, and the
 // peaks rise with the base index.

@@ -3,6 +3,7 @@
 #include "kestro/assertion.h"
 #include "kestro/file_error.h"
 #include "kestro/whole_file.h"
+#include "sanger/cell_trace_ops.h"
 
 namespace {
 
@@ -87,6 +88,9 @@ void TVyreStream::TakeVyreData(RVyreData&& d) {
   TakeGoodRange(d);
   SetNoOfSamples(d.NoOfSamples());
   if (!d.Trace.empty()) Chroma = std::move(d.Trace);
+  if (const int cleared = ClearLinksOutside(CellsMX, Chroma))
+    RamLog().AddVerb("Damaged sample file: " + std::to_string(cleared) +
+                     " links between bases and trace positions pointed outside the sample and were cleared");
   ContigClass = d.ContigClass;
   Assembled = d.Assembled;
   AsmOffset = d.AsmOffset;

@@ -2,6 +2,7 @@
 // files taken over with their log, refused files leaving the sample untouched.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 
 #include "kestro/assertion.h"
@@ -104,7 +105,9 @@ TEST(VyreStream, OlderFileTakenOverWithItsLog) {
     EXPECT_EQ(s.LastGoodBase(), 6) << name;
     EXPECT_EQ(s.GoodBases(), "GTN-A");
     EXPECT_EQ(s.NoOfSamples(), 90);
-    EXPECT_EQ(s.getSample(90).Ptr2Base, 90);
+    EXPECT_EQ(s.getSample(90).HeightA, 90);
+    EXPECT_EQ(s.getSample(8).Ptr2Base, 8);
+    EXPECT_EQ(s.getSample(90).Ptr2Base, 0);  // no base 90: the link is cleared
     EXPECT_EQ(s.ContigClass, 'A');
     EXPECT_EQ(s.AutoContigColor(), 0x00FF0000u) << name;  // derived through the colour setter
     EXPECT_EQ(s.Vectors.Detector, nullptr);
@@ -192,6 +195,36 @@ TEST(VyreStream, DamagedGoodRangeIsRepairedWithAWarning) {
     ASSERT_TRUE(ReadBytes(s, Bytes5(d)));
     EXPECT_TRUE(LogHas(log, "#5#", "good-quality range")) << log.RawText();
     EXPECT_EQ(s.GoodBases(), c.good);
+  }
+}
+
+// A peak or a position's base that points outside the sample is cleared on loading;
+// kept, it sent the edits and QV steps to memory outside the arrays.
+TEST(VyreStream, LinksOutsideTheSampleAreCleared) {
+  const struct {
+    int peak7, base100;  // cell 7's peak, position 100's base
+  } cases[] = {{-5, 0}, {INT32_MAX, 0}, {401, 0}, {84, INT32_MAX}, {84, -3}, {84, 31}};
+  for (const auto& c : cases) {
+    RVyreData d = RichData(30, 400);
+    for (RSample& t : d.Trace) t.Ptr2Base = 0;
+    for (int i = 1; i <= 30; ++i) {
+      d.Cells[i].Ptr2Smpl = 12 * i;
+      d.Trace[static_cast<size_t>(12 * i)].Ptr2Base = i;
+    }
+    d.Cells[7].Ptr2Smpl = c.peak7;
+    d.Trace[100].Ptr2Base = c.base100;
+    TRamLog log;
+    log.SetVerbosity(lvVerbose);
+    TVyreStream s(&log);
+    ASSERT_TRUE(ReadBytes(s, Bytes5(d))) << log.RawText();
+    const std::string what = std::to_string(c.peak7) + "/" + std::to_string(c.base100);
+    EXPECT_TRUE(LogHas(log, "#1#", "pointed outside the sample")) << what << log.RawText();
+    EXPECT_EQ(s.Cell(7).Ptr2Smpl, c.peak7 == 84 ? 84 : 0) << what;
+    EXPECT_EQ(s.getSample(100).Ptr2Base, 0) << what;
+    s.InsertBase('A', 20, 8);
+    s.AppendBaseAtBeg('C', 20);
+    s.Reverse();
+    EXPECT_EQ(s.NoOfBases(), 32) << what;
   }
 }
 
