@@ -1,35 +1,19 @@
 #include "kestro/ini_text.h"
 
+#include "kestro/ascii_case.h"
+#include "kestro/ini_values.h"
 #include "kestro/text_lines.h"
 
 namespace {
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-  return s;
-}
-
-unsigned char LowerAscii(unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
-
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (LowerAscii(static_cast<unsigned char>(a[i])) != LowerAscii(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
-
 // The section name when the line is a "[name]" header.
 std::optional<std::string_view> HeaderName(std::string_view line) {
-  line = Trim(line);
+  line = TrimIniBlanks(line);
   if (line.empty() || line.front() != '[') return std::nullopt;
   const size_t close = line.find(']');
   if (close == std::string_view::npos) return std::nullopt;
-  return Trim(line.substr(1, close - 1));
+  return TrimIniBlanks(line.substr(1, close - 1));
 }
 
 bool IsComment(std::string_view trimmed) {
@@ -38,23 +22,23 @@ bool IsComment(std::string_view trimmed) {
 
 // Key and value of a "key=value" line; nothing for headers, comments and other lines.
 std::optional<std::pair<std::string_view, std::string_view>> Entry(std::string_view line) {
-  const std::string_view t = Trim(line);
+  const std::string_view t = TrimIniBlanks(line);
   if (t.empty() || t.front() == '[' || IsComment(t)) return std::nullopt;
   const size_t eq = t.find('=');
   if (eq == std::string_view::npos) return std::nullopt;
-  return std::pair{Trim(t.substr(0, eq)), Trim(t.substr(eq + 1))};
+  return std::pair{TrimIniBlanks(t.substr(0, eq)), TrimIniBlanks(t.substr(eq + 1))};
 }
 
 bool HasLineBreak(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
 }  // namespace
 
 bool IsValidIniSection(std::string_view name) {
-  return !name.empty() && Trim(name).size() == name.size() && !HasLineBreak(name) &&
+  return !name.empty() && TrimIniBlanks(name).size() == name.size() && !HasLineBreak(name) &&
          name.find(']') == std::string_view::npos;
 }
 
 bool IsValidIniKey(std::string_view name) {
-  return !name.empty() && Trim(name).size() == name.size() && !HasLineBreak(name) &&
+  return !name.empty() && TrimIniBlanks(name).size() == name.size() && !HasLineBreak(name) &&
          name.find('=') == std::string_view::npos && name.front() != '[' && !IsComment(name);
 }
 
@@ -78,7 +62,7 @@ std::string TIniText::Text() const {
 std::optional<TIniText::Range> TIniText::FindSection(std::string_view section) const {
   for (size_t i = 0; i < lines_.size(); ++i) {
     const auto name = HeaderName(lines_[i]);
-    if (!name || !SameName(*name, section)) continue;
+    if (!name || !SameTextAscii(*name, section)) continue;
     size_t end = i + 1;
     while (end < lines_.size() && !HeaderName(lines_[end])) ++end;
     return Range{i, end};
@@ -93,7 +77,7 @@ std::optional<std::string> TIniText::Get(std::string_view section, std::string_v
   if (!r) return std::nullopt;
   for (size_t i = r->header + 1; i < r->end; ++i) {
     const auto e = Entry(lines_[i]);
-    if (e && SameName(e->first, key)) return std::string(e->second);
+    if (e && SameTextAscii(e->first, key)) return std::string(e->second);
   }
   return std::nullopt;
 }
@@ -111,7 +95,7 @@ void TIniText::Set(std::string_view section, std::string_view key, std::string_v
   std::string line = std::string(key) + "=" + std::string(value);
   const auto r = FindSection(section);
   if (!r) {
-    if (!lines_.empty() && !Trim(lines_.back()).empty()) lines_.emplace_back();
+    if (!lines_.empty() && !TrimIniBlanks(lines_.back()).empty()) lines_.emplace_back();
     lines_.push_back("[" + std::string(section) + "]");
     lines_.push_back(std::move(line));
     return;
@@ -119,11 +103,11 @@ void TIniText::Set(std::string_view section, std::string_view key, std::string_v
   size_t after = r->header + 1;  // insert point: after the last non-blank line
   for (size_t i = r->header + 1; i < r->end; ++i) {
     const auto e = Entry(lines_[i]);
-    if (e && SameName(e->first, key)) {
+    if (e && SameTextAscii(e->first, key)) {
       lines_[i] = std::string(e->first) + "=" + std::string(value);
       return;
     }
-    if (!Trim(lines_[i]).empty()) after = i + 1;
+    if (!TrimIniBlanks(lines_[i]).empty()) after = i + 1;
   }
   lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(after), std::move(line));
 }

@@ -6,23 +6,15 @@
 #include <limits>
 #include <utility>
 
-namespace {
-std::string_view Trim(std::string_view s) {
+#include "kestro/ascii_case.h"
+
+std::string_view TrimIniBlanks(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
   return s;
 }
 
-unsigned char LowerAscii(unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
-
-bool SameText(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (LowerAscii(static_cast<unsigned char>(a[i])) != LowerAscii(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
-
+namespace {
 bool NeedsQuotes(std::string_view s) {
   if (s.empty()) return false;
   const auto blank = [](char c) { return c == ' ' || c == '\t'; };
@@ -87,7 +79,7 @@ std::string DecodeIniString(std::string_view stored) {
 }
 
 std::optional<std::int32_t> ParseIniInteger(std::string_view text) {
-  text = Trim(text);
+  text = TrimIniBlanks(text);
   const size_t prefix = text.starts_with('$') ? 1 : text.starts_with("0x") || text.starts_with("0X") ? 2 : 0;
   if (prefix > 0) {
     const std::string_view hex = text.substr(prefix);
@@ -111,7 +103,7 @@ std::string FormatIniFloat(double value) {
 }
 
 std::optional<double> ParseIniFloat(std::string_view text) {
-  std::string t(Trim(text));
+  std::string t(TrimIniBlanks(text));
   if (t.find('.') == std::string::npos) {
     const size_t comma = t.find(',');
     if (comma != std::string::npos && t.find(',', comma + 1) == std::string::npos) t[comma] = '.';
@@ -131,7 +123,7 @@ std::string FormatIniDate(std::chrono::year_month_day date) {
 }
 
 std::optional<std::chrono::year_month_day> ParseIniDate(std::string_view text) {
-  text = Trim(text);
+  text = TrimIniBlanks(text);
   if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
   const auto number = [&](size_t pos, size_t len) -> std::optional<int> {
     int v = 0;
@@ -158,9 +150,9 @@ std::string FormatIniColor(TKestroColor color) {
 }
 
 std::optional<TKestroColor> ParseIniColor(std::string_view text) {
-  text = Trim(text);
+  text = TrimIniBlanks(text);
   for (const auto& [name, value] : kColorNames)
-    if (SameText(name, text)) return value;
+    if (SameTextAscii(name, text)) return value;
   const auto v = ParseIniInteger(text);
   if (!v) return std::nullopt;
   return static_cast<TKestroColor>(*v);

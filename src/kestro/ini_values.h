@@ -10,6 +10,9 @@
 // A colour as 0x00BBGGRR (red in the low byte); system colours are 0xFF0000nn.
 using TKestroColor = std::uint32_t;
 
+// Without the blanks and TABs at either end, as names and values are read.
+std::string_view TrimIniBlanks(std::string_view s);
+
 // Strings: "\" , CR and LF become "\\", "\r" and "\n", so a value stays on its line;
 // a value with blanks at either end, or one already in double quotes, is quoted.
 std::string EncodeIniString(std::string_view value);

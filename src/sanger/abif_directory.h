@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "sanger/abif_bytes.h"
+#include "sanger/file_bytes.h"
 
 inline constexpr std::uint64_t kAbifDirEntrySize = 28;
 inline constexpr std::uint64_t kAbifTagsOffset = 129;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "sanger/abif_bytes.h"
+#include "sanger/file_bytes.h"
 #include "sanger/abif_directory.h"
 #include "sanger/abif_side.h"
 

@@ -7,6 +7,8 @@
 #include <functional>
 #include <stdexcept>
 
+#include "kestro/ascii_case.h"
+#include "sanger/file_bytes.h"
 #include "sanger/scf_delta.h"
 
 namespace {
@@ -18,20 +20,6 @@ class EScfFormat : public std::runtime_error {
 public:
   using std::runtime_error::runtime_error;
 };
-
-std::uint32_t BE32(const std::uint8_t* p) {
-  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
-}
-
-bool SameIgnoringCase(const char* a, const char* b, std::size_t n) {
-  for (std::size_t i = 0; i < n; ++i) {
-    auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
-    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
-    if (x != y) return false;
-  }
-  return true;
-}
 
 constexpr std::array<bool, 256> MakeBaseTable() {
   std::array<bool, 256> t{};
@@ -60,8 +48,8 @@ std::string ToCrLf(std::string_view s) {
   return out;
 }
 
-void CheckBlock(std::uint64_t offset, std::uint64_t length, std::uint64_t fileSize, const char* what) {
-  if (offset > fileSize || length > fileSize - offset)
+void CheckBlock(TFileBytes file, std::uint64_t offset, std::uint64_t length, const char* what) {
+  if (!InFile(file, offset, length, 1))
     throw EScfFormat(std::string("SCF is malformed! The ") + what +
                      " block runs past the end of the file.");
 }
@@ -127,7 +115,7 @@ bool TScfRead::Parse() {
     return false;
   }
   if (!ReadHeader(file)) {
-    if (SameIgnoringCase(H.MagicNumber, "abif", 4))
+    if (SameTextAscii(std::string_view(H.MagicNumber, 4), "abif"))
       Log->AddError("This is an ABI file with wrong extension.\r\nPlease correct your file name and try again.");
     else
       Log->AddError("This is not a valid SCF file! Signature doesn't match.");
@@ -138,7 +126,7 @@ bool TScfRead::Parse() {
     Log->AddError("SCF version below 3.00 detected! Only SCF v3.00 or higher is supported.");
     return false;
   }
-  CheckLayout(file.size());
+  CheckLayout(file);
   ReadComments(file);
   ReadSamples(file);
   ReadBases(file);
@@ -153,10 +141,10 @@ bool TScfRead::Parse() {
 // False when the magic number is not ".scf" (any case). Leaves the header in host order.
 bool TScfRead::ReadHeader(std::span<const std::uint8_t> file) {
   std::memcpy(H.MagicNumber, file.data(), 4);
-  if (!SameIgnoringCase(H.MagicNumber, ".scf", 4)) return false;
+  if (!SameTextAscii(std::string_view(H.MagicNumber, 4), ".scf")) return false;
   const std::uint8_t* p = file.data() + 4;
   auto next = [&p] {
-    const std::uint32_t v = BE32(p);
+    const std::uint32_t v = BeU32(p);
     p += 4;
     return v;
   };
@@ -183,12 +171,12 @@ bool TScfRead::ReadHeader(std::span<const std::uint8_t> file) {
 }
 
 // Every block the header names must lie inside the file before anything is allocated.
-void TScfRead::CheckLayout(std::uint64_t fileSize) const {
+void TScfRead::CheckLayout(TFileBytes file) const {
   if (H.NoOfSamples == 0) throw EScfFormat("SCF is malformed! The file holds no trace samples.");
-  CheckBlock(H.SamplesOffset, 4ULL * H.NoOfSamples * H.SampleSize, fileSize, "sample");
-  CheckBlock(H.BasesOffset, std::uint64_t{kScfBaseRecordSize} * H.NoOfBases, fileSize, "base");
-  CheckBlock(H.CommentsOffset, H.CommentsSize, fileSize, "comment");
-  CheckBlock(H.PrivateOffset, H.PrivateSize, fileSize, "private");
+  CheckBlock(file, H.SamplesOffset, 4ULL * H.NoOfSamples * H.SampleSize, "sample");
+  CheckBlock(file, H.BasesOffset, std::uint64_t{kScfBaseRecordSize} * H.NoOfBases, "base");
+  CheckBlock(file, H.CommentsOffset, H.CommentsSize, "comment");
+  CheckBlock(file, H.PrivateOffset, H.PrivateSize, "private");
 }
 
 void TScfRead::ReadComments(std::span<const std::uint8_t> file) {
@@ -219,7 +207,7 @@ void TScfRead::ReadBases(std::span<const std::uint8_t> file) {
 
   std::uint32_t prev = 0;
   for (std::size_t i = 1; i <= n; ++i, p += 4) {
-    std::uint32_t pos = BE32(p);
+    std::uint32_t pos = BeU32(p);
     if (pos == prev && prev < H.NoOfSamples) pos = prev + 1;  // no two neighbours share a peak
     b[i].Ptr2Smpl = pos;
     prev = pos;

@@ -24,7 +24,7 @@ private:
   bool Parse();
   void KeepCountsWithArrays();
   bool ReadHeader(std::span<const std::uint8_t> file);
-  void CheckLayout(std::uint64_t fileSize) const;
+  void CheckLayout(std::span<const std::uint8_t> file) const;
   void ReadComments(std::span<const std::uint8_t> file);
   void ReadSamples(std::span<const std::uint8_t> file);
   void ReadBases(std::span<const std::uint8_t> file);

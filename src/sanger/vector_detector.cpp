@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "kestro/ascii_case.h"
 #include "kestro/whole_file.h"
 #include "sanger/basic_sample.h"
 #include "sanger/dna_utils.h"
@@ -12,17 +13,6 @@
 #include "sanger/vyre_abstract.h"
 
 namespace {
-// Position of the first occurrence of what in text, letter case ignored.
-std::size_t FindNoCase(std::string_view text, std::string_view what) {
-  if (what.empty() || what.size() > text.size()) return std::string_view::npos;
-  for (std::size_t i = 0; i + what.size() <= text.size(); ++i) {
-    std::size_t k = 0;
-    while (k < what.size() && UpCaseAscii(text[i + k]) == UpCaseAscii(what[k])) ++k;
-    if (k == what.size()) return i;
-  }
-  return std::string_view::npos;
-}
-
 // Records every occurrence of seq in the sample as its Left or Right hit (the last in
 // each half wins); true when there was one.
 bool SearchOne(TBasicSample& sample, const std::string& seq, const std::string& name) {

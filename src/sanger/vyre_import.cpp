@@ -122,45 +122,31 @@ void TVyreImport::LinkFilePeaks(std::vector<std::int64_t>& pos) {
 // ---- plain sequences
 
 bool TVyreImport::AssignSecv(const TFastaObj& SECV) {
-  Clear();
-  if (SECV.NoOfBases() <= 1) {
-    RamLog().AddError("Invalid file: the sample is empty.");
-    return false;
-  }
-  try {
-    SetFileName(SECV.FileName());
-    FComment = SECV.Comment();
-    IsPart = SECV.IsPart;
-    setNoBases(SECV.NoOfBases());
-    ResetAllCells();
-    SetNoOfSamples(0);
-    FQVExist = false;
-    SetBases(SECV.Bases());
-    return PostImport();
-  } catch (const std::exception&) {
-    RamLog().AddError("Error while trying to read the sample.");
-    return false;
-  }
+  return AssignPlain(SECV, SECV.Bases(), "Error while trying to read the sample.");
 }
 
 bool TVyreImport::AssignGBK(const TGbkObj& Gbk) {
+  return AssignPlain(Gbk, Gbk.Bases(), "Invalid GBK file. Please report this error to us.");
+}
+
+bool TVyreImport::AssignPlain(const TBasicSample& src, const std::string& bases, const char* failure) {
   Clear();
-  if (Gbk.NoOfBases() <= 1) {
+  if (src.NoOfBases() <= 1) {
     RamLog().AddError("Invalid file: the sample is empty.");
     return false;
   }
   try {
-    SetFileName(Gbk.FileName());
-    FComment = Gbk.Comment();
-    IsPart = Gbk.IsPart;
-    setNoBases(Gbk.NoOfBases());
+    SetFileName(src.FileName());
+    FComment = src.Comment();
+    IsPart = src.IsPart;
+    setNoBases(src.NoOfBases());
     ResetAllCells();
     SetNoOfSamples(0);
     FQVExist = false;
-    SetBases(Gbk.Bases());
+    SetBases(bases);
     return PostImport();
   } catch (const std::exception&) {
-    RamLog().AddError("Invalid GBK file. Please report this error to us.");
+    RamLog().AddError(failure);
     return false;
   }
 }

@@ -82,6 +82,9 @@ private:
   bool ImportScfFile(const std::string& FileName);
   bool ImportAbiFile(const std::string& FileName);
   bool RefuseEmpty(std::int64_t bases, std::int64_t samples);
+  // A sequence without trace (FASTA or GenBank record); failure is the message of a
+  // record that cannot be taken over.
+  bool AssignPlain(const TBasicSample& src, const std::string& bases, const char* failure);
   void LinkFilePeaks(std::vector<std::int64_t>& pos);
   void CleanRange(int& From, int& To) const;
 

@@ -193,22 +193,19 @@ RCell5 CellFrom41(const RCell4& c) {
   return r;
 }
 
-std::string EncodeCells5(std::span<const RCell5> cells) {
-  std::string out(cells.size() * kCellBytes5, '\0');
+namespace {
+template <class Record, class Encode>
+std::string EncodeRecords(std::span<const Record> records, std::size_t recordBytes, Encode encode) {
+  std::string out(records.size() * recordBytes, '\0');
   auto* p = reinterpret_cast<std::uint8_t*>(out.data());
-  for (const RCell5& c : cells) {
-    EncodeCell5(c, p);
-    p += kCellBytes5;
+  for (const Record& r : records) {
+    encode(r, p);
+    p += recordBytes;
   }
   return out;
 }
+}  // namespace
 
-std::string EncodeTrace(std::span<const RSample> trace) {
-  std::string out(trace.size() * kSampleBytes, '\0');
-  auto* p = reinterpret_cast<std::uint8_t*>(out.data());
-  for (const RSample& s : trace) {
-    EncodeSample(s, p);
-    p += kSampleBytes;
-  }
-  return out;
-}
+std::string EncodeCells5(std::span<const RCell5> cells) { return EncodeRecords(cells, kCellBytes5, EncodeCell5); }
+
+std::string EncodeTrace(std::span<const RSample> trace) { return EncodeRecords(trace, kSampleBytes, EncodeSample); }

@@ -1,5 +1,5 @@
-// Big-endian reads from a file held whole in memory. Callers check extents first
-// (InFile); the readers here do no checking of their own.
+// Big-endian reads from a chromatogram file held whole in memory (ABIF, SCF). Callers
+// check extents first (InFile); the readers here do no checking of their own.
 #pragma once
 #include <cstdint>
 #include <span>
