@@ -25,13 +25,9 @@ void PutProb(std::uint8_t* p, const RBaseProb& b) {
   p[3] = b.T;
 }
 
-// Bytes 0..27 are shared by all three older layouts.
-void DecodeCommon(const std::uint8_t* p, RCellV3& c) {
-  c.Base = p[0];
-  c.QV = p[1];
-  c.MismStatus = p[2];
-  c.Trimmed = p[3] != 0;
-  c.OrigBase = p[4];
+// Bytes 8..27 (edit pointer, flags, colours, peak) lie alike in every cell layout.
+template <class Cell>
+void DecodeMiddle(const std::uint8_t* p, Cell& c) {
   c.EditPtr = GetI32(p + 8);
   c.Bookmark = p[12] != 0;
   c.Vector = p[13] != 0;
@@ -39,18 +35,32 @@ void DecodeCommon(const std::uint8_t* p, RCellV3& c) {
   c.ColorT = Get32(p + 20);
   c.Ptr2Smpl = GetI32(p + 24);
 }
-void EncodeCommon(const RCellV3& c, std::uint8_t* p) {
-  p[0] = c.Base;
-  p[1] = c.QV;
-  p[2] = c.MismStatus;
-  p[3] = c.Trimmed ? 1 : 0;
-  p[4] = c.OrigBase;
+template <class Cell>
+void EncodeMiddle(const Cell& c, std::uint8_t* p) {
   PutI32(p + 8, c.EditPtr);
   p[12] = c.Bookmark ? 1 : 0;
   p[13] = c.Vector ? 1 : 0;
   Put32(p + 16, c.ColorB);
   Put32(p + 20, c.ColorT);
   PutI32(p + 24, c.Ptr2Smpl);
+}
+
+// Bytes 0..27 are shared by all three older layouts.
+void DecodeCommon(const std::uint8_t* p, RCellV3& c) {
+  c.Base = p[0];
+  c.QV = p[1];
+  c.MismStatus = p[2];
+  c.Trimmed = p[3] != 0;
+  c.OrigBase = p[4];
+  DecodeMiddle(p, c);
+}
+void EncodeCommon(const RCellV3& c, std::uint8_t* p) {
+  p[0] = c.Base;
+  p[1] = c.QV;
+  p[2] = c.MismStatus;
+  p[3] = c.Trimmed ? 1 : 0;
+  p[4] = c.OrigBase;
+  EncodeMiddle(c, p);
 }
 
 RCell5 CommonTo5(const RCellV3& c) {
@@ -78,12 +88,7 @@ RCell5 DecodeCell5(const std::uint8_t* p) {
   c.MismStatus = static_cast<TMismStat>(p[3]);
   c.Trimmed = p[4] != 0;
   c.EdtOrig = Get16(p + 6);
-  c.EditPtr = GetI32(p + 8);
-  c.Bookmark = p[12] != 0;
-  c.Vector = p[13] != 0;
-  c.ColorB = Get32(p + 16);
-  c.ColorT = Get32(p + 20);
-  c.Ptr2Smpl = GetI32(p + 24);
+  DecodeMiddle(p, c);
   c.SnpOrig = Get16(p + 28);
   c.CtgMutation = static_cast<TCtgMutation>(p[30]);
   c.CellProb = GetProb(p + 31);
@@ -99,12 +104,7 @@ void EncodeCell5(const RCell5& c, std::uint8_t* p) {
   p[3] = c.MismStatus;
   p[4] = c.Trimmed ? 1 : 0;
   Put16(p + 6, c.EdtOrig);
-  PutI32(p + 8, c.EditPtr);
-  p[12] = c.Bookmark ? 1 : 0;
-  p[13] = c.Vector ? 1 : 0;
-  Put32(p + 16, c.ColorB);
-  Put32(p + 20, c.ColorT);
-  PutI32(p + 24, c.Ptr2Smpl);
+  EncodeMiddle(c, p);
   Put16(p + 28, c.SnpOrig);
   p[30] = c.CtgMutation;
   PutProb(p + 31, c.CellProb);
