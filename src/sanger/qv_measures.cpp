@@ -188,25 +188,25 @@ RBaseDome BaseDome(const TTraceView& v, const RWorkTraces& w, int i) {
 }
 
 // Percent of the dome's area that the highest other channel shares with it.
-float NoiseInDome(const TTraceView& v, const RBaseDome& d) {
+float NoiseInDome(const RWorkTraces& w, const RBaseDome& d) {
   if (d.DS <= 0 || d.DE <= 0 || d.DE < d.DS) return 0;
   const std::uint16_t* H = d.X->Height.data();
+  const std::uint16_t* o[3];
+  for (int c = 0, k = 0; c < 4; ++c)
+    if (c != d.ch) o[k++] = w.ByNo(c + 1).Height.data();
   std::int64_t area = 0, noise = 0;
   for (int s = d.DS; s <= d.DE; ++s) {
-    const RSample& r = v.trace[static_cast<size_t>(s)];
-    int other = 0;
-    for (int c = 0; c < 4; ++c)
-      if (c != d.ch) other = std::max<int>(other, ChannelHeight(r, c));
+    const std::uint16_t other = std::max(std::max(o[0][s], o[1][s]), o[2][s]);
     area += H[s];
-    noise += std::min<int>(H[s], other);
+    noise += std::min(H[s], other);
   }
   if (area == 0) return 0;
   return static_cast<float>(static_cast<double>(noise) / static_cast<double>(area) * 100);
 }
 
-float BackgroundOfDome(const TTraceView& v, const RBaseDome& d) {
+float BackgroundOfDome(const RWorkTraces& w, const RBaseDome& d) {
   if (d.ch < 0) return 0;
-  float m = NoiseInDome(v, d);
+  float m = NoiseInDome(w, d);
   if (m <= 0) m = 0.1f;
   const double b = 0.0059 * m * m - 1.5537 * m + 71;
   return static_cast<float>(std::min(b, 100.0));
@@ -230,11 +230,11 @@ float PeakHeightMeasure(const TTraceView& v, int i, int average) {
 float Noise2SignalPercent(const TTraceView& v, const RWorkTraces& w, int BasePos) {
   Require(BasePos >= 1 && BasePos <= v.NoOfBases());
   const RBaseDome d = BaseDome(v, w, BasePos);
-  return d.ch < 0 ? 0 : NoiseInDome(v, d);
+  return d.ch < 0 ? 0 : NoiseInDome(w, d);
 }
 
 float BackgroundMeasure(const TTraceView& v, const RWorkTraces& w, int i) {
-  return BackgroundOfDome(v, BaseDome(v, w, i));
+  return BackgroundOfDome(w, BaseDome(v, w, i));
 }
 
 float AmplitudeMeasure(const TTraceView& v, const RWorkTraces& w, int i) {
@@ -256,7 +256,7 @@ TQvData ComputeQvData(const TTraceView& v, const RWorkTraces& w) {
   for (int i = 1; i <= n; ++i) d[i].PeakHeight = PeakHeightFromOwn(own[static_cast<size_t>(i)], average);
   for (int i = 1; i <= n; ++i) {
     const RBaseDome dome = BaseDome(v, w, i);
-    d[i].Background = BackgroundOfDome(v, dome);
+    d[i].Background = BackgroundOfDome(w, dome);
     d[i].Amplitude = AmplitudeOfDome(dome);
   }
   return d;
