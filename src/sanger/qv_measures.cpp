@@ -68,7 +68,7 @@ void LargestUpToAll(const std::uint16_t* __restrict own, const std::uint16_t* __
 }
 }  // namespace
 
-TUncalledHeights::TUncalledHeights(const RWorkTraces& w) {
+void TUncalledHeights::Assign(const RWorkTraces& w) {
   const size_t size = w.A.Height.size();
   const std::uint16_t* h[4] = {w.A.Height.data(), w.C.Height.data(), w.G.Height.data(), w.T.Height.data()};
   for (int c = 0; c < 4; ++c) {
@@ -245,7 +245,9 @@ TQvData ComputeQvData(const TTraceView& v, const RWorkTraces& w) {
   const int n = v.NoOfBases();
   TQvData d(static_cast<size_t>(n) + 1);
   for (int i = 1; i <= n; ++i) d[i].PeakSp = PeakSpacingMeasure(v, i);
-  const TUncalledHeights uncalled(w);
+  // Kept per thread so a folder of traces reuses the tables' memory.
+  thread_local TUncalledHeights uncalled;
+  uncalled.Assign(w);
   const std::vector<int> own = OwnPeakHeights(v);
   for (int i = 1; i <= n; ++i) {
     d[i].UnCaR7 = UnCaRFromOwn(v, own.data(), uncalled, i, 3);
@@ -259,6 +261,7 @@ TQvData ComputeQvData(const TTraceView& v, const RWorkTraces& w) {
     d[i].Background = BackgroundOfDome(w, dome);
     d[i].Amplitude = AmplitudeOfDome(dome);
   }
+  if (w.A.Height.size() > (1u << 20)) uncalled = TUncalledHeights();
   return d;
 }
 
