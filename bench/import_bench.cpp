@@ -54,7 +54,10 @@ const std::vector<std::string>& Traces() {
 
 void BM_ImportFolderToScf(benchmark::State& state) {
   const std::vector<std::string>& files = Traces();
-  const fs::path out = BenchFolder() / "scf_ours";
+  // Each run writes new files into a folder of its own, as a conversion of a fresh
+  // folder does; the script empties scf_ours before the program starts.
+  static int run = 0;
+  const fs::path out = BenchFolder() / "scf_ours" / std::to_string(run++);
   fs::create_directories(out);
   std::int64_t done = 0;
   for (auto _ : state) {

@@ -34,6 +34,7 @@ public:
   std::uint64_t Remaining() const { return data_.size() - pos_; }
   void SetPosition(std::uint64_t pos);  // throws EStreamRead past the end
   void Clear() { data_.clear(); pos_ = 0; }
+  void Reserve(std::uint64_t n) { data_.reserve(n); }
   const std::string& Bytes() const { return data_; }
   bool LoadFromFile(const std::string& path, std::string* err = nullptr);
   bool SaveToFile(const std::string& path, std::string* err = nullptr) const;

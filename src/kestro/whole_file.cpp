@@ -93,14 +93,17 @@ bool WriteFileAtomic(const std::string& path, std::string_view data, std::string
   }
   // Keep the permissions of a file we replace; new files get the usual 0666 & ~umask.
   struct stat st {};
-  if (::stat(path.c_str(), &st) == 0) {
+  const bool replacing = ::stat(path.c_str(), &st) == 0;
+  if (replacing) {
     ::fchmod(fd, st.st_mode & 07777);
   } else {
     const mode_t mask = ::umask(0);
     ::umask(mask);
     ::fchmod(fd, 0666 & ~mask);
   }
-  const bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;
+  // The flush guards the old content against a crash between rename and write-back; a
+  // file that did not exist has nothing to lose, and skipping it keeps folder exports fast.
+  const bool ok = WriteAll(fd, data) && (!replacing || ::fsync(fd) == 0);
   const int code = errno;
   ::close(fd);
   if (!ok) {

@@ -13,8 +13,9 @@ inline constexpr std::uint64_t kMaxWholeFileBytes = 2147483647ULL;
 bool ReadWholeFile(const std::string& path, std::string& data, std::string* err = nullptr,
                    std::uint64_t maxBytes = kMaxWholeFileBytes, bool* tooLarge = nullptr);
 
-// Writes data to a temporary file beside path, flushes it and renames it over path, so
-// the old content survives any failure. A bare file name means the current folder.
+// Writes data to a temporary file beside path and renames it over path, so the old
+// content survives any failure; when path exists the data is flushed to disk before the
+// rename. A bare file name means the current folder.
 bool WriteFileAtomic(const std::string& path, std::string_view data, std::string* err = nullptr);
 
 // Appends data to the file (created when missing).

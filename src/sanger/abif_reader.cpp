@@ -5,7 +5,7 @@
 
 #include "kestro/ascii_case.h"
 #include "kestro/assertion.h"
-#include "kestro/mem_stream.h"
+#include "kestro/whole_file.h"
 #include "kestro/ram_log.h"
 #include "sanger/abif_peaks.h"
 
@@ -17,6 +17,8 @@ const char* const kPrematureEnd =
 const char* const kInvalidFile =
     "Invalid ABI file. Please send this file to us and we will try to recover the information "
     "from it.";
+
+constexpr std::size_t kKeptFileBuffer = 16u << 20;
 
 std::string Num(std::uint64_t v) { return std::to_string(v); }
 
@@ -66,14 +68,15 @@ bool TAbiObj::LoadFromFile(const std::string& FName, bool /*WriteLog*/) {
     Log.AddError("File does not exist!");
     return false;
   }
-  TKestroMemStream stream;
+  // One buffer per thread, reused from file to file: a folder of traces then reads into
+  // memory that is already mapped. A very large file's buffer is given back.
+  thread_local std::string bytes;
   std::string err;
-  if (!stream.LoadFromFile(FName, &err)) {
-    Log.AddError(err);
-    return false;
-  }
-  const std::string& bytes = stream.Bytes();
-  return LoadFromBytes({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, FName);
+  const bool read = ReadWholeFile(FName, bytes, &err);
+  const bool ok = read && LoadFromBytes({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, FName);
+  if (!read) Log.AddError(err);
+  if (bytes.capacity() > kKeptFileBuffer) std::string().swap(bytes);
+  return ok;
 }
 
 bool TAbiObj::LoadFromBytes(TFileBytes file, const std::string& FName) {

@@ -1,7 +1,9 @@
 // Big-endian reads from a chromatogram file held whole in memory (ABIF, SCF). Callers
 // check extents first (InFile); the readers here do no checking of their own.
 #pragma once
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 using TFileBytes = std::span<const std::uint8_t>;
@@ -24,6 +26,9 @@ inline std::uint32_t BeU32(const std::uint8_t* p) {
 
 // n big-endian 16-bit values from src into dst.
 inline void DecodeBe16(const std::uint8_t* src, std::uint16_t* dst, std::uint64_t n) {
-  for (std::uint64_t i = 0; i < n; ++i)
-    dst[i] = static_cast<std::uint16_t>((src[2 * i] << 8) | src[2 * i + 1]);
+  for (std::uint64_t i = 0; i < n; ++i) {
+    std::uint16_t v;
+    std::memcpy(&v, src + 2 * i, 2);
+    dst[i] = std::endian::native == std::endian::little ? __builtin_bswap16(v) : v;
+  }
 }

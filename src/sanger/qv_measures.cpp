@@ -18,9 +18,16 @@ int OwnPeakHeight(const TTraceView& v, int j) {
   return ChannelHeight(v.trace[p], ch);
 }
 
-int CalledPeakMax(const TTraceView& v, int i, int L, int R) {
+// Own peak heights of bases 1..n (element 0 unused).
+std::vector<int> OwnPeakHeights(const TTraceView& v) {
+  std::vector<int> own(static_cast<size_t>(v.NoOfBases()) + 1);
+  for (int j = 1; j <= v.NoOfBases(); ++j) own[static_cast<size_t>(j)] = OwnPeakHeight(v, j);
+  return own;
+}
+
+int CalledPeakMax(const int* own, int i, int L, int R) {
   int best = 1;
-  for (int j = i - L; j <= i + R; ++j) best = std::max(best, OwnPeakHeight(v, j));
+  for (int j = i - L; j <= i + R; ++j) best = std::max(best, own[j]);
   return best;
 }
 
@@ -61,7 +68,7 @@ void LargestUpToAll(const std::uint16_t* __restrict own, const std::uint16_t* __
 }
 }  // namespace
 
-TUncalledHeights::TUncalledHeights(const RWorkTraces& w) {
+void TUncalledHeights::Assign(const RWorkTraces& w) {
   const size_t size = w.A.Height.size();
   const std::uint16_t* h[4] = {w.A.Height.data(), w.C.Height.data(), w.G.Height.data(), w.T.Height.data()};
   for (int c = 0; c < 4; ++c) {
@@ -119,13 +126,28 @@ float PeakSpacingMeasure(const TTraceView& v, int i) {
   return static_cast<float>(static_cast<double>(dmin) / dmax * 100);
 }
 
+namespace {
+// The measure once the window L, R of base i and its largest own peak are known.
+float UnCaRFrom(const TTraceView& v, const TUncalledHeights& u, int i, int L, int R, int called) {
+  const int uncalled = UncalledPeakMax(v, u, i, L, R);
+  return static_cast<float>(100 - static_cast<double>(uncalled) / called * 100);
+}
+
+float UnCaRFromOwn(const TTraceView& v, const int* own, const TUncalledHeights& u, int i, int w) {
+  if (IsN(v.Letter(i))) return 0;
+  int L, R;
+  BaseWindow(i, v.NoOfBases(), w, L, R);
+  return UnCaRFrom(v, u, i, L, R, CalledPeakMax(own, i, L, R));
+}
+}  // namespace
+
 float UnCaRMeasure(const TTraceView& v, const TUncalledHeights& u, int i, int w) {
   if (IsN(v.Letter(i))) return 0;
   int L, R;
   BaseWindow(i, v.NoOfBases(), w, L, R);
-  const int called = CalledPeakMax(v, i, L, R);
-  const int uncalled = UncalledPeakMax(v, u, i, L, R);
-  return static_cast<float>(100 - static_cast<double>(uncalled) / called * 100);
+  int called = 1;
+  for (int j = i - L; j <= i + R; ++j) called = std::max(called, OwnPeakHeight(v, j));
+  return UnCaRFrom(v, u, i, L, R, called);
 }
 
 int AveragePeakHeight(const TTraceView& v) {
@@ -141,65 +163,105 @@ int AveragePeakHeight(const TTraceView& v) {
   return static_cast<int>(sum / n);
 }
 
-float PeakHeightMeasure(const TTraceView& v, int i, int average) {
-  const double pct = PercentInt64(OwnPeakHeight(v, i), average);
+namespace {
+float PeakHeightFromOwn(int own, int average) {
+  const double pct = PercentInt64(own, average);
   return static_cast<float>(std::min(pct, 100.0));
 }
 
-float Noise2SignalPercent(const TTraceView& v, const RWorkTraces& w, int BasePos) {
-  Require(BasePos >= 1 && BasePos <= v.NoOfBases());
-  const int ch = ChannelOfLetter(v.Letter(BasePos));
-  if (ch < 0) return 0;
-  const RTrace& X = w.ByNo(ch + 1);
-  int DS, DE;
-  const std::int64_t a = DomeArea(v, PeakPosition(v, BasePos), X, DE, DS);
-  if (a == 0) return 0;
-  std::int64_t noise = 0;
-  for (int s = DS; s <= DE; ++s) {
-    const RSample& r = v.trace[s];
-    int other = 0;
-    for (int c = 0; c < 4; ++c)
-      if (c != ch) other = std::max<int>(other, ChannelHeight(r, c));
-    noise += std::min<int>(X.Height[s], other);
-  }
-  return static_cast<float>(static_cast<double>(noise) / static_cast<double>(a) * 100);
+// The dome of a called A, C, G or T in its own channel X (ch 0..3), found once for both
+// the background and the amplitude measure.
+struct RBaseDome {
+  const RTrace* X = nullptr;
+  int ch = -1, S = 0, DS = 0, DE = 0;
+};
+
+RBaseDome BaseDome(const TTraceView& v, const RWorkTraces& w, int i) {
+  RBaseDome d;
+  d.ch = ChannelOfLetter(v.Letter(i));
+  if (d.ch < 0) return d;
+  d.X = &w.ByNo(d.ch + 1);
+  d.S = PeakPosition(v, i);
+  d.DS = GetDomeStart(v, d.S, *d.X);
+  d.DE = GetDomeEnd(v, d.S, *d.X);
+  return d;
 }
 
-float BackgroundMeasure(const TTraceView& v, const RWorkTraces& w, int i) {
-  if (ChannelOfLetter(v.Letter(i)) < 0) return 0;
-  float m = Noise2SignalPercent(v, w, i);
+// Percent of the dome's area that the highest other channel shares with it.
+float NoiseInDome(const RWorkTraces& w, const RBaseDome& d) {
+  if (d.DS <= 0 || d.DE <= 0 || d.DE < d.DS) return 0;
+  const std::uint16_t* H = d.X->Height.data();
+  const std::uint16_t* o[3];
+  for (int c = 0, k = 0; c < 4; ++c)
+    if (c != d.ch) o[k++] = w.ByNo(c + 1).Height.data();
+  std::int64_t area = 0, noise = 0;
+  for (int s = d.DS; s <= d.DE; ++s) {
+    const std::uint16_t other = std::max(std::max(o[0][s], o[1][s]), o[2][s]);
+    area += H[s];
+    noise += std::min(H[s], other);
+  }
+  if (area == 0) return 0;
+  return static_cast<float>(static_cast<double>(noise) / static_cast<double>(area) * 100);
+}
+
+float BackgroundOfDome(const RWorkTraces& w, const RBaseDome& d) {
+  if (d.ch < 0) return 0;
+  float m = NoiseInDome(w, d);
   if (m <= 0) m = 0.1f;
   const double b = 0.0059 * m * m - 1.5537 * m + 71;
   return static_cast<float>(std::min(b, 100.0));
 }
 
-float AmplitudeMeasure(const TTraceView& v, const RWorkTraces& w, int i) {
-  const int ch = ChannelOfLetter(v.Letter(i));
-  if (ch < 0) return 1.0f;
-  const RTrace& X = w.ByNo(ch + 1);
-  const int S = PeakPosition(v, i);
-  int p = X.Height[S];
+float AmplitudeOfDome(const RBaseDome& d) {
+  if (d.ch < 0) return 1.0f;
+  const auto& H = d.X->Height;
+  int p = H[static_cast<size_t>(d.S)];
   if (p == 0) p = 1;
-  const int DS = GetDomeStart(v, S, X), DE = GetDomeEnd(v, S, X);
-  const int f = std::max(X.Height[DS], X.Height[DE]);
+  const int f = std::max(H[static_cast<size_t>(d.DS)], H[static_cast<size_t>(d.DE)]);
   if (p < f) return 0;
   return static_cast<float>(static_cast<double>(p - f) * 100 / p);
+}
+}  // namespace
+
+float PeakHeightMeasure(const TTraceView& v, int i, int average) {
+  return PeakHeightFromOwn(OwnPeakHeight(v, i), average);
+}
+
+float Noise2SignalPercent(const TTraceView& v, const RWorkTraces& w, int BasePos) {
+  Require(BasePos >= 1 && BasePos <= v.NoOfBases());
+  const RBaseDome d = BaseDome(v, w, BasePos);
+  return d.ch < 0 ? 0 : NoiseInDome(w, d);
+}
+
+float BackgroundMeasure(const TTraceView& v, const RWorkTraces& w, int i) {
+  return BackgroundOfDome(w, BaseDome(v, w, i));
+}
+
+float AmplitudeMeasure(const TTraceView& v, const RWorkTraces& w, int i) {
+  return AmplitudeOfDome(BaseDome(v, w, i));
 }
 
 TQvData ComputeQvData(const TTraceView& v, const RWorkTraces& w) {
   const int n = v.NoOfBases();
   TQvData d(static_cast<size_t>(n) + 1);
   for (int i = 1; i <= n; ++i) d[i].PeakSp = PeakSpacingMeasure(v, i);
-  const TUncalledHeights uncalled(w);
+  // Kept per thread so a folder of traces reuses the tables' memory.
+  thread_local TUncalledHeights uncalled;
+  uncalled.Assign(w);
+  const std::vector<int> own = OwnPeakHeights(v);
   for (int i = 1; i <= n; ++i) {
-    d[i].UnCaR7 = UnCaRMeasure(v, uncalled, i, 3);
-    d[i].UnCaR3 = UnCaRMeasure(v, uncalled, i, 1);
+    d[i].UnCaR7 = UnCaRFromOwn(v, own.data(), uncalled, i, 3);
+    d[i].UnCaR3 = UnCaRFromOwn(v, own.data(), uncalled, i, 1);
     d[i].UnCaR = std::min(static_cast<float>((static_cast<double>(d[i].UnCaR7) + d[i].UnCaR3) / 2), 100.0f);
   }
   const int average = AveragePeakHeight(v);
-  for (int i = 1; i <= n; ++i) d[i].PeakHeight = PeakHeightMeasure(v, i, average);
-  for (int i = 1; i <= n; ++i) d[i].Background = BackgroundMeasure(v, w, i);
-  for (int i = 1; i <= n; ++i) d[i].Amplitude = AmplitudeMeasure(v, w, i);
+  for (int i = 1; i <= n; ++i) d[i].PeakHeight = PeakHeightFromOwn(own[static_cast<size_t>(i)], average);
+  for (int i = 1; i <= n; ++i) {
+    const RBaseDome dome = BaseDome(v, w, i);
+    d[i].Background = BackgroundOfDome(w, dome);
+    d[i].Amplitude = AmplitudeOfDome(dome);
+  }
+  if (w.A.Height.size() > (1u << 20)) uncalled = TUncalledHeights();
   return d;
 }
 

@@ -24,7 +24,10 @@ void BaseWindow(int i, int n, int w, int& L, int& R);
 // window's maximum is read in a few steps.
 class TUncalledHeights {
 public:
-  explicit TUncalledHeights(const RWorkTraces& w);
+  TUncalledHeights() = default;
+  explicit TUncalledHeights(const RWorkTraces& w) { Assign(w); }
+  // Recomputes the tables for w, reusing their storage.
+  void Assign(const RWorkTraces& w);
   // Largest value for channel c (0..3) over positions from..to; 0 for an empty range.
   int RangeMax(int c, int from, int to) const;
 

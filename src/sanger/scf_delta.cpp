@@ -1,5 +1,8 @@
 #include "sanger/scf_delta.h"
 
+#include <bit>
+#include <cstring>
+
 // Both passes of the coding are folded into one loop: the first difference d1 and the
 // second difference d2 (decoding: the two running sums r and s).
 
@@ -22,16 +25,20 @@ void ScfDecode8(const std::uint8_t* src, std::size_t n, std::uint16_t* out) {
   }
 }
 
+namespace {
+inline void PutBe16(std::uint8_t* dst, std::uint16_t v) {
+  if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap16(v);
+  std::memcpy(dst, &v, 2);
+}
+}  // namespace
+
+// The second difference is values[i] - 2 values[i-1] + values[i-2] (modulo 2^16, with
+// zeros before the first value); written that way the loop has no carried state.
 void ScfEncode16(const std::uint16_t* values, std::size_t n, std::uint8_t* dst) {
-  std::uint16_t prev = 0, prevD1 = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const auto d1 = static_cast<std::uint16_t>(values[i] - prev);
-    const auto d2 = static_cast<std::uint16_t>(d1 - prevD1);
-    dst[2 * i] = static_cast<std::uint8_t>(d2 >> 8);
-    dst[2 * i + 1] = static_cast<std::uint8_t>(d2);
-    prev = values[i];
-    prevD1 = d1;
-  }
+  if (n > 0) PutBe16(dst, values[0]);
+  if (n > 1) PutBe16(dst + 2, static_cast<std::uint16_t>(values[1] - 2 * values[0]));
+  for (std::size_t i = 2; i < n; ++i)
+    PutBe16(dst + 2 * i, static_cast<std::uint16_t>(values[i] - 2 * values[i - 1] + values[i - 2]));
 }
 
 void ScfEncode8(const std::uint16_t* values, std::size_t n, std::uint8_t* dst) {

@@ -46,6 +46,7 @@ const std::string& TScfWriter::SaveToBytes() {
 
   FStream.Clear();  // a second save must not keep bytes of the first
   WriteHeader();
+  FStream.Reserve(H.PrivateOffset);
   WriteSamples();
   WriteBases();
   const std::string_view comments = CommentBytes(Comments);

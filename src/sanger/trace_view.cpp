@@ -10,10 +10,18 @@ RTrace ExtractChannel(std::span<const RSample> trace, char letter) {
   return t;
 }
 
+namespace {
+// Storage of freed working channels, kept per thread for the next computation (up to a
+// size; larger channels are given back).
+constexpr size_t kKeptChannel = 1u << 20;
+thread_local XTrace tSpare[4];
+}  // namespace
+
 void RWorkTraces::Fill(std::span<const RSample> trace) {
   RTrace* all[4] = {&A, &C, &G, &T};
   for (int ch = 0; ch < 4; ++ch) {
     all[ch]->Color = kChannelLetters[ch];
+    if (all[ch]->Height.capacity() < tSpare[ch].capacity()) all[ch]->Height.swap(tSpare[ch]);
     all[ch]->Height.assign(trace.size(), 0);
   }
   // One pass over the interleaved trace instead of four.
@@ -26,7 +34,13 @@ void RWorkTraces::Fill(std::span<const RSample> trace) {
 }
 
 void RWorkTraces::Free() {
-  for (RTrace* t : {&A, &C, &G, &T}) XTrace().swap(t->Height);
+  int ch = 0;
+  for (RTrace* t : {&A, &C, &G, &T}) {
+    if (t->Height.capacity() > tSpare[ch].capacity() && t->Height.capacity() <= kKeptChannel)
+      tSpare[ch].swap(t->Height);
+    XTrace().swap(t->Height);
+    ++ch;
+  }
 }
 
 const RTrace& RWorkTraces::ByNo(int TraceNo) const {

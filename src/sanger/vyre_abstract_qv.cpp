@@ -80,6 +80,9 @@ float TVyreAbstractQV::Noise2SignalPercent(int BasePos) {
 void TVyreAbstractQV::ReasignPeaks() { ReassignPeaks(CellsMX, Chroma); }
 
 void TVyreAbstractQV::RecallNBases() {
+  bool anyN = false;
+  for (int i = 1; i <= FNoOfBases && !anyN; ++i) anyN = UpCaseAscii(CellLetter(CellsMX[i])) == 'N';
+  if (!anyN) return;
   TWorkTracesScope scope(*this);
   for (int i = 1; i <= FNoOfBases; ++i)
     if (UpCaseAscii(CellLetter(CellsMX[i])) == 'N') setBase(i, RecallBase(i));

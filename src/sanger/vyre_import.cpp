@@ -1,6 +1,7 @@
 #include "sanger/vyre_import.h"
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 
 #include "kestro/assertion.h"
@@ -182,8 +183,12 @@ bool TVyreImport::PostImport() {
   if (HasChroma()) {
     for (int s : {1, FSamples}) Chroma[s].HeightA = Chroma[s].HeightC = Chroma[s].HeightG = Chroma[s].HeightT = 1;
     ReasignPeaks();
+    const bool computeQvs = !FQVExist || FUseIntQvAlgo;
+    // N recall and the QVs share one copy of the working channels.
+    std::optional<TWorkTracesScope> traces;
+    if (computeQvs) traces.emplace(*this);
     if (FRecallNPeaks) RecallNBases();
-    if (!FQVExist || FUseIntQvAlgo) CalculateQVs();
+    if (computeQvs) CalculateQVs();
   }
   TrimEnds();
   return true;

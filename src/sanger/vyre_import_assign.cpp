@@ -6,6 +6,7 @@
 
 #include "sanger/abif_reader.h"
 #include "sanger/scf_obj.h"
+#include "sanger/trace_view.h"
 #include "sanger/vyre_import.h"
 
 namespace {
@@ -100,17 +101,26 @@ bool TVyreImport::AssignAbi(const TAbiObj& ABI, bool EditedField) {
       pos[k] = std::int64_t{side.Ptr2Smpl[k]} + 1;
     }
     LinkFilePeaks(pos);
+    // The channels by letter (a later one of the same name wins); a letter no channel
+    // names keeps heights of 0.
+    const std::uint16_t* by[4] = {nullptr, nullptr, nullptr, nullptr};
     for (int t = 1; t <= 4; ++t) {
       const TAbiTrace& tr = ABI.Trace(t);
-      std::uint16_t RSample::*height = nullptr;
-      switch (tr.Name) {
-        case 'A': height = &RSample::HeightA; break;
-        case 'C': height = &RSample::HeightC; break;
-        case 'G': height = &RSample::HeightG; break;
-        case 'T': height = &RSample::HeightT; break;
-        default: continue;
+      const int ch = ChannelNo(tr.Name);
+      if (ch >= 0) by[ch] = tr.Points.data();
+    }
+    std::vector<std::uint16_t> zeros;
+    for (const std::uint16_t*& p : by)
+      if (!p) {
+        if (zeros.empty()) zeros.assign(static_cast<size_t>(S), 0);
+        p = zeros.data();
       }
-      for (std::int64_t k = 0; k < S; ++k) Chroma[static_cast<size_t>(k) + 1].*height = tr.Points[static_cast<size_t>(k)];
+    RSample* out = S > 0 ? Chroma.data() + 1 : nullptr;
+    for (size_t k = 0; k < static_cast<size_t>(S); ++k) {
+      out[k].HeightA = by[0][k];
+      out[k].HeightC = by[1][k];
+      out[k].HeightG = by[2][k];
+      out[k].HeightT = by[3][k];
     }
     return PostImport();
   } catch (const std::exception& e) {
