@@ -5,19 +5,12 @@
 #include <memory>
 #include <string_view>
 
-#include "kestro/seams.h"
+#include "kestro/seams_console.h"
 #include "sanger/fasta_obj.h"
 #include "sanger/multi_fasta.h"
 
-namespace {
-struct Quiet : INotifier {
-  void Show(TMsgKind, const std::string&, const std::string&, const std::string&) override {}
-  bool Ask(const std::string&, const std::string&) override { return false; }
-};
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool quiet = (seams::SetNotifier(std::make_unique<Quiet>()), true);
+  static const bool quiet = (seams::SetNotifier(std::make_unique<TSilentNotifier>()), true);
   (void)quiet;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   for (TSeqFileVariant v : {TSeqFileVariant::Viewer, TSeqFileVariant::Console}) {

@@ -15,6 +15,13 @@ private:
   std::ostream* out_;
 };
 
+// Shows nothing and answers No: for batch runs and fuzzing.
+class TSilentNotifier : public INotifier {
+public:
+  void Show(TMsgKind, const std::string&, const std::string&, const std::string&) override {}
+  bool Ask(const std::string&, const std::string&) override { return false; }
+};
+
 // No system clipboard on the console: text is kept in the process.
 class TConsoleClipboard : public IClipboard {
 public:

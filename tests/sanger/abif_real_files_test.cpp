@@ -6,6 +6,7 @@
 
 #include "kestro/ram_log.h"
 #include "sanger/abif_reader.h"
+#include "import_test_util.h"
 #include "test_data.h"
 
 namespace {
@@ -17,27 +18,8 @@ const std::vector<std::string> kRealAbif = {
     testdata::kBioDoc + "/Abi/nonascii_encoding.ab1.gz", testdata::kEmbossAbi,
 };
 
-// Tag name -> the rest of its line, as the Biopython script prints them.
-std::map<std::string, std::string> Biopython(const std::string& path) {
-  const std::string out = testdata::RunCommand(testdata::kPython + " '" + TEST_SOURCE_DIR +
-                                               "/scripts/abif_biopython.py' '" + path + "'");
-  std::map<std::string, std::string> tags;
-  std::istringstream in(out);
-  std::string line;
-  while (std::getline(in, line)) {
-    const size_t sp = line.find(' ');
-    tags[line.substr(0, sp)] = sp == std::string::npos ? "" : line.substr(sp + 1);
-  }
-  return tags;
-}
-
-std::vector<int> Numbers(const std::string& text) {
-  std::vector<int> v;
-  std::istringstream in(text);
-  int x;
-  while (in >> x) v.push_back(x);
-  return v;
-}
+using importtest::Biopython;
+using importtest::Numbers;
 
 template <class T>
 std::vector<int> Ints(const std::vector<T>& v, size_t from = 0) {
