@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "sample_fixture.h"
 #include "sanger/invariant.h"
 
 namespace {
@@ -13,13 +14,7 @@ public:
   const std::string& BasesText() const { return FBases; }
 };
 
-struct FixedHits : TVectorDetectorBase {
-  RDetectedVector left, right;
-  void DetectVectors(TBasicSample& s) override {
-    s.Vectors.Left = left;
-    s.Vectors.Right = right;
-  }
-};
+using fixture::FixedHits;
 }  // namespace
 
 TEST(BasicSample, NeedsALog) {

@@ -1,10 +1,31 @@
 // Small samples for the model tests: letters, optional trace with one peak per base.
 #pragma once
+#include <functional>
 #include <string>
 
+#include "sanger/invariant.h"
 #include "sanger/vyre_abstract.h"
 
 namespace fixture {
+
+// The message of the invariant failure that f raises; empty when none.
+inline std::string FailureOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const EInvariant& e) {
+    return e.what();
+  }
+  return {};
+}
+
+// A vector detector that reports fixed hits.
+struct FixedHits : TVectorDetectorBase {
+  RDetectedVector left, right;
+  void DetectVectors(TBasicSample& x) override {
+    x.Vectors.Left = left;
+    x.Vectors.Right = right;
+  }
+};
 
 // Clears the sample and gives it the letters; with spacing > 0 it also gets a trace in which base i
 // peaks at position spacing * i (heights: the base's channel 100 + i, the others i),

@@ -8,15 +8,7 @@
 #include "sanger/invariant.h"
 
 namespace {
-// The message of the invariant failure that f raises; empty when none.
-std::string FailureOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const EInvariant& e) {
-    return e.what();
-  }
-  return {};
-}
+using fixture::FailureOf;
 
 struct Model : ::testing::Test {
   TRamLog log;

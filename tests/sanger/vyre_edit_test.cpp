@@ -11,14 +11,7 @@
 #include "sanger/vyre_abstract.h"
 
 namespace {
-std::string FailureOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const EInvariant& e) {
-    return e.what();
-  }
-  return {};
-}
+using fixture::FailureOf;
 
 std::string Links(const TVyreAbstract& s) { return LinkProblem(s.Cells(), s.Trace()); }
 
@@ -35,13 +28,7 @@ struct Edit : ::testing::Test {
   TVyreAbstract s{&log};
 };
 
-struct FixedHits : TVectorDetectorBase {
-  RDetectedVector left, right;
-  void DetectVectors(TBasicSample& x) override {
-    x.Vectors.Left = left;
-    x.Vectors.Right = right;
-  }
-};
+using fixture::FixedHits;
 }  // namespace
 
 TEST_F(Edit, TraceLookups) {
