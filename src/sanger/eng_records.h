@@ -1,0 +1,18 @@
+// Score and acceptance records shared by the library's older alignment and the
+// console assembler's alignment engine; each program fills them with its own initialiser.
+#pragma once
+#include <cstdint>
+
+// Scores of one alignment: GapOpen is charged for every gap position (no extension score).
+struct REngScor {
+  std::int32_t Match = 0;
+  std::int32_t NonMatch = 0;
+  std::int32_t GapOpen = 0;
+};
+
+// Overlap acceptance: seed word length, least identity (percent), least overlap (characters).
+struct REngAsm {
+  std::int32_t WordSize = 0;
+  std::int32_t IdentProc = 0;
+  std::int32_t MinOverlap = 0;
+};
