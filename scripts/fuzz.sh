@@ -8,7 +8,7 @@ seconds="${1:-20}"; shift || true
 shopt -s nullglob
 sources=(fuzz/*_fuzz.cpp)
 [ ${#sources[@]} -eq 0 ] && { echo "fuzz: no targets"; exit 0; }
-CC=clang CXX=clang++ bash scripts/build.sh build-fuzz -DSANGER_FUZZ=ON -DSANGER_TESTS=OFF \
+CC=clang CXX=clang++ bash scripts/build.sh build-fuzz -DSANGER_FUZZ=ON -DSANGER_TESTS=OFF -DSANGER_QT=OFF \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 names=("$@")
 if [ ${#names[@]} -eq 0 ]; then

@@ -5,7 +5,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-build-bench}"
-bash "$root/scripts/build.sh" "$build" -DSANGER_BENCH=ON -DSANGER_TESTS=OFF >/dev/null
+bash "$root/scripts/build.sh" "$build" -DSANGER_BENCH=ON -DSANGER_TESTS=OFF -DSANGER_QT=OFF >/dev/null
 export IMPORT_BENCH_DIR="${TMPDIR:-/tmp}/import_bench_$(id -u)"
 bench="$root/$build/bench/import_bench"
 # The benchmark fills the folder of traces on its first run.

@@ -10,6 +10,7 @@ PACKAGES=(
   python3 python3-biopython python-biopython-doc
   emboss-test staden-io-lib-utils
   gzip locales python3-gi
+  qt6-base-dev libgl-dev
 )
 
 missing=()
