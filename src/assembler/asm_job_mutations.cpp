@@ -45,7 +45,8 @@ void TAsmJobAbst::ShowMutations2Log() {
   Log.AddInfo(" ");
   for (int p = 1; p <= s.NoOfBases(); ++p) {
     if (!s.getCellIsSNP(p)) continue;
-    const char b = s.getBase(p), o = s.getSnpOrig(p), x = ExtractBase(b, o);
+    const char b = s.getBase(p), o = s.getSnpOrig(p);
+    const char x = IsPlainBase(o) && IsTwoBaseCode(b) ? ExtractBase(UpCaseAscii(b), UpCaseAscii(o)) : '?';
     const std::string pair = std::string(1, x) + "/" + o;
     Log.AddMsg("      SNP at pos " + std::to_string(p) + ": " + b + "  (" + o + "/" + x + ")");
     Log.AddMsg("      " + pair + " area: " + std::to_string(s.getSnpArea(p)) + "%");
@@ -103,8 +104,9 @@ void TAsmJobAbst::FillMutationGrid() {
       const bool mutant = s.CellIsMutant(pos);
       g.SetCell(c, r, FileNameOfStoredPath(s.FileName()));
       // A double peak shows both letters: the other one and the called one.
-      if (mutant && IsPlainBase(orig) && IsTwoBaseCode(base))
-        g.SetCell(c + 1, r, std::string(1, ExtractBase(base, orig)) + ":" + orig);
+      const bool doublePeak = mutant && IsPlainBase(orig) && IsTwoBaseCode(base);
+      if (doublePeak)
+        g.SetCell(c + 1, r, std::string(1, ExtractBase(UpCaseAscii(base), UpCaseAscii(orig))) + ":" + orig);
       else
         g.SetCell(c + 1, r, std::string(1, base));
       g.SetCell(c + 2, r, std::to_string(pos));
@@ -112,7 +114,7 @@ void TAsmJobAbst::FillMutationGrid() {
       if (K == 7 && mutant) {
         g.SetCell(c + 4, r, std::to_string(s.getSnpArea(pos)));
         g.SetCell(c + 5, r, std::to_string(s.getSnpOverlap(pos)));
-        g.SetCell(c + 6, r, s.GetPeakHeightRatio(pos));
+        if (doublePeak && s.HasChroma()) g.SetCell(c + 6, r, s.GetPeakHeightRatio(pos));
       }
     }
   }
