@@ -78,6 +78,7 @@ public:
   static int Cell2VyrBasePos(int col, const TVyreObj& sample) { return col - sample.AsmOffset + 1; }
   RCell5 Cell(int col, int line) const;
   void CellSet(int col, int line, const RCell5& cell);
+  void CellSetP(int col, int line, const RCell5& cell);
   char getBase(int col, int line) const;
   void setBase(int col, int line, char base);
   char getSnpOrig(int col, int line) const;
@@ -157,7 +158,7 @@ public:
   TTSL SmplUnAssem;
   TTSL SmplInvalid;
   TVectorDetector* VectorDetector = nullptr;  // lent by the job's owner
-  TRamLog Log;
+  TRamLog Log{TLogVariant::Console};  // keeps every level
   TBaseStrGrid* LogMut = nullptr;  // lent by the job's owner
 
   TColor RainbowTextClr = 0x0078FF, ColorBookmarkT = 0xFFFFFF, ColorBookmarkB = 0;

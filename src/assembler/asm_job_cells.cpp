@@ -21,6 +21,11 @@ void TAsmJobAbst::CellSet(int col, int line, const RCell5& cell) {
   s.CellSet(Cell2VyrBasePos(col, s), cell);
 }
 
+void TAsmJobAbst::CellSetP(int col, int line, const RCell5& cell) {
+  TVyreObjEx& s = *getVyr(line);
+  s.CellSetP(Cell2VyrBasePos(col, s), cell);
+}
+
 char TAsmJobAbst::getBase(int col, int line) const {
   const TVyreObjEx& s = *getVyr(line);
   return CellHasBase(s, col) ? s.getBase(Cell2VyrBasePos(col, s)) : '\0';

@@ -1,12 +1,13 @@
 #include <stdexcept>
 
+#include "assembler/asm_dna.h"
 #include "assembler/asm_job_abst.h"
 #include "sanger/vector_detector.h"
 
 TAsmJobAbst::TAsmJobAbst() {
   Log.SetVerbosity(lvVerbose);
-  EngScor = {10, -9, -20};
-  EngAsm = {20, 75, 25};
+  InitAsmEngScor(EngScor);
+  InitEngAsm(EngAsm);
   TAsmJobAbst::Reset();
 }
 

@@ -5,8 +5,6 @@
 
 #include "kestro/whole_file.h"
 
-TOwnSampleLog::TOwnSampleLog() { OwnLog.SetVerbosity(lvHints); }
-
 TVyreObjEx::TVyreObjEx() : TVyreStream(&OwnLog, ConsoleImportProfile()) { ResetExFields(); }
 
 void TVyreObjEx::Clear() {

@@ -13,8 +13,7 @@
 
 // Holds the sample's own log; a base listed before the sample so the log outlives it.
 struct TOwnSampleLog {
-  TOwnSampleLog();
-  TRamLog OwnLog;
+  TRamLog OwnLog{TLogVariant::Console};
 };
 
 class TVyreObjEx : private TOwnSampleLog, public TVyreStream {

@@ -83,7 +83,7 @@ void TVyreObjEx::WriteToStream(TKestroMemStream* aStream) {
   aStream->WriteStringA(Utf8ToCp1252(CommentEx));
   aStream->WriteStringA("");
   aStream->WriteStringA("");
-  aStream->WriteStringA(Utf8ToCp1252(RamLog().RawText()));
+  aStream->WriteStringA(Utf8ToCp1252(RamLog().Data()));
   aStream->WriteStringA("Tag");
   aStream->WriteStringA("Tag");
   aStream->WriteCharacters(EncodeCells41(d.Cells));
