@@ -136,7 +136,7 @@ void TKestroFileList::ReadFileNames() {
   if (!directory_.isEmpty()) {
     QDir dir(directory_);
     const QStringList names =
-        dir.entryList(mask_.split(';', Qt::SkipEmptyParts), QDir::Files | QDir::Hidden | QDir::System,
+        dir.entryList(mask_.split(';', Qt::SkipEmptyParts), QDir::Files,
                       QDir::Name | QDir::IgnoreCase);
     addItems(names);
   }

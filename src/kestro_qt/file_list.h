@@ -16,6 +16,7 @@ public:
   bool HintItemAuto = true;
 
   // The folder read and the name patterns (";" between them, "*" for all files).
+  // Hidden files (names starting with ".") are not listed.
   QString Directory() const { return directory_; }
   void SetDirectory(const QString& folder);
   QString Mask() const { return mask_; }

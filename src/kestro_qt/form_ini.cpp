@@ -79,24 +79,32 @@ void WriteFormKeys(TKestroIniFile& ini, QWidget* form) {
 }
 
 void ReadFormKeys(TKestroIniFile& ini, QWidget* form) {
-  QRect r = form->geometry();
+  const QRect now = form->isWindow() && form->normalGeometry().isValid() ? form->normalGeometry()
+                                                                        : form->geometry();
+  int top = now.top(), left = now.left(), w = now.width(), h = now.height();
+  bool any = false;
   const auto get = [&](const char* suffix, int& v) {
-    if (ini.ValueExists(Key(form, suffix))) v = ini.ReadInteger(Key(form, suffix), 0);
+    if (!ini.ValueExists(Key(form, suffix))) return;
+    v = ini.ReadInteger(Key(form, suffix), 0);
+    any = true;
   };
-  int top = r.top(), left = r.left(), w = r.width(), h = r.height();
   get("-Top", top);
   get("-Left", left);
   get("-ClWidth", w);
   get("-ClHeight", h);
-  r = QRect(left, top, std::max(0, w), std::max(0, h));
-  if (form->isWindow()) {
-    r = ClampToScreens(r);
-    form->setWindowState(form->windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
+  const Qt::WindowStates sized = Qt::WindowMaximized | Qt::WindowMinimized;
+  if (any) {
+    QRect r(left, top, std::max(0, w), std::max(0, h));
+    if (form->isWindow()) {
+      r = ClampToScreens(r);
+      // The bounds are the normal ones; the stored state is applied afterwards.
+      if (form->windowState() & sized) form->setWindowState(form->windowState() & ~sized);
+    }
+    form->setGeometry(r);
   }
-  form->setGeometry(r);
   if (!IsForm(form) || !ini.ValueExists(Key(form, "-WindowState"))) return;
   const int state = ini.ReadInteger(Key(form, "-WindowState"), 0);
-  Qt::WindowStates st = form->windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized);
+  Qt::WindowStates st = form->windowState() & ~sized;
   if (state == 1) st |= Qt::WindowMinimized;
   if (state == 2) st |= Qt::WindowMaximized;
   form->setWindowState(st);
