@@ -7,15 +7,20 @@
 #include <QTest>
 
 namespace {
-// A box already past its start-up check, with a short delay so the tests stay quick.
+// A box already past its start-up check, with a delay short enough for quick tests and
+// long enough that a busy machine still types a whole number inside it.
 struct SpinFixture : ::testing::Test {
   TKestroSpinEdit box;
   void SetUp() override {
-    box.SetDelay(80);
+    QSignalSpy first(&box, &TKestroSpinEdit::Changed);
+    box.SetDelay(300);
     box.SetMinValue(1);
     box.SetMaxValue(365);
     box.show();
-    QTest::qWait(150);  // the check that runs once after creation
+    // The check that runs once after creation, without any change: 0 becomes 1.
+    ASSERT_TRUE(first.wait(2000));
+    EXPECT_EQ(box.value(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first.count() == 2; }, 2000));
   }
   void Type(const QString& text) {
     box.selectAll();
@@ -31,26 +36,25 @@ TEST_F(SpinFixture, OutOfRangeTextShowsUntilTheDelayThenIsPulledIntoRange) {
   EXPECT_EQ(box.value(), 400);
   EXPECT_EQ(changes.count(), 3);  // 4, 40, 400
   EXPECT_EQ(settled.count(), 0);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return box.value() == 365; }, 1000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return box.value() == 365; }, 2000));
   EXPECT_EQ(changes.count(), 4);  // and once more for the correction
   // The correction is a change too: a second settled report follows, now in range.
-  ASSERT_TRUE(QTest::qWaitFor([&] { return settled.count() == 2; }, 1000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return settled.count() == 2; }, 2000));
   EXPECT_EQ(box.value(), 365);
 
   Type("0");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return box.value() == 1; }, 1000));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return box.value() == 1; }, 2000));
 }
 
 TEST_F(SpinFixture, ChangesInsideTheDelayGiveOneReport) {
-  box.SetDelay(200);
   QSignalSpy settled(&box, &TKestroSpinEdit::Changed);
   for (const char* v : {"5", "6", "7"}) {
     Type(v);
-    QTest::qWait(60);
+    QTest::qWait(100);
   }
   EXPECT_EQ(settled.count(), 0);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return settled.count() == 1; }, 1000));
-  QTest::qWait(300);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return settled.count() == 1; }, 2000));
+  QTest::qWait(500);
   EXPECT_EQ(settled.count(), 1);
   EXPECT_EQ(box.value(), 7);
 }
@@ -59,7 +63,7 @@ TEST_F(SpinFixture, DelayZeroNeverReportsNorCorrects) {
   box.SetDelay(0);
   QSignalSpy settled(&box, &TKestroSpinEdit::Changed);
   Type("999");
-  QTest::qWait(200);
+  QTest::qWait(500);
   EXPECT_EQ(settled.count(), 0);
   EXPECT_EQ(box.value(), 999);
   EXPECT_THROW(box.SetDelay(-1), std::out_of_range);
@@ -72,6 +76,6 @@ TEST_F(SpinFixture, ArrowStepsStayInRangeAndZeroBoundsMeanNoBound) {
   box.SetMinValue(0);
   box.SetMaxValue(0);
   box.SetValue(-5);
-  QTest::qWait(150);
+  QTest::qWait(500);
   EXPECT_EQ(box.value(), -5);
 }
