@@ -56,13 +56,6 @@ const StyleRef kStyles[] = {
     {S::gsRadialRect, 512, 512, [](int x, int y) { return std::min(std::min(x, y), std::min(511 - x, 511 - y)); }},
 };
 
-// A ramp whose entries differ everywhere, so a wrong index shows.
-TGradientColors Distinct() {
-  TGradientColors c{};
-  for (int i = 0; i < 256; ++i) c[i] = qRgb(i, 255 - i, (i * 7) & 255);
-  return c;
-}
-
 int Red(const TGradientColors& c, int i) { return qRed(c[i]); }
 }  // namespace
 
@@ -75,17 +68,25 @@ TEST(Gradient, MulDivRoundsHalvesAwayFromZero) {
   EXPECT_EQ(MulDiv(1, 1, 0), -1);
 }
 
-TEST(Gradient, EveryStylePatternMatchesItsFormula) {
-  const TGradientColors ramp = Distinct();
+// Black to white makes ramp entry i the grey i, so each rendered pixel shows its index.
+TEST(Gradient, EveryStyleRendersItsFormula) {
   for (const StyleRef& s : kStyles) {
-    const QImage img = GradientPattern(s.style, ramp);
-    ASSERT_EQ(img.size(), QSize(s.w, s.h)) << int(s.style);
+    TGradient g;
+    g.SetColorBegin(0x000000);
+    g.SetColorEnd(0xFFFFFF);
+    g.SetStyle(s.style);
+    QImage pattern;
+    ASSERT_TRUE(g.CopyPatternTo(&pattern));
+    ASSERT_EQ(pattern.size(), QSize(s.w, s.h)) << int(s.style);
+    g.resize(s.w, s.h);
+    QImage shot(g.size(), QImage::Format_ARGB32);
+    g.render(&shot);
     int bad = 0;
     for (int y = 0; y < s.h; ++y)
       for (int x = 0; x < s.w; ++x) {
         const int i = s.index(x, y);
         ASSERT_TRUE(i >= 0 && i <= 255) << int(s.style) << " " << x << "," << y;
-        bad += img.pixel(x, y) != (ramp[i] | 0xFF000000u);
+        bad += shot.pixel(x, y) != qRgb(i, i, i);
       }
     EXPECT_EQ(bad, 0) << "style " << int(s.style);
   }
