@@ -38,6 +38,8 @@ TKestroSplitter::TKestroSplitter(QWidget* parent) : QWidget(parent) {
   Color = palette().color(QPalette::Button);
 }
 
+TKestroSplitter::~TKestroSplitter() { delete line_.data(); }
+
 void TKestroSplitter::SetAlign(TAlign a) {
   align_ = a;
   setCursor(Vertical(a) ? Qt::SplitVCursor : Qt::SplitHCursor);
@@ -76,7 +78,7 @@ QWidget* TKestroSplitter::FindControl() const {
   const bool towardsStart = align_ == TAlign::alTop || align_ == TAlign::alLeft;
   for (QObject* o : parent->children()) {
     auto* w = qobject_cast<QWidget*>(o);
-    if (!w || w == this || w == line_ || w->isWindow() || w->isHidden() || !w->isEnabled()) continue;
+    if (!w || w == this || w == line_.data() || w->isWindow() || w->isHidden() || !w->isEnabled()) continue;
     QRect r = w->geometry();
     if (r.width() == 0) {
       r.setWidth(1);
@@ -157,8 +159,7 @@ void TKestroSplitter::StopSizing() {
     if (lineVisible_) ToggleLine();
     control_ = nullptr;
     qApp->removeEventFilter(this);
-    delete line_;
-    line_ = nullptr;
+    delete line_.data();
   }
   emit Moved(this);
 }

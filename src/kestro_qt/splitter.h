@@ -13,6 +13,7 @@ class TKestroSplitter : public QWidget {
   Q_OBJECT
 public:
   explicit TKestroSplitter(QWidget* parent = nullptr);
+  ~TKestroSplitter() override;
 
   TAlign Align() const { return align_; }
   void SetAlign(TAlign a);
@@ -60,5 +61,5 @@ private:
   int oldSize_ = -1;
   int split_ = 0;
   bool lineVisible_ = false;
-  QWidget* line_ = nullptr;  // the feedback bar, a child of the parent while dragging
+  QPointer<QWidget> line_;  // the feedback bar, a child of the parent while dragging
 };
