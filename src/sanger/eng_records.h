@@ -16,3 +16,6 @@ struct REngAsm {
   std::int32_t IdentProc = 0;
   std::int32_t MinOverlap = 0;
 };
+
+// Scores of the library's older local alignment (local_align.h).
+inline REngScor InitEngScor() { return {10, -9, -11}; }
