@@ -17,5 +17,9 @@ struct REngAsm {
   std::int32_t MinOverlap = 0;
 };
 
-// Scores of the library's older local alignment (local_align.h).
-inline REngScor InitEngScor() { return {10, -9, -11}; }
+// Scores of the library's older local alignment (local_align.h): 10, -9, -11.
+inline void InitEngScor(REngScor& scor) {
+  scor.Match = 10;
+  scor.NonMatch = -9;
+  scor.GapOpen = -11;
+}

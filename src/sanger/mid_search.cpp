@@ -6,7 +6,9 @@
 #include "sanger/vector_detector.h"
 
 RMidProfile ViewerMidProfile() {
-  return {InitEngScor(), [](const std::string& mid, const std::string& part, const REngScor& scores,
+  REngScor scores;
+  InitEngScor(scores);
+  return {scores, [](const std::string& mid, const std::string& part, const REngScor& scores,
                             const REngAsm& thresholds) {
             return OverlapAccepted(mid, part, scores, nullptr, thresholds);
           }};

@@ -7,6 +7,12 @@
 #include "test_data.h"
 
 namespace {
+const REngScor kScores = [] {
+  REngScor s;
+  InitEngScor(s);
+  return s;
+}();
+
 // Score of an alignment as written: each column a match, a mismatch or a gap.
 std::int64_t ColumnScore(const std::string& a, const std::string& b, const REngScor& sc) {
   std::int64_t s = 0;
@@ -35,10 +41,10 @@ TEST(LocalAlignBiopython, BestScoresAgreeOnRandomPairs) {
     SCOPED_TRACE(s1 + " " + s2);
     std::string a = s1, b = s2;
     RLocalAlignSpan span;
-    ASSERT_TRUE(LocalAlign(a, b, InitEngScor(), span));
+    ASSERT_TRUE(LocalAlign(a, b, kScores, span));
     EXPECT_EQ(span.Score, expected);
     ASSERT_EQ(a.size(), b.size());
-    EXPECT_EQ(ColumnScore(a, b, InitEngScor()), span.Score);
+    EXPECT_EQ(ColumnScore(a, b, kScores), span.Score);
     EXPECT_EQ(WithoutGaps(a), s1.substr(span.Start1 - 1, span.End1 - span.Start1 + 1));
     EXPECT_EQ(WithoutGaps(b), s2.substr(span.Start2 - 1, span.End2 - span.Start2 + 1));
   }

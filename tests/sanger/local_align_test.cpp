@@ -7,6 +7,12 @@
 #include "sanger/overlap_similarity.h"
 
 namespace {
+const REngScor kScores = [] {
+  REngScor s;
+  InitEngScor(s);
+  return s;
+}();
+
 // Turns the checks off as the console does, for one scope.
 struct ConsoleChecks {
   ConsoleChecks() { SetAssertionsEnabled(false); }
@@ -51,7 +57,7 @@ TEST(LocalAlign, CasesAndOverlapSimilarity) {
     SCOPED_TRACE(std::string(c.seq1) + " / " + c.seq2);
     std::string a = c.seq1, b = c.seq2;
     RLocalAlignSpan span;
-    ASSERT_TRUE(LocalAlign(a, b, InitEngScor(), span));
+    ASSERT_TRUE(LocalAlign(a, b, kScores, span));
     EXPECT_EQ(a, c.aligned1);
     EXPECT_EQ(b, c.aligned2);
     EXPECT_EQ(span.Start1, c.start1);
@@ -60,7 +66,7 @@ TEST(LocalAlign, CasesAndOverlapSimilarity) {
     EXPECT_EQ(span.End2, c.end2);
     EXPECT_EQ(span.Score, c.score);
     int overlap = -1;
-    EXPECT_DOUBLE_EQ(OverlapSimilarity(c.seq1, c.seq2, InitEngScor(), nullptr, overlap), c.similarity);
+    EXPECT_DOUBLE_EQ(OverlapSimilarity(c.seq1, c.seq2, kScores, nullptr, overlap), c.similarity);
     EXPECT_EQ(overlap, c.overlap);
   }
 }
@@ -72,7 +78,7 @@ TEST(LocalAlign, OverlapAcceptedNeedsBothThresholds) {
     bool accepted;
   } cases[] = {{80, 5, true}, {81, 0, false}, {80, 6, false}, {0, 0, true}};
   for (const auto& c : cases)
-    EXPECT_EQ(OverlapAccepted("ACGTT", "ACGAT", InitEngScor(), nullptr, {0, c.ident, c.minOverlap}), c.accepted)
+    EXPECT_EQ(OverlapAccepted("ACGTT", "ACGAT", kScores, nullptr, {0, c.ident, c.minOverlap}), c.accepted)
         << c.ident << " " << c.minOverlap;
 }
 
@@ -85,18 +91,18 @@ TEST(LocalAlign, EmptyOrBlankInputs) {
     std::string a = s1, b = s2;
     RLocalAlignSpan span;
     int overlap = 0;
-    EXPECT_THROW(LocalAlign(a, b, InitEngScor(), span), EAssertionFailed);
-    EXPECT_THROW(OverlapSimilarity(s1, s2, InitEngScor(), nullptr, overlap), EAssertionFailed);
+    EXPECT_THROW(LocalAlign(a, b, kScores, span), EAssertionFailed);
+    EXPECT_THROW(OverlapSimilarity(s1, s2, kScores, nullptr, overlap), EAssertionFailed);
 
     ConsoleChecks console;
-    EXPECT_FALSE(LocalAlign(a, b, InitEngScor(), span));
+    EXPECT_FALSE(LocalAlign(a, b, kScores, span));
     EXPECT_EQ(a, s1);
     EXPECT_EQ(b, s2);
     overlap = 7;
-    EXPECT_EQ(OverlapSimilarity(s1, s2, InitEngScor(), nullptr, overlap), -1);
+    EXPECT_EQ(OverlapSimilarity(s1, s2, kScores, nullptr, overlap), -1);
     EXPECT_EQ(overlap, 0);
     // A failed alignment is never accepted, whatever the thresholds.
-    EXPECT_FALSE(OverlapAccepted(s1, s2, InitEngScor(), nullptr, {0, -100, -100}));
+    EXPECT_FALSE(OverlapAccepted(s1, s2, kScores, nullptr, {0, -100, -100}));
   }
 }
 
@@ -108,12 +114,12 @@ TEST(LocalAlign, NotEnoughMemoryIsReportedWithItsSize) {
   std::string a(30000, 'A'), b(30000, 'C');
   RLocalAlignSpan span;
   TRamLog log;
-  EXPECT_FALSE(LocalAlign(a, b, InitEngScor(), span, &log));
+  EXPECT_FALSE(LocalAlign(a, b, kScores, span, &log));
   EXPECT_EQ(log.Text(),
             "Local AlignThere is not sufficient memory to complete this alignment!  Memory required: 4394824 "
             "KBytes. Details: " + std::string(kMemoryHelpAddress));
   EXPECT_EQ(a, std::string(30000, 'A'));
-  EXPECT_FALSE(LocalAlign(a, b, InitEngScor(), span));  // without a log
+  EXPECT_FALSE(LocalAlign(a, b, kScores, span));  // without a log
 
   // A program may set its own limit and help page; the overlap test then fails too.
   SettingsGuard guard;
@@ -122,8 +128,8 @@ TEST(LocalAlign, NotEnoughMemoryIsReportedWithItsSize) {
   log.Clear();
   int overlap = 0;
   // 20 x 20 x 5 = 2000 bytes fit; 21 x 20 x 5 = 2100 do not.
-  EXPECT_EQ(OverlapSimilarity(std::string(19, 'A'), std::string(19, 'A'), InitEngScor(), &log, overlap), 100);
-  EXPECT_EQ(OverlapSimilarity(std::string(20, 'A'), std::string(19, 'A'), InitEngScor(), &log, overlap), -1);
+  EXPECT_EQ(OverlapSimilarity(std::string(19, 'A'), std::string(19, 'A'), kScores, &log, overlap), 100);
+  EXPECT_EQ(OverlapSimilarity(std::string(20, 'A'), std::string(19, 'A'), kScores, &log, overlap), -1);
   EXPECT_EQ(log.Text(),
             "Local AlignThere is not sufficient memory to complete this alignment!  Memory required: 2 KBytes. "
             "Details: https://help.invalid/ram");
