@@ -87,7 +87,7 @@ bool LocalAlign(std::string& seq1, std::string& seq2, const REngScor& scores, RL
   span = {};
   if (!Check(Alignable(seq1) && Alignable(seq2))) return false;
   const std::uint64_t bytes = LocalAlignBytes(seq1.size(), seq2.size());
-  if (bytes > LocalAlignSettings.MaxMatrixBytes) {
+  if (bytes > LocalAlignSettings.MaxMatrixBytes || bytes == std::numeric_limits<std::uint64_t>::max()) {
     ReportNoMemory(log, bytes);
     return false;
   }
