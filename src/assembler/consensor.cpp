@@ -1,3 +1,4 @@
+#include "assembler/alignment_mode.h"
 #include "assembler/consensor.h"
 
 #include <stdexcept>

@@ -5,16 +5,19 @@
 #include <string>
 #include <vector>
 
-#include "assembler/alignment_mode.h"
 #include "assembler/buckets.h"
 #include "sanger/cell.h"
+
+// The job's alignment modes (alignment_mode.h): alAssembly (0) and the mutation modes 1-5.
+// Declared here without its values so that this header sits beside the job's types.
+enum TAlignmentMode : std::uint8_t;
 
 class TConsensor {
 public:
   std::vector<RCell5> InputStorage;  // the column's cells in the order added
   TBigBucket Compacted;              // filled by CountColumn
   std::string ResultCase;
-  TAlignmentMode Mode = alAssembly;
+  TAlignmentMode Mode{};  // alAssembly
   std::int32_t QvThreshold = 25;  // a QV at or above it is good
   std::int32_t Column = -777;     // for information only
 

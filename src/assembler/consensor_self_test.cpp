@@ -3,6 +3,7 @@
 // expected base and case of every mode at fixed columns.
 #include <fstream>
 
+#include "assembler/alignment_mode.h"
 #include "assembler/consensor.h"
 #include "kestro/message_boxes.h"
 

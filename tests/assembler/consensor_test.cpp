@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "assembler/alignment_mode.h"
 #include "assembler/consensor.h"
 #include "kestro/seams.h"
 #include "test_data.h"
