@@ -158,11 +158,12 @@ void Align(std::string& A, std::string& B, int& StartA, int& StartB, int& EndA, 
   B.assign(outB.rbegin(), outB.rend());
 }
 
-// Whether every score of an m x n matrix stays inside 32 bits.
+// Whether every score of an m x n matrix, and every sum the row passes form, stays well
+// inside 32 bits.
 bool Fits32(const REngScor& s, int m, int n) {
   const std::int64_t step = std::max({std::llabs(s.Match), std::llabs(s.NonMatch),
                                       std::llabs(s.GapOpen)});
-  return step * (static_cast<std::int64_t>(m) + n + 2) < std::numeric_limits<std::int32_t>::max();
+  return step * (static_cast<std::int64_t>(m) + n + 16) <= (std::int64_t{1} << 28);
 }
 }  // namespace
 
@@ -173,7 +174,7 @@ bool LocalAlign(std::string& A, std::string& B, int& StartA, int& StartB, int& E
     return true;
   }
   const int m = static_cast<int>(A.size()), n = static_cast<int>(B.size());
-  const bool narrow = Fits32(Scor, m, n);
+  const bool narrow = Fits32(Scor, m, n) && !AlignForceWideScores;
   TAlignBuffers& buf = ThreadAlignBuffers();
   std::uint64_t needed = 0;
   if (!PrepareAlignBuffers(buf, n, m, !narrow, needed)) {

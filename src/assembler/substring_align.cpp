@@ -118,8 +118,9 @@ int Place(const std::string& P, std::string& Q, TAlignBuffers& buf) {
 int SubStringAlign(std::string P, std::string& Q) {
   P = WithoutBlanks(std::move(P));
   std::string q = WithoutBlanks(Q);
-  const std::int64_t bound = 2 * (static_cast<std::int64_t>(P.size()) + q.size() + 2);
-  const bool narrow = bound < INT32_MAX;
+  // Every score and every sum the row passes form stays well inside 32 bits.
+  const bool narrow = 2 * (static_cast<std::int64_t>(P.size()) + q.size() + 16) <= (std::int64_t{1} << 28) &&
+                      !AlignForceWideScores;
   TAlignBuffers& buf = ThreadAlignBuffers();
   std::uint64_t needed = 0;
   if (!PrepareAlignBuffers(buf, P.size(), q.size(), !narrow, needed)) {
