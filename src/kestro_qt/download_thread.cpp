@@ -91,7 +91,7 @@ void TWinInetObj::Fetch() {
   QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
   if (!reply->isFinished()) loop.exec();
 
-  if (!tooLarge) {
+  if (!tooLarge && reply->isOpen()) {
     const QByteArray rest = reply->readAll();
     if (!overCap(static_cast<std::int64_t>(FData.size()) + rest.size()))
       FData.append(rest.constData(), static_cast<size_t>(rest.size()));

@@ -3,11 +3,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
-#include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
 #include <QUrl>
+
+#include "kestro/trash.h"
 
 namespace {
 QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
@@ -76,10 +77,9 @@ bool TQtShell::StartProgram(const std::string& program, const std::vector<std::s
   return QProcess::startDetached(Q(program), list);
 }
 
-bool TQtShell::MoveToTrash(const std::string& path) {
-  if (path.empty()) return false;
-  return QFile::moveToTrash(Q(path));
-}
+// Qt 6.4's QFile::moveToTrash moves the file into the current folder when the user's
+// data folder does not exist yet; our own trash code creates the trash or refuses.
+bool TQtShell::MoveToTrash(const std::string& path) { return !path.empty() && MoveToFreedesktopTrash(path); }
 
 void TQtBeeper::Beep(int, int) { QApplication::beep(); }
 
