@@ -1,6 +1,9 @@
 #include "kestro_qt/rich_log.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <gtest/gtest.h>
 
@@ -219,4 +222,24 @@ TEST(RichLog, FilesSavedAppendedAndLoaded) {
   fromFile.AddFromFile(plain, lvInfos);
   EXPECT_EQ(Lines(fromFile), (QStringList{"<b>x</b>", "second"}));
   EXPECT_THROW(fromFile.AddFromFile((dir / "missing.txt").string(), lvErrors), std::exception);
+}
+
+TEST(RichLog, FollowsTheLastLineAndCopiesAllAsText) {
+  TRichLog log;
+  log.resize(200, 100);
+  log.show();
+  for (int i = 0; i < 200; ++i) log.AddInfo("line " + std::to_string(i));
+  QScrollBar* bar = log.verticalScrollBar();
+  EXPECT_GT(bar->maximum(), 0);
+  EXPECT_EQ(bar->value(), bar->maximum());
+  log.AutoScroll = false;
+  bar->setValue(0);
+  log.AddInfo("more");
+  EXPECT_EQ(bar->value(), 0);
+
+  TRichLog small;
+  small.AddError("red");
+  small.AddMsg("<b>plain</b>");
+  small.CopyAll();
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "red\n<b>plain</b>");
 }
