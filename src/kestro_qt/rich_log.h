@@ -18,7 +18,7 @@ public:
   explicit TRichLog(QWidget* parent = nullptr);
 
   TLogVerb Verbosity() const { return FVerbosity; }
-  void SetVerbosity(TLogVerb v) { FVerbosity = v; }
+  void SetVerbosity(TLogVerb v) override { FVerbosity = v; }
   bool AutoScroll = true;
   bool InsertDate = false;
   bool InsertTime = false;
