@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <cstdio>
 #include <fstream>
+#include <iostream>
 
 #include "assembler/console_options.h"
 
@@ -299,6 +301,8 @@ TEST(ConsoleOptions, DefaultsAndRanges) {
 TEST(CommandLineReader, ParseErrorEndsTheProgramWithCodeZero) {
   int out[2];
   ASSERT_EQ(::pipe(out), 0);
+  std::cout.flush();  // the child must not inherit unwritten output of this process
+  std::fflush(stdout);
   const pid_t pid = ::fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
