@@ -5,39 +5,24 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <filesystem>
-#include <map>
-#include <set>
 
 #include "kestro/temp_file.h"
 
 namespace {
 
-std::string FolderOf(const std::string& path) {
-  const std::string dir = std::filesystem::path(path).parent_path().string();
-  return dir.empty() ? "." : dir;
+void CloseAll(const std::map<dev_t, int>& fds) {
+  for (const auto& [device, fd] : fds) ::close(fd);
 }
 
-// One syncfs per file system that holds a temporary file of a replaced target: a single
-// journal commit covers them all, where an fdatasync of each new temporary file would
-// wait for one commit per file. False (with errno in code) when a flush fails.
-bool SyncFolders(const std::set<std::string>& folders, int& code) {
-  std::map<dev_t, std::string> byDevice;
-  for (const std::string& dir : folders) {
-    struct stat st {};
-    if (::stat(dir.c_str(), &st) != 0) {
+// One syncfs per file system: a single journal commit covers every temporary file, where
+// an fdatasync of each new file would wait for one commit per file. False (errno in
+// code) when a flush fails.
+bool SyncAll(const std::map<dev_t, int>& fds, int& code) {
+  for (const auto& [device, fd] : fds)
+    if (::syncfs(fd) != 0) {
       code = errno;
       return false;
     }
-    byDevice.emplace(st.st_dev, dir);
-  }
-  for (const auto& [device, dir] : byDevice) {
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const bool ok = fd >= 0 && ::syncfs(fd) == 0;
-    code = errno;
-    if (fd >= 0) ::close(fd);
-    if (!ok) return false;
-  }
   return true;
 }
 
@@ -52,9 +37,11 @@ bool TFileBatch::Add(const std::string& path, std::string_view data, std::string
   }
   RTempFile tmp;
   if (!OpenTempBeside(path, tmp, err)) return false;
+  // Registered before anything is written, so the sync sees errors of this file too.
+  const bool kept = KeepForSync(tmp.fd);
   const bool ok = WriteAllTo(tmp.fd, data);
   const int code = errno;
-  ::close(tmp.fd);
+  if (!kept) ::close(tmp.fd);
   if (!ok) {
     ::unlink(tmp.path.c_str());
     SetFileError(err, "Cannot write file", path, code);
@@ -65,28 +52,42 @@ bool TFileBatch::Add(const std::string& path, std::string_view data, std::string
   return true;
 }
 
-std::vector<TFileBatch::REntry> TFileBatch::Take() {
+bool TFileBatch::KeepForSync(int fd) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) return false;
+  std::lock_guard<std::mutex> hold(FLock);
+  return FSyncFds.emplace(st.st_dev, fd).second;
+}
+
+std::vector<TFileBatch::REntry> TFileBatch::Take(std::map<dev_t, int>* syncFds) {
   std::lock_guard<std::mutex> hold(FLock);
   std::vector<REntry> all;
   all.swap(FEntries);
+  if (syncFds)
+    syncFds->swap(FSyncFds);
+  else
+    CloseAll(FSyncFds);
+  FSyncFds.clear();
   return all;
 }
 
 bool TFileBatch::Commit(std::vector<std::string>* errors) {
-  std::vector<REntry> all = Take();
+  std::map<dev_t, int> syncFds;
+  std::vector<REntry> all = Take(&syncFds);
   auto fail = [errors](const std::string& msg) {
     if (errors) errors->push_back(msg);
   };
   // Targets that exist now hold data to keep; new ones have nothing to lose.
   std::vector<bool> replacing(all.size());
-  std::set<std::string> folders;
+  bool anyReplaced = false;
   for (size_t i = 0; i < all.size(); ++i) {
     struct stat st {};
     replacing[i] = ::stat(all[i].target.c_str(), &st) == 0;
-    if (replacing[i]) folders.insert(FolderOf(all[i].temp));
+    anyReplaced = anyReplaced || replacing[i];
   }
   int code = 0;
-  const bool synced = folders.empty() || SyncFolders(folders, code);
+  const bool synced = !anyReplaced || SyncAll(syncFds, code);
+  CloseAll(syncFds);
   bool ok = true;
   for (size_t i = 0; i < all.size(); ++i) {
     const REntry& e = all[i];

@@ -4,6 +4,9 @@
 // therefore replaced only by complete, flushed content, while a folder of replaced files
 // pays for one flush instead of one per file. Add may be called from several threads.
 #pragma once
+#include <sys/types.h>
+
+#include <map>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -31,8 +34,14 @@ private:
   struct REntry {
     std::string target, temp;
   };
-  std::vector<REntry> Take();
+  std::vector<REntry> Take(std::map<dev_t, int>* syncFds = nullptr);
+  // Keeps fd open for the final sync when it is the first on its file system.
+  bool KeepForSync(int fd);
 
   mutable std::mutex FLock;
   std::vector<REntry> FEntries;
+  // Per file system, the first temporary file opened for the batch: a sync through it
+  // reports every write-back error since it was opened, so one that struck a temporary
+  // file before Commit is seen too.
+  std::map<dev_t, int> FSyncFds;
 };
