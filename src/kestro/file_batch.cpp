@@ -4,7 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <functional>
+#include <thread>
 
 #include "kestro/temp_file.h"
 
@@ -24,6 +28,21 @@ bool SyncAll(const std::map<dev_t, int>& fds, int& code) {
       return false;
     }
   return true;
+}
+
+// Runs job(0..count-1) on a few threads. Replacing a file frees the old one inside the
+// rename, which waits on the file system's journal; several renames wait together.
+void InParallel(size_t count, const std::function<void(size_t)>& job) {
+  constexpr size_t kPerThread = 32, kMaxThreads = 8;
+  const size_t threads = std::min(kMaxThreads, count / kPerThread);
+  std::atomic<size_t> next{0};
+  const auto work = [&] {
+    for (size_t i = next++; i < count; i = next++) job(i);
+  };
+  std::vector<std::thread> pool;
+  for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
+  work();
+  for (std::thread& t : pool) t.join();
 }
 
 }  // namespace
@@ -88,19 +107,21 @@ bool TFileBatch::Commit(std::vector<std::string>* errors) {
   int code = 0;
   const bool synced = !anyReplaced || SyncAll(syncFds, code);
   CloseAll(syncFds);
-  bool ok = true;
-  for (size_t i = 0; i < all.size(); ++i) {
+  std::vector<std::string> messages(all.size());
+  InParallel(all.size(), [&](size_t i) {
     const REntry& e = all[i];
-    std::string err;
     if (replacing[i] && !synced)
-      SetFileError(&err, "Cannot write file", e.target, code);
+      SetFileError(&messages[i], "Cannot write file", e.target, code);
     else if (::rename(e.temp.c_str(), e.target.c_str()) != 0)
-      SetFileError(&err, "Cannot replace file", e.target, errno);
-    if (err.empty()) continue;
-    ::unlink(e.temp.c_str());
-    fail(err);
-    ok = false;
-  }
+      SetFileError(&messages[i], "Cannot replace file", e.target, errno);
+    if (!messages[i].empty()) ::unlink(e.temp.c_str());
+  });
+  bool ok = true;
+  for (const std::string& m : messages)
+    if (!m.empty()) {
+      fail(m);
+      ok = false;
+    }
   return ok;
 }
 

@@ -96,11 +96,13 @@ TEST(FileBatch, FailuresAndDiscardLoseNothing) {
 }
 
 // Several threads add to one batch (as a folder conversion does), half of them over
-// existing files; every file arrives whole.
+// existing files; every file arrives whole, and the one target that cannot be replaced
+// (a folder) is the one failure reported.
 TEST(FileBatch, ThreadsAddToOneBatch) {
   const auto dir = testdata::ScratchDir("file_batch_threads");
-  constexpr int kThreads = 8, kEach = 25;
+  constexpr int kThreads = 8, kEach = 25, kFolder = 77;
   for (int i = 0; i < kThreads * kEach; i += 2) ASSERT_TRUE(WriteFileAtomic((dir / std::to_string(i)).string(), "old"));
+  fs::create_directory(dir / std::to_string(kFolder));
   TFileBatch batch;
   std::vector<std::thread> pool;
   for (int t = 0; t < kThreads; ++t)
@@ -111,8 +113,15 @@ TEST(FileBatch, ThreadsAddToOneBatch) {
       }
     });
   for (std::thread& t : pool) t.join();
-  EXPECT_TRUE(batch.Commit());
-  for (int i = 0; i < kThreads * kEach; ++i)
-    EXPECT_EQ(testdata::ReadAll((dir / std::to_string(i)).string()), std::string(1000 + i, 'a' + i % 26)) << i;
+  std::vector<std::string> errors;
+  EXPECT_FALSE(batch.Commit(&errors));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("/" + std::to_string(kFolder) + "\""), std::string::npos) << errors[0];
+  EXPECT_TRUE(fs::is_directory(dir / std::to_string(kFolder)));
+  for (int i = 0; i < kThreads * kEach; ++i) {
+    if (i != kFolder) {
+      EXPECT_EQ(testdata::ReadAll((dir / std::to_string(i)).string()), std::string(1000 + i, 'a' + i % 26)) << i;
+    }
+  }
   EXPECT_EQ(Hidden(dir), 0);
 }
