@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <functional>
 #include <thread>
+#include <unordered_map>
 
 #include "kestro/temp_file.h"
 
@@ -96,6 +97,20 @@ bool TFileBatch::Commit(std::vector<std::string>* errors) {
   auto fail = [errors](const std::string& msg) {
     if (errors) errors->push_back(msg);
   };
+  // A target added more than once gets its last content; the renames below run in no
+  // particular order, so the earlier temporary files go now.
+  std::unordered_map<std::string, size_t> last;
+  for (size_t i = 0; i < all.size(); ++i) last[all[i].target] = i;
+  if (last.size() < all.size()) {
+    std::vector<REntry> kept;
+    for (size_t i = 0; i < all.size(); ++i) {
+      if (last[all[i].target] == i)
+        kept.push_back(std::move(all[i]));
+      else
+        ::unlink(all[i].temp.c_str());
+    }
+    all.swap(kept);
+  }
   // Targets that exist now hold data to keep; new ones have nothing to lose.
   std::vector<bool> replacing(all.size());
   bool anyReplaced = false;

@@ -22,8 +22,8 @@ public:
   // Writes data to a temporary file for path. False with err (the texts of
   // WriteFileAtomic) when it cannot be written; nothing is left behind then.
   bool Add(const std::string& path, std::string_view data, std::string* err = nullptr);
-  // Syncs and renames every file added so far, then starts an empty batch. True when
-  // all were replaced; each failure adds one message to errors, and a target whose
+  // Syncs and renames every file added so far (a path added twice gets the later
+  // data), then starts an empty batch. True when all were replaced; each failure adds one message to errors, and a target whose
   // temporary file could not be flushed keeps its old content.
   bool Commit(std::vector<std::string>* errors = nullptr);
   // Removes the temporary files; no target is touched.

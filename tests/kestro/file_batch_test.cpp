@@ -31,7 +31,7 @@ int Hidden(const fs::path& dir) {
 
 // Until Commit every target keeps its old content (or stays absent); Commit replaces the
 // old files (a hard link to one keeps the old bytes, its permissions stay) and creates the
-// new ones, leaving no temporary file behind.
+// new ones (a path added twice gets the later bytes), leaving no temporary file behind.
 TEST(FileBatch, TargetsChangeOnlyAtCommit) {
   const auto dir = testdata::ScratchDir("file_batch");
   const fs::path old = dir / "old.scf", fresh = dir / "new.scf";
@@ -42,8 +42,9 @@ TEST(FileBatch, TargetsChangeOnlyAtCommit) {
   TFileBatch batch;
   std::string err;
   ASSERT_TRUE(batch.Add(old.string(), "replaced", &err)) << err;
+  ASSERT_TRUE(batch.Add(fresh.string(), "first of two", &err)) << err;
   ASSERT_TRUE(batch.Add(fresh.string(), std::string("n\0w", 3), &err)) << err;
-  EXPECT_EQ(batch.Count(), 2u);
+  EXPECT_EQ(batch.Count(), 3u);
   EXPECT_EQ(testdata::ReadAll(old.string()), "old content");
   EXPECT_FALSE(fs::exists(fresh));
 
