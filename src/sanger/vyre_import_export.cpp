@@ -17,7 +17,30 @@ void TVyreImport::CleanRange(int& From, int& To) const {
   To = std::min(To, FNoOfBases);
 }
 
-bool TVyreImport::ExportToSCF(const std::string& aFileName, bool Clean) {
+namespace {
+// One writer per thread, reused from sample to sample so a folder's exports write into
+// memory that is already mapped; a very long trace's memory is given back afterwards.
+constexpr std::size_t kKeptWriterSamples = 1u << 20;
+
+TScfWriter& ThreadScfWriter(TRamLog* log) {
+  thread_local TScfWriter w(nullptr);
+  w.Clear();
+  w.Log = log;
+  return w;
+}
+
+void ReleaseIfLarge(TScfWriter& w) {
+  if (w.TraceA.capacity() > kKeptWriterSamples) w = TScfWriter(nullptr);
+}
+}  // namespace
+
+bool TVyreImport::ExportToSCF(const std::string& aFileName, bool Clean) { return ExportScf(aFileName, Clean, nullptr); }
+
+bool TVyreImport::ExportToSCF(const std::string& aFileName, bool Clean, TFileBatch& batch) {
+  return ExportScf(aFileName, Clean, &batch);
+}
+
+bool TVyreImport::ExportScf(const std::string& aFileName, bool Clean, TFileBatch* batch) {
   std::unique_ptr<TVyreImport> clone;
   if (Clean && FQVExist) {
     int from = 0, to = 0;
@@ -32,7 +55,7 @@ bool TVyreImport::ExportToSCF(const std::string& aFileName, bool Clean) {
   TVyreImport& src = clone ? *clone : *this;
   Require(src.HasChroma(), "Non chromatogram file!");
 
-  TScfWriter w(&RamLog());
+  TScfWriter& w = ThreadScfWriter(&RamLog());
   w.SetNrOfSamples(src.FSamples);
   w.SetNoOfBases(src.FNoOfBases);
   std::memcpy(w.H.Version, "3.00", 4);
@@ -76,7 +99,11 @@ bool TVyreImport::ExportToSCF(const std::string& aFileName, bool Clean) {
     w.TraceG[static_cast<size_t>(k)] = s.HeightG;
     w.TraceT[static_cast<size_t>(k)] = s.HeightT;
   }
-  return w.SaveToFile(aFileName);
+  struct RRelease {
+    TScfWriter& w;
+    ~RRelease() { ReleaseIfLarge(w); }
+  } release{w};
+  return batch ? w.SaveToFile(aFileName, *batch) : w.SaveToFile(aFileName);
 }
 
 std::string TVyreImport::ExportToSCF(bool Clean) {
