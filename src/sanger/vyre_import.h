@@ -105,6 +105,7 @@ private:
   void CleanRange(int& From, int& To) const;
   std::unique_ptr<TVyreImport> CloneAndTrimViewer();
   std::unique_ptr<TVyreImport> CloneAndTrimConsole();
+  void FillTrimmedClone(TVyreImport& c, int From, int To, int S1, int Samples);
 
   RImportProfile FProfile;
 };

@@ -137,23 +137,32 @@ std::unique_ptr<TVyreImport> TVyreImport::CloneAndTrimViewer() {
   c.FQvComputedInt = FQvComputedInt;
   c.EngTrim1 = EngTrim1;
   c.EngTrim2 = EngTrim2;
-  c.setNoBases(to - from + 1);
-  c.SetNoOfSamples(s2 - s1 + 1);
-  for (int k = 1; k <= c.FNoOfBases; ++k) {
-    RCell5 cell = CellsMX[from + k - 1];
-    if (cell.Ptr2Smpl > 0) cell.Ptr2Smpl -= s1 - 1;
+  FillTrimmedClone(c, from, to, s1, s2 - s1 + 1);
+  return clone;
+}
+
+// Copies cells From..To and trace samples S1.. into the clone, rebasing the links between
+// them; a link that falls outside the copied part is cleared. Then both are trimmed afresh.
+void TVyreImport::FillTrimmedClone(TVyreImport& c, int From, int To, int S1, int Samples) {
+  const int bases = To - From + 1;
+  c.setNoBases(bases);
+  c.SetNoOfSamples(Samples);
+  for (int k = 1; k <= bases; ++k) {
+    RCell5 cell = CellsMX[From + k - 1];
+    const int p = cell.Ptr2Smpl - S1 + 1;
+    cell.Ptr2Smpl = (cell.Ptr2Smpl > 0 && p >= 1 && p <= Samples) ? p : 0;
     c.CellsMX[k] = cell;
   }
-  for (int k = 1; k <= c.FSamples; ++k) {
-    RSample s = Chroma[s1 + k - 1];
-    if (s.Ptr2Base > 0) s.Ptr2Base = s.Ptr2Base >= from && s.Ptr2Base <= to ? s.Ptr2Base - (from - 1) : 0;
+  for (int k = 1; k <= Samples; ++k) {
+    RSample s = Chroma[S1 + k - 1];
+    const int b = s.Ptr2Base - From + 1;
+    s.Ptr2Base = (s.Ptr2Base > 0 && b >= 1 && b <= bases) ? b : 0;
     c.Chroma[k] = s;
   }
   DirtyBases = true;
   DetectVectors();
   c.DirtyBases = true;
   c.TrimEnds();
-  return clone;
 }
 
 // ---- plain sequence
