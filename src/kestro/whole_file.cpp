@@ -1,6 +1,7 @@
 #include "kestro/whole_file.h"
 
 #include "kestro/temp_file.h"
+#include "kestro/whole_read.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,49 +11,17 @@
 #include <cstdio>
 #include <cstring>
 
-namespace {
-// RAII close for a POSIX descriptor.
-struct Fd {
-  int fd;
-  ~Fd() { if (fd >= 0) ::close(fd); }
-};
-}  // namespace
-
 bool ReadWholeFile(const std::string& path, std::string& data, std::string* err,
                    std::uint64_t maxBytes, bool* tooLarge) {
   data.clear();
-  if (tooLarge) *tooLarge = false;
-  Fd f{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
-  if (f.fd < 0) {
-    SetFileError(err, "Cannot open file", path, errno);
-    return false;
-  }
-  struct stat st {};
-  if (::fstat(f.fd, &st) != 0) {
-    SetFileError(err, "Cannot read file", path, errno);
-    return false;
-  }
-  if (S_ISDIR(st.st_mode)) {
-    SetFileError(err, "Cannot read file", path, EISDIR);
-    return false;
-  }
-  if (static_cast<std::uint64_t>(st.st_size) > maxBytes) {
-    if (tooLarge) *tooLarge = true;
-    if (err) *err = "File too large: \"" + path + "\"";
-    return false;
-  }
-  data.resize(static_cast<size_t>(st.st_size));
+  RFd f;
+  std::uint64_t size = 0;
+  if (!OpenWholeRead(path, f, size, err, maxBytes, tooLarge)) return false;
+  data.resize(static_cast<size_t>(size));
   size_t got = 0;
-  while (got < data.size()) {
-    const ssize_t r = ::read(f.fd, data.data() + got, data.size() - got);
-    if (r < 0 && errno == EINTR) continue;
-    if (r < 0) {
-      SetFileError(err, "Cannot read file", path, errno);
-      data.clear();
-      return false;
-    }
-    if (r == 0) break;  // the file shrank while we read it
-    got += static_cast<size_t>(r);
+  if (!ReadAllFrom(f, path, data.data(), data.size(), got, err)) {
+    data.clear();
+    return false;
   }
   data.resize(got);
   return true;
@@ -85,7 +54,8 @@ bool WriteFileAtomic(const std::string& path, std::string_view data, std::string
 }
 
 bool AppendToFile(const std::string& path, std::string_view data, std::string* err) {
-  Fd f{::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666)};
+  RFd f;
+  f.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666)};
   if (f.fd < 0) {
     SetFileError(err, "Cannot open file", path, errno);
     return false;
