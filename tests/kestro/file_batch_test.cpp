@@ -15,12 +15,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-unsigned Mode(const fs::path& p) {
-  struct stat st {};
-  ::stat(p.c_str(), &st);
-  return st.st_mode & 07777;
-}
-
 // Names in dir that start with "." (temporary files).
 int Hidden(const fs::path& dir) {
   int n = 0;
@@ -55,7 +49,7 @@ TEST(FileBatch, TargetsChangeOnlyAtCommit) {
   EXPECT_EQ(testdata::ReadAll(old.string()), "replaced");
   EXPECT_EQ(testdata::ReadAll(fresh.string()), std::string("n\0w", 3));
   EXPECT_EQ(testdata::ReadAll((dir / "link.scf").string()), "old content");
-  EXPECT_EQ(Mode(old), 0600u);
+  EXPECT_EQ(testdata::FileMode(old), 0600u);
   EXPECT_EQ(Hidden(dir), 0);
 }
 

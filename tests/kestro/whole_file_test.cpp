@@ -11,14 +11,6 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-unsigned Mode(const fs::path& p) {
-  struct stat st {};
-  ::stat(p.c_str(), &st);
-  return st.st_mode & 07777;
-}
-}  // namespace
-
 // A new file and a replaced one both go through a temporary file renamed into place: the
 // content arrives whole, a replaced file keeps its permissions and a hard link to the old
 // file keeps the old content, and no temporary file stays behind.
@@ -33,14 +25,14 @@ TEST(WholeFile, WriteFileAtomicCreatesAndReplaces) {
   EXPECT_EQ(back, first);
   const mode_t mask = ::umask(0);
   ::umask(mask);
-  EXPECT_EQ(Mode(f), 0666u & ~mask);
+  EXPECT_EQ(testdata::FileMode(f), 0666u & ~mask);
 
   fs::permissions(f, fs::perms::owner_read | fs::perms::owner_write);
   fs::create_hard_link(f, dir / "old.bin");
   ASSERT_TRUE(WriteFileAtomic(f.string(), "replaced", &err)) << err;
   EXPECT_EQ(testdata::ReadAll(f.string()), "replaced");
   EXPECT_EQ(testdata::ReadAll((dir / "old.bin").string()), first);
-  EXPECT_EQ(Mode(f), 0600u);
+  EXPECT_EQ(testdata::FileMode(f), 0600u);
 
   int entries = 0;
   for (const auto& e : fs::directory_iterator(dir)) entries += e.path().filename().string()[0] != '.' ? 1 : 100;
