@@ -55,7 +55,7 @@ bool WriteFileAtomic(const std::string& path, std::string_view data, std::string
 
 bool AppendToFile(const std::string& path, std::string_view data, std::string* err) {
   RFd f;
-  f.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666)};
+  f.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
   if (f.fd < 0) {
     SetFileError(err, "Cannot open file", path, errno);
     return false;
