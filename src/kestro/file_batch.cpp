@@ -22,9 +22,9 @@ void CloseAll(const std::map<dev_t, int>& fds) {
 // One syncfs per file system: a single journal commit covers every temporary file, where
 // an fdatasync of each new file would wait for one commit per file. False (errno in
 // code) when a flush fails.
-bool SyncAll(const std::map<dev_t, int>& fds, int& code) {
+bool SyncAll(const std::map<dev_t, int>& fds, TFileBatch::TSyncCall sync, int& code) {
   for (const auto& [device, fd] : fds)
-    if (::syncfs(fd) != 0) {
+    if (sync(fd) != 0) {
       code = errno;
       return false;
     }
@@ -46,6 +46,19 @@ void InParallel(size_t count, const std::function<void(size_t)>& job) {
   for (std::thread& t : pool) t.join();
 }
 
+// rename(temp, target). A rename that drops the last link to the old file frees its
+// blocks while it holds the folder's lock, so renames in one folder wait for each other's
+// freeing; holding the old file open moves that work to the close, outside the lock,
+// where the threads of InParallel do it side by side.
+bool ReplaceHoldingOld(const std::string& temp, const std::string& target, bool replacing) {
+  const int old = replacing ? ::open(target.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC) : -1;
+  const bool ok = ::rename(temp.c_str(), target.c_str()) == 0;
+  const int code = errno;
+  if (old >= 0) ::close(old);
+  errno = code;
+  return ok;
+}
+
 }  // namespace
 
 TFileBatch::~TFileBatch() { Discard(); }
@@ -61,6 +74,10 @@ bool TFileBatch::Add(const std::string& path, std::string_view data, std::string
   const bool kept = KeepForSync(tmp.fd);
   const bool ok = WriteAllTo(tmp.fd, data);
   const int code = errno;
+  // A file that will replace one must be on disk before Commit renames it: start its
+  // write-back now, so the disk works while the next files are converted and the sync
+  // in Commit has little left to wait for. Only a start: that sync reports any error.
+  if (ok && tmp.replacing) ::sync_file_range(tmp.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
   if (!kept) ::close(tmp.fd);
   if (!ok) {
     ::unlink(tmp.path.c_str());
@@ -120,14 +137,14 @@ bool TFileBatch::Commit(std::vector<std::string>* errors) {
     anyReplaced = anyReplaced || replacing[i];
   }
   int code = 0;
-  const bool synced = !anyReplaced || SyncAll(syncFds, code);
+  const bool synced = !anyReplaced || SyncAll(syncFds, FSync, code);
   CloseAll(syncFds);
   std::vector<std::string> messages(all.size());
   InParallel(all.size(), [&](size_t i) {
     const REntry& e = all[i];
     if (replacing[i] && !synced)
       SetFileError(&messages[i], "Cannot write file", e.target, code);
-    else if (::rename(e.temp.c_str(), e.target.c_str()) != 0)
+    else if (!ReplaceHoldingOld(e.temp, e.target, replacing[i]))
       SetFileError(&messages[i], "Cannot replace file", e.target, errno);
     if (!messages[i].empty()) ::unlink(e.temp.c_str());
   });

@@ -5,6 +5,7 @@
 // pays for one flush instead of one per file. Add may be called from several threads.
 #pragma once
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <map>
 #include <mutex>
@@ -30,6 +31,11 @@ public:
   void Discard();
   size_t Count() const;
 
+  // The call that flushes a file system (syncfs, returning 0 or -1 with errno); tests
+  // put a failing one in its place.
+  using TSyncCall = int (*)(int fd);
+  void SetSyncCall(TSyncCall call) { FSync = call; }
+
 private:
   struct REntry {
     std::string target, temp;
@@ -44,4 +50,5 @@ private:
   // reports every write-back error since it was opened, so one that struck a temporary
   // file before Commit is seen too.
   std::map<dev_t, int> FSyncFds;
+  TSyncCall FSync = ::syncfs;
 };

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -118,5 +120,33 @@ TEST(FileBatch, ThreadsAddToOneBatch) {
       EXPECT_EQ(testdata::ReadAll((dir / std::to_string(i)).string()), std::string(1000 + i, 'a' + i % 26)) << i;
     }
   }
+  EXPECT_EQ(Hidden(dir), 0);
+}
+
+// When the flush before the renames fails, every file that would replace an old one
+// stays unwritten (the old bytes remain, whole) and each is reported with the cause; a
+// target that did not exist has nothing to lose and still arrives.
+TEST(FileBatch, FailedSyncKeepsOldFiles) {
+  const auto dir = testdata::ScratchDir("file_batch_sync");
+  const fs::path a = dir / "a.scf", b = dir / "b.scf", fresh = dir / "new.scf";
+  ASSERT_TRUE(WriteFileAtomic(a.string(), "old a"));
+  ASSERT_TRUE(WriteFileAtomic(b.string(), "old b"));
+  TFileBatch batch;
+  batch.SetSyncCall([](int) {
+    errno = EIO;
+    return -1;
+  });
+  std::string err;
+  for (const fs::path& p : {a, b, fresh}) ASSERT_TRUE(batch.Add(p.string(), "new bytes", &err)) << err;
+  std::vector<std::string> errors;
+  EXPECT_FALSE(batch.Commit(&errors));
+  ASSERT_EQ(errors.size(), 2u);
+  for (const std::string& e : errors) {
+    EXPECT_EQ(e.rfind("Cannot write file", 0), 0u) << e;
+    EXPECT_NE(e.find(std::strerror(EIO)), std::string::npos) << e;
+  }
+  EXPECT_EQ(testdata::ReadAll(a.string()), "old a");
+  EXPECT_EQ(testdata::ReadAll(b.string()), "old b");
+  EXPECT_EQ(testdata::ReadAll(fresh.string()), "new bytes");
   EXPECT_EQ(Hidden(dir), 0);
 }
