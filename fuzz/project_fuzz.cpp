@@ -1,0 +1,23 @@
+// Feeds arbitrary bytes to the project file reader; a file it accepts is written again,
+// must read back, and must then be written again byte for byte.
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <string>
+
+#include "assembler/project_file_format.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string bytes(reinterpret_cast<const char*>(data), size);
+  RProjectFile p;
+  try {
+    if (!ReadProjectFile(bytes, "fuzz.TolvoProj", p).Ok) return 0;
+  } catch (const std::exception&) {
+    return 0;
+  }
+  const std::string first = WriteProjectFile(p);
+  RProjectFile again;
+  if (!ReadProjectFile(first, "fuzz.TolvoProj", again).Ok) __builtin_trap();
+  if (WriteProjectFile(again) != first) __builtin_trap();
+  return 0;
+}
