@@ -1,0 +1,30 @@
+// Per-thread working memory of the alignment engine: the direction matrix and the rolling
+// score rows, sized for each call and kept for the next one.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+// Score rows hold this many spare cells after the last column.
+constexpr int kRowPad = 8;
+
+struct TAlignBuffers {
+  std::vector<std::uint8_t> Dir;  // (Rows + 1) x (Cols + 1), row after row
+  std::vector<std::int32_t> Row32[4];
+  std::vector<std::int64_t> Row64[4];  // only for scores that could leave the 32-bit range
+
+  template <class S>
+  std::vector<S>* Rows() {
+    if constexpr (sizeof(S) == 4) return Row32;
+    else return Row64;
+  }
+};
+
+TAlignBuffers& ThreadAlignBuffers();
+
+// Sizes the buffers for Rows x Cols cells; false when that is over the memory limit or the
+// allocation failed. Needed receives the bytes asked for, for the error line.
+bool PrepareAlignBuffers(TAlignBuffers& Buf, std::uint64_t Rows, std::uint64_t Cols, bool Wide,
+                         std::uint64_t& Needed);
+
+// Gives back a matrix that was unusually large, so one huge call does not pin it.
+void TrimAlignBuffers(TAlignBuffers& Buf);

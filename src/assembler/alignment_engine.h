@@ -1,0 +1,32 @@
+// The assembler's pairwise alignments over 8-bit base texts ("-" is a gap). Scores are
+// 32-bit; each call reuses per-thread buffers: one direction byte per cell and rolling
+// score rows.
+#pragma once
+#include <string>
+
+#include "sanger/eng_records.h"
+
+// Local alignment, scores floored at 0; a tie goes to the diagonal, then a B character
+// against a gap, then an A character against a gap; the last best cell in scan order
+// (B outer, A inner) ends it. On return A and B hold the aligned segments (equal length,
+// "-" for gaps) and Start/End are 1-based positions in the texts passed in.
+// Without any positive cell (or with an empty input) the segments are empty,
+// EndA = len(A), StartA = len(A) + 1, and likewise for B.
+// Returns false only when the matrices could not be had: the error line is shown and the
+// no-alignment result is set, so a caller that ignores the result sees no overlap.
+bool LocalAlign(std::string& A, std::string& B, int& StartA, int& StartB, int& EndA, int& EndB,
+                const REngScor& Scor);
+
+// The local alignment widened to an end-to-end overlap by ungapped flanks on both sides;
+// Ident is the percentage of flanked columns whose letters agree (case ignored). True
+// when Ident >= IdentProc and the flanked length >= MinOverlap.
+bool OverlapTestEx(const std::string& A, const std::string& B, const REngScor& Scor,
+                   const REngAsm& Asm, float& Ident);
+bool OverlapTest(const std::string& A, const std::string& B, const REngScor& Scor,
+                 const REngAsm& Asm);
+
+// Places Q inside P (blanks of both ignored): a global alignment of Q against a free
+// stretch of P, +1 / -1 / -2 per match / mismatch / gap. Q becomes its own characters with
+// "^" wherever P has a character Q lacks; the result is the number of P characters before
+// the first one aligned to Q, or -1 when memory ran out (Q is then left as it was).
+int SubStringAlign(std::string P, std::string& Q);

@@ -1,0 +1,188 @@
+// Local alignment: row after row of B, each row filled in three passes that the compiler
+// can vectorize (diagonal and up steps; the rare left steps; zero marks and row maximum).
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+
+#include "assembler/align_buffers.h"
+#include "assembler/align_memory.h"
+#include "assembler/align_scan.h"
+#include "assembler/alignment_engine.h"
+
+namespace {
+// Direction codes; kZero marks a cell whose score is 0 (the backtrace stops there).
+constexpr std::uint8_t kDiag = 1, kUp = 2, kLeft = 3, kZero = 4, kStep = 3;
+constexpr int kBlock = 8;
+constexpr int kPad = kRowPad;
+
+void SetNoAlignment(std::string& A, std::string& B, int& StartA, int& StartB, int& EndA,
+                    int& EndB) {
+  EndA = static_cast<int>(A.size());
+  EndB = static_cast<int>(B.size());
+  StartA = EndA + 1;
+  StartB = EndB + 1;
+  A.clear();
+  B.clear();
+}
+
+// Row j from row j-1 (both indexed by the A position, column 0 always 0); returns its maximum.
+// This form serves the 64-bit scores; FillRow32 below is the usual one.
+template <class S>
+S FillRow(const unsigned char* a, unsigned char bj, int m, S match, S mismatch, S gap,
+          const S* prev, S* cur, S*, std::uint8_t* dir) {
+  for (int i = 1; i <= m; ++i) {
+    const S d = prev[i - 1] + (a[i] == bj ? match : mismatch);
+    const S u = prev[i] + gap;
+    const bool up = u > d;
+    dir[i] = up ? kUp : kDiag;
+    cur[i] = up ? (u > 0 ? u : 0) : (d > 0 ? d : 0);
+  }
+  // A left step wins where the cell to the left plus the gap beats both others. Where that
+  // sum is not above 0 the cell scores 0 whichever step wins, and the backtrace never reads
+  // its direction; so only a sum above the floored score changes anything. Most blocks
+  // have no such cell, and those that do are walked in order.
+  for (int s = 1; s <= m; s += kBlock) {
+    const int t = std::min(s + kBlock, m + 1);
+    int any = 0;
+    for (int i = s; i < t; ++i) any |= cur[i - 1] + gap > cur[i];
+    if (!any) continue;
+    for (int i = s; i < t; ++i) {
+      const S l = cur[i - 1] + gap;
+      if (l > cur[i]) {
+        cur[i] = l;
+        dir[i] = kLeft;
+      }
+    }
+  }
+  S top = 0;
+  for (int i = 1; i <= m; ++i) {
+    top = cur[i] > top ? cur[i] : top;
+    dir[i] |= cur[i] == 0 ? kZero : 0;
+  }
+  return top;
+}
+
+// The usual row: 32-bit scores, rows padded by kPad cells. Pass 1 takes the diagonal and up
+// steps; pass 2 adds the left steps as a prefix maximum, H(i) = max(E(i), H(i-1) + gap);
+// pass 3 marks where the left step won, the zero cells and the row maximum.
+// A left step that only ties, or that cannot lift the cell above 0, is no win: the cell's
+// value is the same and a zero cell's direction is never read.
+ALIGN_KERNEL_CLONES
+std::int32_t FillRow32(const unsigned char* a, unsigned char bj, int m, std::int32_t match,
+                       std::int32_t mismatch, std::int32_t gap, const std::int32_t* prev,
+                       std::int32_t* cur, std::int32_t* floored, std::uint8_t* dir) {
+  for (int i = 1; i <= m; ++i) {
+    const std::int32_t d = prev[i - 1] + (a[i] == bj ? match : mismatch);
+    const std::int32_t u = prev[i] + gap;
+    const bool up = u > d;
+    dir[i] = up ? kUp : kDiag;
+    const std::int32_t e = up ? u : d;
+    floored[i] = e > 0 ? e : 0;
+  }
+  floored[0] = 0;
+  PrefixMaxScan(floored, cur, m, gap);
+  std::int32_t top = 0;
+  for (int i = 1; i <= m; ++i) {
+    const bool left = cur[i - 1] + gap > floored[i];
+    dir[i] = static_cast<std::uint8_t>((left ? kLeft : dir[i]) | (cur[i] == 0 ? kZero : 0));
+    top = cur[i] > top ? cur[i] : top;
+  }
+  return top;
+}
+
+// Last i in 1..m with v[i] == x (there is one).
+template <class S>
+int LastIndexOf(const S* v, int m, S x) {
+  int t = m + 1;
+  for (; t - kBlock >= 1; t -= kBlock) {
+    int hit = 0;
+    for (int i = t - kBlock; i < t; ++i) hit |= v[i] == x;
+    if (hit) break;
+  }
+  for (int i = t - 1; i >= 1; --i)
+    if (v[i] == x) return i;
+  return 0;
+}
+
+// Fills the matrix, then follows the directions back from the last best cell.
+template <class S>
+void Align(std::string& A, std::string& B, int& StartA, int& StartB, int& EndA, int& EndB,
+           const REngScor& Scor, TAlignBuffers& buf) {
+  const int m = static_cast<int>(A.size()), n = static_cast<int>(B.size());
+  const size_t stride = static_cast<size_t>(m) + 1;
+  const unsigned char* a = reinterpret_cast<const unsigned char*>(A.data()) - 1;
+  const unsigned char* b = reinterpret_cast<const unsigned char*>(B.data()) - 1;
+  std::vector<S>* rows = buf.template Rows<S>();
+  S* prev = rows[0].data();
+  S* cur = rows[1].data();
+  S* best = rows[2].data();
+  std::fill_n(prev, stride + kPad, S(0));
+  std::fill_n(cur, stride + kPad, S(0));
+  std::fill_n(best, stride + kPad, S(0));
+  S top = 0;
+  int endA = m, endB = n;
+  for (int j = 1; j <= n; ++j) {
+    std::uint8_t* dir = buf.Dir.data() + static_cast<size_t>(j) * stride;
+    S rowTop;
+    if constexpr (sizeof(S) == 4)
+      rowTop = FillRow32(a, b[j], m, Scor.Match, Scor.NonMatch, Scor.GapOpen, prev, cur, best, dir);
+    else
+      rowTop = FillRow<S>(a, b[j], m, Scor.Match, Scor.NonMatch, Scor.GapOpen, prev, cur, best, dir);
+    if (rowTop >= top) {
+      top = rowTop;
+      endB = j;
+      endA = LastIndexOf(cur, m, rowTop);
+    }
+    std::swap(prev, cur);
+  }
+  std::string outA, outB;
+  int i = endA, j = endB;
+  while (i >= 1 && j >= 1) {
+    const std::uint8_t code = buf.Dir[static_cast<size_t>(j) * stride + i];
+    if (code & kZero) break;
+    switch (code & kStep) {
+      case kDiag: outA += static_cast<char>(a[i--]); outB += static_cast<char>(b[j--]); break;
+      case kLeft: outA += static_cast<char>(a[i--]); outB += '-'; break;
+      default: outA += '-'; outB += static_cast<char>(b[j--]); break;
+    }
+  }
+  if (outA.size() != outB.size()) throw std::runtime_error("Invalid alignment output");
+  StartA = i + 1;
+  StartB = j + 1;
+  EndA = endA;
+  EndB = endB;
+  A.assign(outA.rbegin(), outA.rend());
+  B.assign(outB.rbegin(), outB.rend());
+}
+
+// Whether every score of an m x n matrix stays inside 32 bits.
+bool Fits32(const REngScor& s, int m, int n) {
+  const std::int64_t step = std::max({std::llabs(s.Match), std::llabs(s.NonMatch),
+                                      std::llabs(s.GapOpen)});
+  return step * (static_cast<std::int64_t>(m) + n + 2) < std::numeric_limits<std::int32_t>::max();
+}
+}  // namespace
+
+bool LocalAlign(std::string& A, std::string& B, int& StartA, int& StartB, int& EndA, int& EndB,
+                const REngScor& Scor) {
+  if (A.empty() || B.empty()) {
+    SetNoAlignment(A, B, StartA, StartB, EndA, EndB);
+    return true;
+  }
+  const int m = static_cast<int>(A.size()), n = static_cast<int>(B.size());
+  const bool narrow = Fits32(Scor, m, n);
+  TAlignBuffers& buf = ThreadAlignBuffers();
+  std::uint64_t needed = 0;
+  if (!PrepareAlignBuffers(buf, n, m, !narrow, needed)) {
+    ReportAlignMemoryFailure(1, needed);
+    SetNoAlignment(A, B, StartA, StartB, EndA, EndB);
+    return false;
+  }
+  if (narrow) Align<std::int32_t>(A, B, StartA, StartB, EndA, EndB, Scor, buf);
+  else Align<std::int64_t>(A, B, StartA, StartB, EndA, EndB, Scor, buf);
+  TrimAlignBuffers(buf);
+  return true;
+}

@@ -1,0 +1,61 @@
+// The engine against the plain reference on random pairs: identical segments, positions,
+// identities, offsets and placed texts.
+#include <gtest/gtest.h>
+
+#include "alignment_reference.h"
+#include "assembler/alignment_engine.h"
+#include "random_pairs.h"
+
+namespace {
+// The sanitizer build runs a fifth of the cases to stay quick.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kCases = 20000;
+#else
+constexpr int kCases = 100000;
+#endif
+const REngScor kScor{10, -9, -20};
+const REngAsm kAsm{20, 75, 25};
+}  // namespace
+
+TEST(AlignmentAgreement, EngineMatchesReferenceOnRandomPairs) {
+  TRandomPairs gen(20261217);
+  for (int c = 0; c < kCases; ++c) {
+    const auto [a, b] = gen.Pair();
+    std::string ea = a, eb = b, ra = a, rb = b;
+    int e[4], r[4];
+    ASSERT_TRUE(LocalAlign(ea, eb, e[0], e[1], e[2], e[3], kScor));
+    RefLocalAlign(ra, rb, r[0], r[1], r[2], r[3], kScor);
+    ASSERT_TRUE(ea == ra && eb == rb && std::equal(e, e + 4, r))
+        << "case " << c << "\nA=" << a << "\nB=" << b << "\nengine " << ea << " / " << eb
+        << " " << e[0] << "," << e[1] << "," << e[2] << "," << e[3] << "\nreference " << ra
+        << " / " << rb << " " << r[0] << "," << r[1] << "," << r[2] << "," << r[3];
+
+    float ei = -1, ri = -1;
+    const REngAsm as = c % 2 ? kAsm : REngAsm{10, 80, 0};
+    ASSERT_EQ(OverlapTestEx(a, b, kScor, as, ei), RefOverlapTestEx(a, b, kScor, as, ri)) << c;
+    ASSERT_EQ(ei, ri) << c;
+
+    // Place the shorter in the longer, as the pre-contig does.
+    const std::string& p = a.size() >= b.size() ? a : b;
+    std::string eq = a.size() >= b.size() ? b : a, rq = eq;
+    ASSERT_EQ(SubStringAlign(p, eq), RefSubStringAlign(p, rq)) << "case " << c << "\nP=" << p
+                                                               << "\nQ=" << rq;
+    ASSERT_EQ(eq, rq) << "case " << c;
+  }
+}
+
+// Scores far outside 16 bits, and scores whose sums could leave 32 bits.
+TEST(AlignmentAgreement, WideScoresMatchReference) {
+  TRandomPairs gen(7);
+  const REngScor scores[] = {{1000, -900, -2000}, {2000000000, -1900000000, -2000000000},
+                             {1, -1, 0}, {5, 2, -1}};
+  for (const REngScor& s : scores)
+    for (int c = 0; c < 300; ++c) {
+      const auto [a, b] = gen.Pair();
+      std::string ea = a, eb = b, ra = a, rb = b;
+      int e[4], r[4];
+      ASSERT_TRUE(LocalAlign(ea, eb, e[0], e[1], e[2], e[3], s));
+      RefLocalAlign(ra, rb, r[0], r[1], r[2], r[3], s);
+      ASSERT_TRUE(ea == ra && eb == rb && std::equal(e, e + 4, r)) << s.Match << " case " << c;
+    }
+}
