@@ -213,6 +213,9 @@ RProjectRead ReadVersion3(TKestroMemStream& s, const std::string& name, RProject
   p.Version = 3;
   ReadSettings3(s.ReadSpan(kV3SettingsSize), p);
   Need(edits >= 0, "The edit history count is negative.");
+  // The counter sizes the job's edit history: it may not claim edits the file lacks.
+  Need(p.EditCounter == 0 || p.EditCounter < edits,
+       "The edit counter (" + std::to_string(p.EditCounter) + ") claims more edits than the file holds.");
   if (edits > 0) p.Edits = ReadEdits(s, edits);
   p.SmplUnAssem = s.ReadStringList();
   p.SmplInvalid = s.ReadStringList();

@@ -206,4 +206,10 @@ TEST(ProjectFileFormat, Version3ReadsWithItsDefaults) {
   EXPECT_EQ(q.MaximImport, 200);
   EXPECT_TRUE(q.FixHomopolymers);
   EXPECT_EQ(q.EngSNP.ScanDistance, 50);
+
+  // An edit counter beyond the stored edits would size the history from nothing.
+  std::string damaged = s.Bytes();
+  const std::int32_t huge = 0x7FFFFFF0;
+  std::memcpy(damaged.data() + 4 + 1062 + 56, &huge, 4);
+  EXPECT_THROW(Read(damaged, q), EProjectDamaged);
 }
