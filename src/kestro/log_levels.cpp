@@ -20,3 +20,9 @@ const char* LevelTag(TLogVerb level) {
   static const char* const tags[] = {"#1#", "#2#", "#3#", "#4#", "#5#", "#6#"};
   return level <= lvErrors ? tags[level] : "#3#";
 }
+
+bool LevelOfNumber(int number, TLogVerb& level) {
+  if (number < 1 || number > 6) return false;
+  level = static_cast<TLogVerb>(number - 1);
+  return true;
+}

@@ -15,4 +15,6 @@ public:
   virtual void AddFormated(const std::string& text) = 0;
   virtual void Clear() = 0;
   virtual void Update() = 0;
+  // The view's own filter; the console's log sets it together with its own.
+  virtual void SetVerbosity(TLogVerb) {}
 };

@@ -32,6 +32,13 @@ void ShowWarning(const std::string& message) {
                          ExpandCrlfMarkers(message));
 }
 
+void ShowCriticalError(const std::string& where, const std::string& message) {
+  seams::Notifier().Show(TMsgKind::Error, "Error in " + where, "",
+                         ExpandCrlfMarkers(message) +
+                             "\r\n\r\nPlease report this error to us and the exact steps to reproduce it "
+                             "and we will fix it.\r\nHint: press Control+C to copy this message to clipboard.");
+}
+
 void ShowInfoDialog(const std::string& message, const std::string& title) {
   if (message.empty()) return;
   const std::string caption = AppName.empty() ? ExeNameNoExt() : AppName;

@@ -9,6 +9,9 @@ std::string ExpandCrlfMarkers(std::string_view text);
 
 void ShowError(const std::string& message);
 void ShowWarning(const std::string& message);
+// The box for internal errors: caption "Error in " + where, the message followed by a
+// request to report it.
+void ShowCriticalError(const std::string& where, const std::string& message);
 // The notifier gets AppName (ExeNameNoExt when AppName is empty) as caption and the title
 // as main instruction; a plain box instead takes the title as caption when there is one,
 // else ExeNameNoExt.

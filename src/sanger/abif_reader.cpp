@@ -304,3 +304,23 @@ std::string TAbiObj::AbiProperties() const {
          "  No of pointers2: \t" + Num(Side2.NrOfPtrs) + crlf +
          "  Tags: \t" + H.AbiTags + crlf;
 }
+
+std::string TAbiObj::ReturnAddresses() const {
+  const std::string crlf = "\r\n";
+  const std::uint64_t n = H.MainDirectory.NrOfElems;
+  std::string out = "Header size: 28 Bytes x " + std::to_string(n) + " = " + std::to_string(28 * n) +
+                    ". Header count: " + std::to_string(n) + " records" + crlf;
+  out += ". Header address: " + std::to_string(H.MainDirectory.DataOffset) + crlf;
+  out += "Bases array ofset1: " + std::to_string(Side1.BaseArrayOfset) + crlf;
+  out += "Bases array ofset2: " + std::to_string(Side2.BaseArrayOfset) + crlf;
+  out += "Ptrs array offset1: " + std::to_string(Side1.PtrsMXOffset) + crlf;
+  out += "Ptrs array offset2: " + std::to_string(Side2.PtrsMXOffset) + crlf;
+  out += std::string("Trace order: ") + Trace1.Name + ' ' + Trace2.Name + ' ' + Trace3.Name + ' ' + Trace4.Name +
+         crlf + crlf;
+  for (int i = 1; i <= 4; ++i) {
+    const TAbiTrace& t = Trace(i);
+    out += std::string("Trace ") + t.Name + " = " + std::to_string(t.NumberOf) +
+           "samples. Address: " + std::to_string(t.Offset) + crlf;
+  }
+  return out;
+}

@@ -35,6 +35,9 @@ public:
   bool LoadFromBytes(TFileBytes file, const std::string& FName);
   // Eight lines about the versions and counts, each ending in CR LF.
   std::string AbiProperties() const;
+  // Where the loaded file keeps its directory, base calls, peak positions and channels;
+  // one line each, ending in CR LF. For diagnostics.
+  std::string ReturnAddresses() const;
 
   TAbiTrace& Trace(int i);  // 1..4
   const TAbiTrace& Trace(int i) const;

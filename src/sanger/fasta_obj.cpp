@@ -115,7 +115,7 @@ bool TFastaObj::Save_AutoDetect() {
   const std::string name = FileName();
   const TBioFileType kind = DetectFileType(name);
   if (kind != bfFAS && kind != bfSEQ && kind != bfTXT) {
-    if (Console()) ShowError("Error in TFastaObj.Save_AutoDetect: File type not supported.\r\n" + name);
+    if (Console()) ShowCriticalError("TFastaObj.Save_AutoDetect", "File type not supported.\r\n" + name);
     else RamLog().AddError("Cannot autodetect file type: " + name);
     return false;
   }

@@ -35,6 +35,8 @@ public:
   // Writes by the extension of the own file name; false when the type is unknown or the
   // file cannot be written.
   bool Save_AutoDetect();
+  // The console's FASTA object starts with no file format.
+  void ClearFileFormat() { FParentType = bfNone; }
 
 private:
   bool Console() const { return Variant == TSeqFileVariant::Console; }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "kestro/string_list.h"
 #include "sanger/file_types.h"
 #include "sanger/invariant.h"
 #include "sanger/seq_file_io.h"
@@ -20,6 +21,20 @@ void TMultiGbk::Clear() {
 TGbkObjExp& TMultiGbk::getBank(int Index) const {
   Require(Index >= 0 && Index < Count());
   return *GbkList[static_cast<size_t>(Index)];
+}
+
+void TMultiGbk::setBank(int Index, std::unique_ptr<TGbkObjExp> Record) {
+  if (Index < 0 || Index >= Count())
+    throw EListError("List index out of bounds (" + std::to_string(Index) + ")");
+  if (Record.get() == GbkList[static_cast<size_t>(Index)].get()) {
+    (void)Record.release();  // already stored there: the list keeps owning it
+    return;
+  }
+  GbkList[static_cast<size_t>(Index)] = std::move(Record);
+}
+
+void TMultiGbk::MarkAsParts() {
+  for (auto& rec : GbkList) rec->IsPart = true;
 }
 
 bool TMultiGbk::LoadFromFile(const std::string& FullFileName) {
@@ -79,7 +94,7 @@ bool TMultiGbk::SplitAndParse(std::string_view data) {
 
 bool TMultiGbk::Finish() {
   const size_t n = GbkList.size();
-  for (auto& rec : GbkList) rec->IsPart = n > 1;
+  if (n > 1) MarkAsParts();
   if (n == 0) {
     RamLog->AddError(Console() ? "File is invalid or empty." : "GBK file is invalid or empty! " + FFileName);
     return false;

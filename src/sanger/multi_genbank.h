@@ -25,6 +25,11 @@ public:
   bool LoadFromData(const std::string& FullFileName, std::string_view data);
   int Count() const { return static_cast<int>(GbkList.size()); }
   TGbkObjExp& getBank(int Index) const;
+  // Stores the record at the index (0-based) in place of the one there, which is freed;
+  // an index outside the list raises EListError.
+  void setBank(int Index, std::unique_ptr<TGbkObjExp> Record);
+  // Marks every record as one part of a multi-record file.
+  void MarkAsParts();
   const std::string& FileName() const { return FFileName; }
 
 private:

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "kestro/message_boxes.h"
+
 void TScfObj::SetNoOfBases(std::int64_t value) {
   if (value < 0 || value > INT32_MAX)
     throw std::out_of_range("SCF: number of bases out of range: " + std::to_string(value));
@@ -27,6 +29,14 @@ void TScfObj::Clear() {
   PrivateData.clear();
   BaseArray.assign(1, TBase_v30{});
   for (TWordTrace* t : Traces()) t->clear();
+}
+
+void TScfObj::Write(std::string_view text) {
+  if (text.empty()) {
+    ShowCriticalError("[TScfObj.Write]", "String can not be empty!");
+    return;
+  }
+  FStream.WriteBytes(text.data(), text.size());
 }
 
 std::string TScfObj::Bases() const {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "kestro/mem_stream.h"
 #include "kestro/ram_log.h"
@@ -40,6 +41,9 @@ public:
   void Clear();
   // The letters of bases 1..NoOfBases.
   std::string Bases() const;
+  // Appends the text's bytes, without length or terminator, to the output being written.
+  // An empty text is an internal error: it is shown and nothing is written.
+  void Write(std::string_view text);
 
 protected:
   std::string FFileName;

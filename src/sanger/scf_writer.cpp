@@ -49,8 +49,7 @@ const std::string& TScfWriter::SaveToBytes() {
   FStream.Reserve(H.PrivateOffset);
   WriteSamples();
   WriteBases();
-  const std::string_view comments = CommentBytes(Comments);
-  FStream.WriteBytes(comments.data(), comments.size());
+  Write(CommentBytes(Comments));
   return FStream.Bytes();
 }
 

@@ -69,6 +69,11 @@ public:
   void setCellIsSNP(int Index, bool Value);
   RCell5 Cell(int Index) const;
   void CellSet(int Index, const RCell5& NewValue);
+  // Copies the cell's data fields; the stored cell keeps its EdtOrig, EditPtr and
+  // CtgMutation.
+  void CellSetP(int Index, const RCell5& NewValue);
+  // The four scores packed A (lowest byte) to T (highest), each capped at 100.
+  void SetProbility(int Index, std::uint32_t Packed);
   void CellReset(int BasePos);
   void ResetAllCells();
   std::string CellProperties(int BasePos) const;

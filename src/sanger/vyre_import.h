@@ -52,8 +52,19 @@ public:
   bool ExportAsSecv(const std::string& NewName, bool Clean, int& BasesLeft);
   bool ExportAs(const std::string& aFileName, bool Clean, int& BasesLeft);
   bool ExportBack(bool Clean, int& BasesLeft);
-  // The clean range (good quality, no vectors) as a sample of its own; needs QVs.
+  // The clean range (good quality, no vectors) as a sample of its own, reporting to this
+  // sample's log. The viewer's needs QVs and keeps at least kMinSampleBases and a margin
+  // of trace; the console's keeps exactly the clean range, from the peak of its first
+  // base to the peak of its last, names the clone <name>_Trimmed.scf and trims it again.
   std::unique_ptr<TVyreImport> CloneAndTrim();
+  // The console's plain-sequence copy: clean (GoodBasesNoVector) or all bases, gaps
+  // removed, with the sample's comment, named fileName (or the sample's own name).
+  std::unique_ptr<TFastaObj> MakeSecv(const std::string& fileName, bool Clean);
+  std::unique_ptr<TFastaObj> MakeSecv(bool Clean);
+  // Makes this sample a copy of the source: names, comment, log lines, QV flag, trimming
+  // settings, cells and trace. Vector data, the SNP and QV computation state and the
+  // import settings keep their cleared values.
+  void Assign(const TVyreImport& Source);
 
   // Reports
   std::string PropertiesWithName();
@@ -87,6 +98,8 @@ private:
   bool AssignPlain(const TBasicSample& src, const std::string& bases, const char* failure);
   void LinkFilePeaks(std::vector<std::int64_t>& pos);
   void CleanRange(int& From, int& To) const;
+  std::unique_ptr<TVyreImport> CloneAndTrimViewer();
+  std::unique_ptr<TVyreImport> CloneAndTrimConsole();
 
   RImportProfile FProfile;
 };

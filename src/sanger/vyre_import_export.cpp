@@ -27,7 +27,7 @@ bool TVyreImport::ExportToSCF(const std::string& aFileName, bool Clean) {
                        " bases. No trimmed SCF file was written.");
       return false;
     }
-    clone = CloneAndTrim();
+    clone = CloneAndTrimViewer();  // the written file keeps a trace margin and the comment block
   }
   TVyreImport& src = clone ? *clone : *this;
   Require(src.HasChroma(), "Non chromatogram file!");
@@ -85,6 +85,10 @@ std::string TVyreImport::ExportToSCF(bool Clean) {
 }
 
 std::unique_ptr<TVyreImport> TVyreImport::CloneAndTrim() {
+  return FProfile.Console() ? CloneAndTrimConsole() : CloneAndTrimViewer();
+}
+
+std::unique_ptr<TVyreImport> TVyreImport::CloneAndTrimViewer() {
   KAssert(FQVExist, "This sample has no QV info.");
   auto clone = std::make_unique<TVyreImport>(&RamLog(), FProfile);
   int from = 0, to = 0;

@@ -83,3 +83,13 @@ TEST(ConsoleNotifier, OneLinePerMessage) {
   const std::string exe = ExeNameNoExt();
   EXPECT_EQ(err.str(), exe + " - Error: first   second\n" + exe + " - T: x\n");
 }
+
+TEST_F(MessageBoxes, CriticalErrorNamesThePlaceAndAsksForAReport) {
+  ShowCriticalError("[TScfObj.Write]", "String can not be empty!CRLFx");
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].kind, TMsgKind::Error);
+  EXPECT_EQ(shown[0].caption, "Error in [TScfObj.Write]");
+  EXPECT_EQ(shown[0].text,
+            "String can not be empty!\r\nx\r\n\r\nPlease report this error to us and the exact steps to "
+            "reproduce it and we will fix it.\r\nHint: press Control+C to copy this message to clipboard.");
+}

@@ -217,8 +217,9 @@ TEST(ExportScf, GapsAreNotWrittenAndCleanExportKeepsTheCommentBlock) {
   EXPECT_EQ(back.NoOfBases(), kLetters.size() - 1);
   EXPECT_EQ(back.Bases(), kLetters.substr(0, 2) + kLetters.substr(3));
 
-  // Trim to bases 6..25: the clone holds them with 8 samples of margin and the file's comments.
-  Imported whole = Import(path, ConsoleImportProfile());
+  // Trim to bases 6..25: the viewer's clone holds them with 8 samples of margin and the
+  // file's comments.
+  Imported whole = Import(path, ViewerImportProfile());
   TVyreImport& w = *whole.sample;
   w.SetGoodQVStart(6);
   w.SetLastGoodBase(25);
