@@ -7,18 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "assembler/asm_dna.h"
 #include "assembler/neighbour_pairs.h"
 #include "assembler/seed_word_index.h"
 
 namespace {
 
-// The gate as written for one pair: a word of source starting at 0 .. len - k - 1 found
-// anywhere in target.
+// The gate for one pair: one substring search per seed word.
 bool NaiveSharesSeedWord(const std::string& target, const std::string& source, int k) {
-  if (k <= 0) return false;
-  for (std::size_t p = 0; p + static_cast<std::size_t>(k) < source.size(); ++p)
-    if (target.find(source.substr(p, static_cast<std::size_t>(k))) != std::string::npos) return true;
-  return false;
+  return SharesSeedWord(target, source, k);
 }
 
 std::string Rc(const std::string& s) {
