@@ -1,12 +1,15 @@
 #include "console/console_run.h"
 
+#include <atomic>
+#include <chrono>
 #include <exception>
+#include <thread>
 
 #include "assembler/asm_job.h"
 #include "assembler/command_line_reader.h"
 #include "assembler/console_options.h"
 #include "console/console_output.h"
-#include "console/console_terminal_use.h"
+#include "assembler/console_terminal.h"
 #include "console/input_files.h"
 #include "kestro/app_name.h"
 #include "kestro/folder_utils.h"
@@ -20,12 +23,12 @@ namespace {
 constexpr const char* kAppName = "DNA TOLVO Sequence Assembler Console";
 
 void PrintBanner() {
-  SetConsoleAttribute(9);
+  SetConsoleTextAttr(9);
   PrintLine();
   PrintLine("  " + AppName + " " + ExeVersionTag());
   PrintLine(std::string("  ") + kMakerLine);
   PrintLine(std::string("  ") + kWebLine);
-  SetConsoleAttribute(10);
+  SetConsoleTextAttr(10);
   PrintLine();
 }
 
@@ -104,7 +107,6 @@ void TConsoleRun::ApplyJobSettings() {
   job.RecallNPeaks = false;
   job.FixHomopolymers = true;
   job.Log.SetVerbosity(lvVerbose);
-  job.AbortFlag = &ConsoleAbortFlag();
 }
 
 int TConsoleRun::LoadAndAssemble() {
@@ -123,6 +125,24 @@ int TConsoleRun::LoadAndAssemble() {
     FDetector->LoadFromFile(O.VectorDB);
     job.VectorDetector = FDetector.get();
   }
+  // Escape at the terminal, SIGINT or SIGTERM stop the job; one thread watches for them.
+  std::atomic<bool> aborted{false};
+  job.AbortFlag = &aborted;
+  std::jthread poller([&](std::stop_token stop) {
+    while (!stop.stop_requested() && !aborted) {
+      if (FWatch->Aborted()) aborted = true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  });
+  const int code = AssembleWatched(aborted);
+  poller.request_stop();
+  poller.join();
+  job.AbortFlag = nullptr;
+  return code;
+}
+
+int TConsoleRun::AssembleWatched(std::atomic<bool>& aborted) {
+  TAsmJob& job = *FJob;
   if (!O.Reference.empty()) job.LoadReference(O.Reference);
   job.LoadSamples(FInputs->Lines());
   if (!job.SmplInvalid.Empty())
@@ -132,6 +152,8 @@ int TConsoleRun::LoadAndAssemble() {
     job.Log.AddInfo("Current job has been abandoned. Not enough samples were left after quality check.");
     return ecNoContig;
   }
+  // An interrupt that came while loading is not left to the watching thread's next turn.
+  if (AbortRequested()) aborted = true;
   if (job.StartAssembly(false)) return job.ContigSaved() ? ecContig : ecNoContig;
   // An abort or a failed placement has logged its own cause.
   if (job.LastFailure == TAsmFailure::Aborted) return ecAborted;
@@ -183,13 +205,15 @@ int TConsoleRun::Run() {
 }
 
 void TConsoleRun::ReportException(const std::string& message) {
-  SetConsoleAttribute(12);
+  SetConsoleTextAttr(12);
   PrintLine(message);
-  SetConsoleAttribute(10);
+  SetConsoleTextAttr(10);
 }
 
 int TConsoleRun::Execute() {
   try {
+    // Installed first, so that an interrupt at any point reaches the job as an abort.
+    FWatch = std::make_unique<TAbortWatch>();
     return Run();
   } catch (const std::exception& e) {
     // What the job logged before the failure is kept: written and printed first.

@@ -1,11 +1,13 @@
 // One run of the console assembler: options, checks, the job, the contig and the log.
 #pragma once
+#include <atomic>
 #include <memory>
 #include <string>
 
 #include "console/exit_codes.h"
 #include "kestro/string_list.h"
 
+class TAbortWatch;
 class TAsmJob;
 class TVectorDetector;
 class TCommandLineReader;
@@ -30,11 +32,13 @@ private:
   int CheckFolders();
   void ApplyJobSettings();
   int LoadAndAssemble();
+  int AssembleWatched(std::atomic<bool>& aborted);
   void WriteAndPrintLog();
   void ReportException(const std::string& message);
 
   RConsoleOptions O;
   std::string FOutput;  // the output folder with its trailing delimiter
+  std::unique_ptr<TAbortWatch> FWatch;
   std::unique_ptr<TTSL> FInputs;
   std::unique_ptr<TVectorDetector> FDetector;
   std::unique_ptr<TAsmJob> FJob;

@@ -1,7 +1,7 @@
 // TolvoConsole: assembles the reads of a folder into a contig.
 #include "console/console_profile.h"
 #include "console/console_run.h"
-#include "console/console_terminal_use.h"
+#include "assembler/console_terminal.h"
 
 int main(int argc, char** argv) {
   UseConsoleProfile(argc, argv);
@@ -10,6 +10,6 @@ int main(int argc, char** argv) {
     TConsoleRun run;
     code = run.Execute();
   }
-  RestoreConsole();
+  ResetConsoleColors();
   return code;
 }

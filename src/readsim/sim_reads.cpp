@@ -19,7 +19,7 @@ std::uint8_t ClipQv(double qv) {
 std::uint8_t ReportedQv(double p, bool wrong, TSimRandom& rng) {
   double qv = -10.0 * std::log10(p) + 2.0 * rng.Normal();
   // A caller tends to see its own mistakes: a wrong base mostly gets a lower value.
-  if (wrong) qv -= rng.Uniform(3.0, 12.0);
+  if (wrong) qv -= rng.Uniform(6.0, 16.0);
   return ClipQv(qv);
 }
 
@@ -95,7 +95,7 @@ std::string RSimRead::Bases() const {
 double SimErrorProbability(int i, int len) {
   const double start = 0.30 * std::exp(-i / 10.0);
   const double end = 0.10 * std::exp(-(len - 1 - i) / 50.0);
-  return 0.0015 + start + end;
+  return 0.0005 + start + end;
 }
 
 std::string ReverseComplement(const std::string& dna) {

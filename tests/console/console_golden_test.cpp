@@ -18,7 +18,7 @@ const std::string kBanner = std::string("\n  DNA TOLVO Sequence Assembler Consol
                             "  Documentation: README.md beside the program's sources\n\n";
 
 const std::string kHelp =
-    "--inputfolder=<string> \tAssemble samples in this folder.\n"
+    "--inputfolder=<string>  \tAssemble samples in this folder.\n"
     "--outputfolder=<string> \tThe folder where the output file will be written. (Default=InputFolder)\n"
     "--reference=<file>      \tThe reference sample. Recommendation: it should be located in a folder different "
     "than the input folder.\n"
@@ -60,7 +60,7 @@ TEST(ConsoleGolden, NoArgumentsPrintsBannerAndHelp) {
 }
 
 TEST(ConsoleGolden, ParseErrorsPrintTheReasonAndTheOptions) {
-  const std::string list = "\n\nThe following command line options are valid: \n\n" + kHelp + "\n";
+  const std::string list = "\n\n\nThe following command line options are valid: \n\n" + kHelp + "\n";
   struct Case {
     std::vector<std::string> args;
     std::string first;
@@ -79,7 +79,7 @@ TEST(ConsoleGolden, ParseErrorsPrintTheReasonAndTheOptions) {
 
 TEST(ConsoleGolden, ValidationFailuresPrintOneLineAndWriteNothing) {
   const fs::path reads = TwoReads("console_validation");
-  const fs::path blocker = reads / "not_a_folder";
+  const fs::path blocker = testdata::ScratchDir("console_validation_blocker") / "not_a_folder";
   WriteFile(blocker, "x");
   struct Case {
     std::vector<std::string> args;
@@ -88,6 +88,7 @@ TEST(ConsoleGolden, ValidationFailuresPrintOneLineAndWriteNothing) {
   const std::string in = "--InputFolder=" + reads.string();
   for (const Case& c : {
            Case{{"--InputFolder=/no/such/folder"}, "Error: Input folder does not exist: /no/such/folder\n"},
+           Case{{in, "--WordSize=0"}, "Error: --wordsize must be at least 1! Given: 0\n"},
            Case{{in, "--OutputFolder=" + (blocker / "out").string()},
                 "Error: Cannot create output folder! Please make sure you provided a full path. " +
                     (blocker / "out").string() + "/\n"},
@@ -116,4 +117,15 @@ TEST(ConsoleGolden, DroppedInputsAndTooFewSamples) {
                        "Unsuported file type. Automatically removed from current project - notes.xyz\n"
                        "Warning: Cannot start assembly!\nYou need at least two samples to create a contig.\n");
   EXPECT_EQ(r.ExitCode, 1);
+}
+
+// An interrupt during the run aborts the job: the log says so, no contig is written, and
+// the exit code tells a script the run was stopped.
+TEST(ConsoleGolden, InterruptAbortsTheJobWithExitCode3) {
+  const fs::path dir = TwoReads("console_interrupt");
+  const RProgramRun r = RunProgram(TOLVO_CONSOLE, {"--InputFolder=" + dir.string()}, {}, "Sequence Assembler Console");
+  EXPECT_EQ(r.ExitCode, 3) << r.Out << r.Err;
+  EXPECT_NE(r.Out.find("Task aborted"), std::string::npos) << r.Out;
+  EXPECT_FALSE(fs::exists(dir / "Contig.FASTA"));
+  EXPECT_TRUE(fs::exists(dir / "AssemblyLog.txt"));
 }

@@ -5,13 +5,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
 extern char** environ;
 
 RProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
-                       const std::vector<std::string>& extraEnv) {
+                       const std::vector<std::string>& extraEnv, const std::string& interruptAfter) {
   int out[2], err[2];
   if (pipe(out) != 0 || pipe(err) != 0) std::abort();
   const pid_t pid = fork();
@@ -36,7 +37,12 @@ RProgramRun RunProgram(const std::string& program, const std::vector<std::string
   pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
   int open = 2;
   char buf[65536];
+  bool interrupted = interruptAfter.empty();
   while (open > 0) {
+    if (!interrupted && run.Out.find(interruptAfter) != std::string::npos) {
+      kill(pid, SIGINT);
+      interrupted = true;
+    }
     if (poll(fds, 2, -1) < 0) break;
     for (int k = 0; k < 2; ++k) {
       if (fds[k].fd < 0 || !(fds[k].revents & (POLLIN | POLLHUP))) continue;

@@ -10,5 +10,6 @@ struct RProgramRun {
 };
 
 // args without the program; extraEnv entries as "NAME=value". Standard input is empty.
+// With a trigger, SIGINT is sent once standard output holds that text.
 RProgramRun RunProgram(const std::string& program, const std::vector<std::string>& args,
-                       const std::vector<std::string>& extraEnv = {});
+                       const std::vector<std::string>& extraEnv = {}, const std::string& interruptAfter = {});

@@ -77,7 +77,7 @@ TEST(ReadSimulator, ErrorFreeReadsAreTheReferenceOnBothStrands) {
 // Poor start, good middle, falling end: in the QVs and in the errors made.
 TEST(ReadSimulator, QualityIsPoorAtTheStartGoodInTheMiddleAndFallsAtTheEnd) {
   EXPECT_GT(SimErrorProbability(0, 800), 0.25);
-  EXPECT_LT(SimErrorProbability(400, 800), 0.002);
+  EXPECT_LT(SimErrorProbability(400, 800), 0.001);
   EXPECT_GT(SimErrorProbability(799, 800), 0.08);
   RSimParams p;
   p.Reads = 60;
@@ -90,7 +90,7 @@ TEST(ReadSimulator, QualityIsPoorAtTheStartGoodInTheMiddleAndFallsAtTheEnd) {
     EXPECT_LT(MeanQv(r, 780, 800), 18) << r.Name;
     errors += r.Errors;
   }
-  // Expected errors per 800-base read: about 3 in the start, 1.2 in the middle, 5 at the end.
+  // Expected errors per 800-base read: about 3 in the start, 0.4 in the middle, 5 at the end.
   EXPECT_GT(errors, 60 * 5);
   EXPECT_LT(errors, 60 * 15);
 }
