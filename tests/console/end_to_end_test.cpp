@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -32,6 +33,13 @@ RProgramRun Assemble(const fs::path& in, const fs::path& out, int threads) {
                     {"TOLVO_THREADS=" + std::to_string(threads)});
 }
 
+// The log with the run's start time and its duration blanked, the only lines that differ
+// between two runs of the same job.
+std::string WithoutTimes(std::string log) {
+  static const std::regex stamp(R"(\d+/\d+/\d+ \d+:\d+:\d+|Time: [0-9.]+ sec\.)");
+  return std::regex_replace(log, stamp, "#");
+}
+
 struct RIdentity {
   int contigs = 0;
   double identity = 0;
@@ -58,7 +66,8 @@ RIdentity Identity(const fs::path& reference, const fs::path& contig) {
 
 TEST(EndToEnd, SimulatedTracesMakeOneContigTrueToTheReference) {
   for (int seed : {1, 2}) {
-    const fs::path dir = Simulate("e2e_scf_" + std::to_string(seed), 96, seed);
+    // About 10x: enough for reads that cover the plasmid without a gap.
+    const fs::path dir = Simulate("e2e_scf_" + std::to_string(seed), 130, seed);
     const RProgramRun r = Assemble(dir / "reads" / "scf", dir / "out", 0);
     ASSERT_EQ(r.ExitCode, 0) << r.Out;
     ASSERT_TRUE(fs::exists(dir / "out" / "Contig.FASTA")) << r.Out;
@@ -67,7 +76,7 @@ TEST(EndToEnd, SimulatedTracesMakeOneContigTrueToTheReference) {
     const RIdentity id = Identity(dir / "reads" / "reference.fasta", dir / "out" / "Contig.FASTA");
     EXPECT_EQ(id.contigs, 1);
     EXPECT_GE(id.identity, 99.9) << "seed " << seed;
-    EXPECT_GT(id.refEnd - id.refStart, 8500) << "seed " << seed;  // the ends have thin coverage
+    EXPECT_GT(id.refEnd - id.refStart, 9000) << "seed " << seed;
   }
 }
 
@@ -93,7 +102,7 @@ TEST(EndToEnd, SameBytesOnEveryRunAndOnAnyNumberOfThreads) {
       log = l;
       continue;
     }
-    EXPECT_EQ(c, contig) << threads << " threads";
-    EXPECT_EQ(l, log) << threads << " threads";
+    EXPECT_TRUE(c == contig) << threads << " threads: the contig differs";
+    EXPECT_TRUE(WithoutTimes(l) == WithoutTimes(log)) << threads << " threads: the log differs";
   }
 }
