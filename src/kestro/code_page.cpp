@@ -90,3 +90,27 @@ std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
   }
   return out;
 }
+
+std::string Utf8ToCp1252(std::string_view text) {
+  if (!IsValidUtf8(text)) return std::string(text);
+  std::string out;
+  out.reserve(text.size());
+  while (!text.empty()) {
+    const size_t n = Utf8SeqLen(text);
+    char32_t cp = static_cast<unsigned char>(text[0]);
+    if (n > 1) {
+      cp &= 0x7F >> n;
+      for (size_t i = 1; i < n; ++i) cp = (cp << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
+    }
+    text.remove_prefix(n);
+    char byte = '?';
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
+      byte = static_cast<char>(cp);
+    } else {
+      for (int i = 0; i < 32; ++i)
+        if (kCp1252High[i] == cp) byte = static_cast<char>(0x80 + i);
+    }
+    out += byte;
+  }
+  return out;
+}

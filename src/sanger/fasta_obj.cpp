@@ -48,6 +48,10 @@ bool TFastaObj::CheckName(const std::string& path) {
 }
 
 bool TFastaObj::LoadGuarded(const std::string& path, std::string_view data, bool CleanEnds) {
+  if (HoldsNulBytes(data)) {
+    RamLog().AddError(NotTextFileMessage(path));
+    return false;
+  }
   try {
     return LoadLines(path, data, CleanEnds);
   } catch (const std::exception& e) {

@@ -5,6 +5,7 @@
 
 #include "kestro/whole_file.h"
 #include "sanger/letters.h"
+#include "sanger/text_file_lines.h"
 
 namespace {
 std::string LowerExt(std::string_view fileName) {
@@ -59,7 +60,7 @@ int CountGenBankRecordsInText(std::string_view text) {
 
 int CountGenBankRecords(const std::string& fileName) {
   std::string text;
-  if (!ReadWholeFile(fileName, text)) return -1;
+  if (!ReadWholeFile(fileName, text) || HoldsNulBytes(text)) return -1;
   return CountGenBankRecordsInText(text);
 }
 
@@ -69,7 +70,7 @@ bool IsMultiGenBank(const std::string& fileName) {
 
 int CountFastaRecords(const std::string& fileName) {
   std::string text;
-  if (!ReadWholeFile(fileName, text)) return -1;
+  if (!ReadWholeFile(fileName, text) || HoldsNulBytes(text)) return -1;
   return static_cast<int>(std::count(text.begin(), text.end(), '>'));
 }
 

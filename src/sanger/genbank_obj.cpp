@@ -40,6 +40,10 @@ bool TGbkObj::LoadFromFile(const std::string& FullFileName) {
     RamLog().AddError(err);
     return false;
   }
+  if (HoldsNulBytes(data)) {
+    RamLog().AddError(NotTextFileMessage(FullFileName));
+    return false;
+  }
   FBody = TextFileLines(data);
   if (FBody.empty()) return false;
   Parse();

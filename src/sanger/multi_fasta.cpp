@@ -71,6 +71,10 @@ bool TMultiFasta::LoadFromData(const std::string& FullFileName, std::string_view
                                bool CleanEnds) {
   Clear();
   if (!CheckName(FullFileName)) return false;
+  if (HoldsNulBytes(data)) {
+    RamLog->AddError(NotTextFileMessage(FullFileName));
+    return false;
+  }
   FileName = FullFileName;
   try {
     return LoadLines(NonEmptyLines(TextFileLines(data)), CleanEnds);

@@ -55,13 +55,16 @@ bool TMultiGbk::LoadFromFile(const std::string& FullFileName) {
     if (Console()) return false;
     return Finish();
   }
-  if (!SplitAndParse(data) && Console()) return false;
-  return Finish();
+  return LoadFromData(FullFileName, data);
 }
 
 bool TMultiGbk::LoadFromData(const std::string& FullFileName, std::string_view data) {
   Clear();
   FFileName = FullFileName;
+  if (HoldsNulBytes(data)) {
+    RamLog->AddError(NotTextFileMessage(FullFileName));
+    return false;
+  }
   if (!SplitAndParse(data) && Console()) return false;
   return Finish();
 }

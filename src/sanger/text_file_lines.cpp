@@ -19,6 +19,12 @@ std::string_view ColumnRange(std::string_view line, size_t first, size_t last) {
   return line.substr(first - 1, last - first + 1);
 }
 
+bool HoldsNulBytes(std::string_view data) { return data.find('\0') != std::string_view::npos; }
+
+std::string NotTextFileMessage(const std::string& path) {
+  return "This is not a text file (it holds NUL bytes), so it cannot be read as a sequence: " + path;
+}
+
 bool IsBlankLine(std::string_view line) {
   return line.find_first_not_of(" \t") == std::string_view::npos;
 }

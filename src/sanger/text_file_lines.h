@@ -14,5 +14,10 @@ std::string_view FromColumn(std::string_view line, size_t col);
 // Columns first..last (1-based, both included), clamped to the line.
 std::string_view ColumnRange(std::string_view line, size_t first, size_t last);
 
+// A file of a text kind holding NUL bytes is binary (a trace named ".fsa", say): the
+// sequence readers refuse it rather than make a sample of its bytes.
+bool HoldsNulBytes(std::string_view data);
+std::string NotTextFileMessage(const std::string& path);
+
 // True when the line holds nothing but blanks and TABs (or nothing at all).
 bool IsBlankLine(std::string_view line);

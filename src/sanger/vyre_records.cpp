@@ -193,6 +193,27 @@ RCell5 CellFrom41(const RCell4& c) {
   return r;
 }
 
+RCell4 CellTo41(const RCell5& c) {
+  RCell4 r;
+  r.Base = static_cast<std::uint8_t>(c.Base);
+  r.QV = c.QV;
+  r.MismStatus = c.MismStatus;
+  r.Trimmed = c.Trimmed;
+  r.OrigBase = static_cast<std::uint8_t>(c.EdtOrig);
+  r.EditPtr = c.EditPtr;
+  r.Bookmark = c.Bookmark;
+  r.Vector = c.Vector;
+  r.ColorB = c.ColorB;
+  r.ColorT = c.ColorT;
+  r.Ptr2Smpl = c.Ptr2Smpl;
+  r.SnpOrig = static_cast<std::uint8_t>(c.SnpOrig);
+  r.CtgMutation = c.CtgMutation;
+  r.CellProb = c.CellProb;
+  r.SnpAreaRatio = c.SnpAreaRatio;
+  r.SnpOverlap = c.SnpOverlap;
+  return r;
+}
+
 namespace {
 template <class Record, class Encode>
 std::string EncodeRecords(std::span<const Record> records, std::size_t recordBytes, Encode encode) {

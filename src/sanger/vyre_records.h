@@ -49,6 +49,8 @@ RCell5 CellFromV3(const RCellV3& c);
 // A 4.00.00 cell with a double-peak letter becomes a contig difference.
 RCell5 CellFrom4(const RCell4& c);
 RCell5 CellFrom41(const RCell4& c);
+// The current cell in the 4.00.01 layout: letters keep their low byte.
+RCell4 CellTo41(const RCell5& c);
 
 // Whole arrays as stored (element 0 included).
 std::string EncodeCells5(std::span<const RCell5> cells);

@@ -33,7 +33,7 @@ bool IsOneLineHeader(std::string_view text) {
 
 RVyreData TVyreStream::ToVyreData() const {
   RVyreData d;
-  d.FileName = FileName();
+  d.FileName = StoredFileName.empty() ? FileName() : StoredFileName;
   d.Comment = Comment();
   d.OrigLength = OrigLength;
   d.Reversed = Reversed();
@@ -70,7 +70,7 @@ RVyreData TVyreStream::ToVyreData() const {
 }
 
 void TVyreStream::TakeVyreData(RVyreData&& d) {
-  SetFileName(d.FileName);
+  StoredFileName = std::move(d.FileName);
   if (IsOneLineHeader(d.Comment))
     FComment = std::move(d.Comment);
   else
@@ -147,23 +147,30 @@ void TVyreStream::CloseGoodRangeGaps() {
   for (int i = from; i <= last; ++i) CellsMX[i].Trimmed = false;
 }
 
-void TVyreStream::WriteToStream(TKestroMemStream* aStream) const {
+void TVyreStream::WriteToStream(TKestroMemStream* aStream) {
   KAssert(aStream != nullptr, "Stream is NIL");
   if (!aStream) return;
   WriteVyreFile5(*aStream, ToVyreData());
 }
 
-void TVyreStream::SaveToFile(const std::string& FileName) const {
+void TVyreStream::SaveToFile(const std::string& FileName) {
   TKestroMemStream s;
   WriteToStream(&s);
   std::string err;
   if (!WriteFileAtomic(FileName, s.Bytes(), &err)) throw EFileError(err);
 }
 
-void TVyreStream::SaveToFolder(const std::string& DestFolder) const {
+void TVyreStream::Save() {
+  if (FileName().empty()) throw EFileError("The sample has no file to be saved to.");
+  SaveToFile(FileName());
+}
+
+void TVyreStream::SaveToFolder(const std::string& DestFolder) {
+  const std::string name = ShortName();
+  if (name.empty() || name == "." || name == "..") throw EFileError("Invalid file name: \"" + name + "\"");
   std::string path = DestFolder;
   if (!path.empty() && path.back() != '/') path += '/';
-  SaveToFile(path + ShortName());
+  SaveToFile(path + name);
 }
 
 bool TVyreStream::ReadFromStream(TKestroMemStream* aStream) {

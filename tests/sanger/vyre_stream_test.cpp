@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <filesystem>
+#include <fstream>
 
 #include "kestro/assertion.h"
 #include "kestro/file_error.h"
@@ -21,7 +22,7 @@ bool LogHas(const TRamLog& log, const std::string& tag, const std::string& text)
   return false;
 }
 
-std::string Written(const TVyreStream& s) {
+std::string Written(TVyreStream& s) {
   TKestroMemStream m;
   s.WriteToStream(&m);
   return m.Bytes();
@@ -61,7 +62,8 @@ TEST(VyreStream, RealTracesRoundTripByteIdentical) {
     TVyreStream back(&log2);
     ASSERT_TRUE(back.LoadFromFile(file)) << log2.RawText();
     EXPECT_EQ(log2.Count(), 0) << log2.RawText();
-    EXPECT_EQ(back.FileName(), s.FileName());
+    EXPECT_EQ(back.FileName(), file);
+    EXPECT_EQ(back.StoredFileName, s.FileName());
     EXPECT_EQ(back.Comment(), s.Comment());
     EXPECT_EQ(back.Bases(), s.Bases()) << path;
     EXPECT_EQ(back.GoodBases(), s.GoodBases()) << path;
@@ -97,7 +99,7 @@ TEST(VyreStream, OlderFileTakenOverWithItsLog) {
     ASSERT_TRUE(ReadBytes(s, f.Build())) << log.RawText();
     const std::string name(VyreVersionText(v));
     EXPECT_EQ(log.Lines(), (std::vector<std::string>{"#3#before", "#3#first stored", "#5#second stored"})) << name;
-    EXPECT_EQ(s.FileName(), "old.scf");
+    EXPECT_EQ(s.StoredFileName, "old.scf");
     EXPECT_EQ(s.ParentType(), bfSCF);
     EXPECT_EQ(s.NoOfBases(), 8);
     EXPECT_EQ(s.Bases(), "CGTN-ACG");
@@ -253,10 +255,43 @@ TEST(VyreStream, CallerErrorsAndSaving) {
 
   ASSERT_TRUE(ReadBytes(s, Bytes5(RichData(5, 10))));
   const auto dir = testdata::ScratchDir("vyre_stream_save");
+  EXPECT_THROW(s.Save(), EFileError);  // read from a stream: no file of its own
+  EXPECT_THROW(s.SaveToFolder(dir.string()), EFileError);
+  s.SetFileName("/elsewhere/sample.vyr");
   s.SaveToFolder(dir.string());
   EXPECT_EQ(testdata::ReadAll((dir / s.ShortName()).string()), Written(s));
   EXPECT_THROW(s.SaveToFile((dir / "no such folder" / "x.vyr").string()), EFileError);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);  // no temporary left
+}
+
+// A name stored inside a file never decides where a write goes: Save writes to the file
+// the sample came from, and the stored name is written back as it was.
+TEST(VyreStream, StoredFileNameIsOnlyText) {
+  const auto dir = testdata::ScratchDir("vyre_stream_stored_name");
+  std::filesystem::create_directories(dir / "a" / "b");
+  for (const std::string stored : {"../../x.vyr", "/tmp/x_stored_name.vyr", "b/../../y.vyr", ".."}) {
+    RVyreData d = RichData(5, 10);
+    d.FileName = stored;
+    const std::string file = (dir / "a" / "b" / "in.vyr").string();
+    {
+      std::ofstream out(file, std::ios::binary);
+      out << Bytes5(d);
+    }
+    TRamLog log;
+    TVyreStream s(&log);
+    ASSERT_TRUE(s.LoadFromFile(file)) << log.RawText();
+    EXPECT_EQ(s.FileName(), file);
+    EXPECT_EQ(s.StoredFileName, stored);
+    s.setBase(1, 'T');
+    s.Save();
+    EXPECT_EQ(testdata::ReadAll(file), Written(s)) << stored;
+    EXPECT_EQ(std::distance(std::filesystem::recursive_directory_iterator(dir), {}), 3) << stored;  // a, b, in.vyr
+    EXPECT_FALSE(std::filesystem::exists("/tmp/x_stored_name.vyr"));
+    TVyreStream back(&log);
+    ASSERT_TRUE(back.LoadFromFile(file));
+    EXPECT_EQ(back.StoredFileName, stored);
+    EXPECT_EQ(back.getBase(1), 'T');
+  }
 }
 
 }  // namespace

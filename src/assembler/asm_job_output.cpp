@@ -1,0 +1,134 @@
+// The contig written as FASTA pieces with a report per piece, and the banners that open
+// and close a job in the log.
+#include <chrono>
+#include <ctime>
+#include <exception>
+
+#include "assembler/asm_job_abst.h"
+#include "assembler/console_files.h"
+#include "assembler/console_sounds.h"
+#include "kestro/app_name.h"
+#include "kestro/folder_utils.h"
+#include "kestro/message_boxes.h"
+#include "kestro/number_text.h"
+#include "kestro/path_utils.h"
+#include "sanger/dna_utils.h"
+#include "sanger/fasta_obj.h"
+#include "sanger/vector_detector.h"
+
+namespace {
+
+std::uint32_t TickCount() {
+  using namespace std::chrono;
+  return static_cast<std::uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+// The current date and time in the user's locale.
+std::string LocalDateTime() {
+  const std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  char buf[128];
+  return std::strftime(buf, sizeof buf, "%x %X", &tm) ? buf : "";
+}
+
+}  // namespace
+
+std::string TAsmJobAbst::ContigName() const { return ContigPrefix + NameWithoutExt(ProjName) + ContigExt; }
+
+std::string TAsmJobAbst::ContigFullName() const {
+  if (ProjName.empty()) throw std::invalid_argument("The path cannot be empty!");
+  return WithTrailingDelimiter(FolderOfPath(ProjName, false)) + ContigName();
+}
+
+bool TAsmJobAbst::SaveContig(bool SaveAsReverse) {
+  if (!ContigExists()) return false;
+  const std::string bases = Contig()->Bases();
+  bool any = false, all = true;
+  std::string piece;
+  int k = 0;
+  for (size_t i = 0; i <= bases.size(); ++i) {
+    if (i < bases.size() && bases[i] != '.') {
+      piece += bases[i];
+      continue;
+    }
+    if (piece.empty()) continue;
+    any = true;
+    all = SavePiece(piece, ++k, SaveAsReverse) && all;
+    piece.clear();
+  }
+  return any && all;
+}
+
+// One piece: gaps out, vectors cut, reversed when asked, written and reported under its
+// own file name.
+bool TAsmJobAbst::SavePiece(const std::string& raw, int k, bool SaveAsReverse) {
+  TVyreObjEx& contig = *Contig();
+  TFastaObj fasta(&Log);
+  fasta.SetComment(contig.Comment());
+  std::string piece = RemoveGapChars(raw);
+  const size_t lengthBefore = piece.size();
+  std::string removed;
+  if (VectorDetector) piece = VectorDetector->CleanVectors(piece, removed);
+  if (SaveAsReverse) piece = ReverseComplement(piece);
+  fasta.SetBases(piece);
+  const std::string file = k == 1 ? contig.FileName() : AppendNameSuffix(contig.FileName(), "-" + std::to_string(k));
+  fasta.SetFileName(file);
+  bool ok = false;
+  try {
+    ok = fasta.Save_AutoDetect();
+  } catch (const std::exception&) {
+    ok = false;
+  }
+  Log.AddInfo(" ");
+  Log.AddInfo(" ");
+  Log.AddInfo("  CONTIG " + std::to_string(k));
+  if (ok) {
+    Log.AddInfo("    Name: " + fasta.ScreenName());
+    Log.AddInfo("    Length (before vector removal): " + std::to_string(lengthBefore) + " bases");
+    if (!removed.empty()) Log.AddInfo("    Length  (after vector removal): " + std::to_string(fasta.NoOfBases()) + " bases");
+    Log.AddInfo(removed.empty() ? std::string("    Vectors removed: none.")
+                                : "    Vectors removed using the following recognition sequence: " + removed);
+    Log.AddInfo("    Quality ");
+    Log.AddInfo("       No. of ambiguities (before automatic error correction): " + std::to_string(TotalMismatches));
+    const double ratio = contig.MismatchesPercent();
+    Log.AddInfo("       Mismatch ratio: " + FloatToDotStr(1, ratio) + "%");
+    if (ratio > 1) Log.AddWarn("       Mismatch ratio is higher than 1% !");
+    Log.AddPath("    Contig saved as: " + file);
+  } else {
+    const std::string msg = "    Cannot save the contig: " + CannotWriteExplanation(file);
+    Log.AddError(msg);
+    if (BatchType == baManual) ShowError(msg);
+    BeepError();
+  }
+  return ok;
+}
+
+bool TAsmJobAbst::SaveContigAs(const std::string& newName) {
+  if (!ContigExists()) return false;
+  Contig()->SetFileName(newName);
+  return SaveContig(false);
+}
+
+void TAsmJobAbst::ShowJobStartHeader() {
+  const std::string rule = "    " + std::string(33, '=');
+  Log.AddMsg(" ");
+  Log.AddMsg(" ");
+  Log.AddMsg(rule);
+  Log.AddMsg("       SEQUENCE ASSEMBLY STARTED");
+  if (BatchType != baManual) Log.AddMsg("         [Set " + std::to_string(CurrentSet) + "]");
+  Log.AddInfo("         " + LocalDateTime());
+  Log.AddMsg(rule);
+  Log.AddInfo("    (Press and hold Escape to abort the job)");
+  Performance = TickCount();
+}
+
+void TAsmJobAbst::ShowJobEndHeader() {
+  const std::string rule = "    " + std::string(31, '=');
+  Log.AddMsg(" ");
+  Log.AddMsg(rule);
+  Log.AddMsg("         SEQUENCE ASSEMBLY DONE    ");
+  const double seconds = static_cast<std::uint32_t>(TickCount() - Performance) / 1000.0;
+  Log.AddInfo("            Time: " + FloatToDotStr(3, seconds) + " sec.");
+  Log.AddMsg(rule);
+}

@@ -1,0 +1,72 @@
+// Side folders for rejected samples: invalid, unassembled, and of another contig.
+#include "assembler/asm_job_abst.h"
+#include "assembler/console_files.h"
+#include "kestro/folder_utils.h"
+#include "kestro/path_utils.h"
+
+namespace {
+bool IsRecordOfMultiFile(const std::string& name) { return name.size() >= 3 && name[0] == '[' && name[2] == ']'; }
+}  // namespace
+
+// A file of the same name already in the side folder is never replaced: the file is
+// left where it is and the log says so.
+bool TAsmJobAbst::ApplyInvalidFileOp(const std::string& source, const std::string& target) {
+  if (InvalidFileOp == opNothing) return true;
+  if (FileExists(target) || PathIsFolder(target)) {
+    Log.AddWarn("    Not " + InvalidFileOpVerb() + ": a file of that name is already there: " + target);
+    return false;
+  }
+  return InvalidFileOp == opMove ? MoveFileTo(source, target) : CopyFileTo(source, target, false);
+}
+
+// The side folder beside the project, or empty (with an error line) when it cannot be made.
+std::string TAsmJobAbst::SideFolder(const std::string& name) {
+  const std::string folder = WithTrailingDelimiter(FolderOfPath(ProjName, true) + name);
+  if (FolderOfPath(ProjName, true).empty() || EnsureFolder(folder) < 0) {
+    Log.AddError("  Cannot create folder: " + folder);
+    return {};
+  }
+  return folder;
+}
+
+void TAsmJobAbst::ReportInvalidSamples() {
+  if (SmplInvalid.Count() == 0) return;
+  Log.AddWarn("  " + std::to_string(SmplInvalid.Count()) + " invalid sample(s) detected.");
+  if (InvalidFileOp == opNothing) return;
+  const std::string folder = SideFolder("Invalid samples");
+  if (folder.empty()) return;
+  Log.AddPath("  Invalid samples " + InvalidFileOpVerb() + " to \"" + folder + "\" folder");
+  for (int i = 0; i < SmplInvalid.Count(); ++i) {
+    ++InvalidSmples;
+    ApplyInvalidFileOp(SmplInvalid[i], folder + FileNameOfStoredPath(SmplInvalid[i]));
+  }
+}
+
+void TAsmJobAbst::ReportUnassembledSamples() {
+  if (SmplUnAssem.Count() == 0) return;
+  Log.AddInfo("  The following samples were not assembled:");
+  bool multiRecord = false;
+  for (int i = 0; i < SmplUnAssem.Count(); ++i) {
+    const std::string name = FileNameOfStoredPath(SmplUnAssem[i]);
+    Log.AddInfo("   * " + name);
+    multiRecord = multiRecord || IsRecordOfMultiFile(name);
+  }
+  if (InvalidFileOp == opNothing) return;
+  const std::string folder = WithTrailingDelimiter(FolderOfPath(ProjName, true) + "Unassembled");
+  Log.AddInfo(" ");
+  Log.AddInfo("  Unassembled samples were " + InvalidFileOpVerb() + " to \"" + folder + "\" folder:");
+  if (SideFolder("Unassembled").empty()) return;
+  for (int i = 0; i < SmplUnAssem.Count(); ++i)
+    ApplyInvalidFileOp(SmplUnAssem[i], folder + FileNameOfStoredPath(SmplUnAssem[i]));
+  if (multiRecord)
+    Log.AddInfo("  Note: Samples belonging to a multiFASTA/multiGBK file cannot be moved to 'Unassembled' folder.");
+}
+
+void TAsmJobAbst::SetAsideSecondContig(const TVyreObjEx& sample) {
+  if (InvalidFileOp == opNothing) return;
+  const std::string folder = SideFolder("Second contig");
+  if (folder.empty()) return;
+  ApplyInvalidFileOp(sample.FileName(), folder + sample.ShortName());
+  Log.AddInfo("  Sequence \"" + sample.ScreenName() + "\" belongs to a different contig. Sequence was " +
+              InvalidFileOpVerb() + " to \"" + folder + "\" folder.");
+}
