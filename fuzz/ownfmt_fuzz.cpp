@@ -9,7 +9,7 @@
 
 namespace {
 
-std::string Written(const TVyreStream& s) {
+std::string Written(TVyreStream& s) {
   TKestroMemStream m;
   s.WriteToStream(&m);
   return m.Bytes();

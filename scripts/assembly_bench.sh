@@ -11,7 +11,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 runs="${1:-5}"
 build="$root/build-release"
-bash "$root/scripts/build.sh" build-release -DCMAKE_BUILD_TYPE=Release -DSANGER_TESTS=OFF -DSANGER_QT=OFF >/dev/null
+bash "$root/scripts/build.sh" build-release -DSANGER_TESTS=OFF -DSANGER_QT=OFF >/dev/null
 bench="${TMPDIR:-/tmp}/assembly_bench_$(id -u)"
 mkdir -p "$bench"
 gb=/usr/share/doc/python-biopython-doc/Tests/GenBank

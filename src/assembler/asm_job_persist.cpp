@@ -146,14 +146,23 @@ bool TAsmJobPersist::TakeSamples(const RProjectFile& p, const std::string& name)
 bool TAsmJobPersist::LoadFromFile(const std::string& FileName) {
   Reset();
   if (!FileExistsWithMsg(FileName)) return false;
-  ProjName = FileName;
   const std::string name = FileNameOfStoredPath(FileName);
+  std::string bytes, err;
+  if (!ReadWholeFile(FileName, bytes, &err)) {
+    ProjName = FileName;
+    Log.AddError("  Error loading " + name + ".  " + err);
+    return false;
+  }
+  const bool ok = LoadFromData(name, bytes);
+  ProjName = FileName;
+  return ok;
+}
+
+bool TAsmJobPersist::LoadFromData(const std::string& name, const std::string& bytes) {
+  Reset();
   Log.AddVerb("  Loading project: " + name + "\r\n\r\n");
   bool ok = false;
   try {
-    std::string bytes;
-    std::string err;
-    if (!ReadWholeFile(FileName, bytes, &err)) throw EFileError(err);
     RProjectFile p;
     const RProjectRead read = ReadProjectFile(bytes, name, p);
     if (!read.Error.empty()) Log.AddError(read.Error);
@@ -170,7 +179,6 @@ bool TAsmJobPersist::LoadFromFile(const std::string& FileName) {
     kept.SetVerbosity(Log.Verbosity());
     kept.Append_(Log);
     Reset();
-    ProjName = FileName;
     Log.Append_(kept);
   }
   return ok;

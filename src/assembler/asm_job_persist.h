@@ -25,6 +25,8 @@ public:
   // anywhere (a count or length beyond its bytes, a sample that does not read), is
   // refused with an error line in the log and leaves the job empty.
   bool LoadFromFile(const std::string& FileName);
+  // The same from the file's bytes already read; name is the file name for the messages.
+  bool LoadFromData(const std::string& name, const std::string& bytes);
 
   bool CheckDuplicateSample(const std::string& SampleName) const;
   bool CheckSampleIsContig(const std::string& SampleName) const;
