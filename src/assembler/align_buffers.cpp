@@ -8,6 +8,8 @@ namespace {
 constexpr std::uint64_t kKeepBytes = 64ull << 20;
 }
 
+bool AlignForceWideScores = false;
+
 TAlignBuffers& ThreadAlignBuffers() {
   thread_local TAlignBuffers buffers;
   return buffers;

@@ -21,6 +21,10 @@ struct TAlignBuffers {
 
 TAlignBuffers& ThreadAlignBuffers();
 
+// Runs every alignment in the 64-bit form, which otherwise serves only scores or lengths
+// that could leave 32 bits; for tests that hold both forms to the same results.
+extern bool AlignForceWideScores;
+
 // Sizes the buffers for Rows x Cols cells; false when that is over the memory limit or the
 // allocation failed. Needed receives the bytes asked for, for the error line.
 bool PrepareAlignBuffers(TAlignBuffers& Buf, std::uint64_t Rows, std::uint64_t Cols, bool Wide,

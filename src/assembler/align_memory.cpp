@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "assembler/console_shell.h"
 #include "kestro/app_name.h"
 #include "kestro/message_boxes.h"
 #include "kestro/seams.h"
@@ -43,5 +44,5 @@ void ReportAlignMemoryFailure(int Tag, std::uint64_t Bytes) {
   const std::string url = AlignHelpPageUrl();
   if (!AlignMemory().OfferHelp || url.empty()) return;
   if (seams::Notifier().Ask(ExeNameNoExt(), "Do you want to find out more about this error?"))
-    seams::Shell().OpenDocument(url);
+    ShellOpenUrl(url);
 }

@@ -17,29 +17,32 @@
 #define ALIGN_KERNEL_CLONES
 #endif
 
-#if defined(__GNUC__) && !defined(__clang__)
-// The eight-lane vectors never cross a call between differently compiled clones.
-#pragma GCC diagnostic ignored "-Wpsabi"
-#endif
-
 using V8 = std::int32_t __attribute__((vector_size(32)));
 
 __attribute__((always_inline)) inline void PrefixMaxScan(const std::int32_t* in, std::int32_t* out,
                                                          int n, std::int32_t gap) {
-  auto Max8 = [](V8 x, V8 y) { return (x & (x > y)) | (y & ~(x > y)); };
   const V8 none = V8{} + std::numeric_limits<std::int32_t>::min() / 2;
   const V8 g1 = V8{} + gap, g2 = g1 + g1, g4 = g2 + g2;
   const V8 steps = V8{1, 2, 3, 4, 5, 6, 7, 8} * gap;
   std::int32_t carry = in[0];
   out[0] = in[0];
   for (int i = 1; i <= n; i += 8) {
-    V8 h;
+    V8 h, t, keep;
     std::memcpy(&h, in + i, sizeof h);
-    h = Max8(h, __builtin_shufflevector(h, none, 8, 0, 1, 2, 3, 4, 5, 6) + g1);
-    h = Max8(h, __builtin_shufflevector(h, none, 8, 9, 0, 1, 2, 3, 4, 5) + g2);
-    h = Max8(h, __builtin_shufflevector(h, none, 8, 9, 10, 11, 0, 1, 2, 3) + g4);
+    // h = max(h, t) lane by lane, written out so no vector crosses a call
+    t = __builtin_shufflevector(h, none, 8, 0, 1, 2, 3, 4, 5, 6) + g1;
+    keep = h > t;
+    h = (h & keep) | (t & ~keep);
+    t = __builtin_shufflevector(h, none, 8, 9, 0, 1, 2, 3, 4, 5) + g2;
+    keep = h > t;
+    h = (h & keep) | (t & ~keep);
+    t = __builtin_shufflevector(h, none, 8, 9, 10, 11, 0, 1, 2, 3) + g4;
+    keep = h > t;
+    h = (h & keep) | (t & ~keep);
     const std::int32_t last = h[7];
-    h = Max8(h, (V8{} + carry) + steps);
+    t = (V8{} + carry) + steps;
+    keep = h > t;
+    h = (h & keep) | (t & ~keep);
     std::memcpy(out + i, &h, sizeof h);
     carry = std::max(last, carry + 8 * gap);
   }

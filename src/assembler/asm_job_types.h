@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "assembler/alignment_mode.h"
 #include "sanger/cell.h"
 
 class TAsmJobAbst;
@@ -12,8 +13,6 @@ class TAsmJobAbst;
 // baManual: a user runs the job and may see message boxes; the batch runs show none
 // and print their set number in the start header.
 enum TBatchType : std::uint8_t { baManual, baBatchFold, baBatchPtrn };
-// Every mode but alAssembly is a mutation mode.
-enum TAlignmentMode : std::uint8_t { alAssembly, alMutSame1, alMutSame2, alMutHaplo3, alMutDiff4, alMutDiff5 };
 enum TViewerType : std::uint8_t { viSingleChroma, viContigAsm };
 // What happens to the files of rejected samples.
 enum TInvalidFileOp : std::uint8_t { opNothing, opCopy, opMove };

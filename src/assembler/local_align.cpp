@@ -34,7 +34,7 @@ template <class S>
 S FillRow(const unsigned char* a, unsigned char bj, int m, S match, S mismatch, S gap,
           const S* prev, S* cur, S*, std::uint8_t* dir) {
   for (int i = 1; i <= m; ++i) {
-    const S d = prev[i - 1] + (a[i] == bj ? match : mismatch);
+    const S d = prev[i - 1] + (a[i - 1] == bj ? match : mismatch);
     const S u = prev[i] + gap;
     const bool up = u > d;
     dir[i] = up ? kUp : kDiag;
@@ -75,7 +75,7 @@ std::int32_t FillRow32(const unsigned char* a, unsigned char bj, int m, std::int
                        std::int32_t mismatch, std::int32_t gap, const std::int32_t* prev,
                        std::int32_t* cur, std::int32_t* floored, std::uint8_t* dir) {
   for (int i = 1; i <= m; ++i) {
-    const std::int32_t d = prev[i - 1] + (a[i] == bj ? match : mismatch);
+    const std::int32_t d = prev[i - 1] + (a[i - 1] == bj ? match : mismatch);
     const std::int32_t u = prev[i] + gap;
     const bool up = u > d;
     dir[i] = up ? kUp : kDiag;
@@ -113,8 +113,9 @@ void Align(std::string& A, std::string& B, int& StartA, int& StartB, int& EndA, 
            const REngScor& Scor, TAlignBuffers& buf) {
   const int m = static_cast<int>(A.size()), n = static_cast<int>(B.size());
   const size_t stride = static_cast<size_t>(m) + 1;
-  const unsigned char* a = reinterpret_cast<const unsigned char*>(A.data()) - 1;
-  const unsigned char* b = reinterpret_cast<const unsigned char*>(B.data()) - 1;
+  // a[i - 1] and b[j - 1] are the 1-based positions i and j
+  const unsigned char* a = reinterpret_cast<const unsigned char*>(A.data());
+  const unsigned char* b = reinterpret_cast<const unsigned char*>(B.data());
   std::vector<S>* rows = buf.template Rows<S>();
   S* prev = rows[0].data();
   S* cur = rows[1].data();
@@ -128,9 +129,9 @@ void Align(std::string& A, std::string& B, int& StartA, int& StartB, int& EndA, 
     std::uint8_t* dir = buf.Dir.data() + static_cast<size_t>(j) * stride;
     S rowTop;
     if constexpr (sizeof(S) == 4)
-      rowTop = FillRow32(a, b[j], m, Scor.Match, Scor.NonMatch, Scor.GapOpen, prev, cur, best, dir);
+      rowTop = FillRow32(a, b[j - 1], m, Scor.Match, Scor.NonMatch, Scor.GapOpen, prev, cur, best, dir);
     else
-      rowTop = FillRow<S>(a, b[j], m, Scor.Match, Scor.NonMatch, Scor.GapOpen, prev, cur, best, dir);
+      rowTop = FillRow<S>(a, b[j - 1], m, Scor.Match, Scor.NonMatch, Scor.GapOpen, prev, cur, best, dir);
     if (rowTop >= top) {
       top = rowTop;
       endB = j;
@@ -144,9 +145,9 @@ void Align(std::string& A, std::string& B, int& StartA, int& StartB, int& EndA, 
     const std::uint8_t code = buf.Dir[static_cast<size_t>(j) * stride + i];
     if (code & kZero) break;
     switch (code & kStep) {
-      case kDiag: outA += static_cast<char>(a[i--]); outB += static_cast<char>(b[j--]); break;
-      case kLeft: outA += static_cast<char>(a[i--]); outB += '-'; break;
-      default: outA += '-'; outB += static_cast<char>(b[j--]); break;
+      case kDiag: outA += A[--i]; outB += B[--j]; break;
+      case kLeft: outA += A[--i]; outB += '-'; break;
+      default: outA += '-'; outB += B[--j]; break;
     }
   }
   if (outA.size() != outB.size()) throw std::runtime_error("Invalid alignment output");
@@ -158,11 +159,12 @@ void Align(std::string& A, std::string& B, int& StartA, int& StartB, int& EndA, 
   B.assign(outB.rbegin(), outB.rend());
 }
 
-// Whether every score of an m x n matrix stays inside 32 bits.
+// Whether every score of an m x n matrix, and every sum the row passes form, stays well
+// inside 32 bits.
 bool Fits32(const REngScor& s, int m, int n) {
   const std::int64_t step = std::max({std::llabs(s.Match), std::llabs(s.NonMatch),
                                       std::llabs(s.GapOpen)});
-  return step * (static_cast<std::int64_t>(m) + n + 2) < std::numeric_limits<std::int32_t>::max();
+  return step * (static_cast<std::int64_t>(m) + n + 16) <= (std::int64_t{1} << 28);
 }
 }  // namespace
 
@@ -173,7 +175,7 @@ bool LocalAlign(std::string& A, std::string& B, int& StartA, int& StartB, int& E
     return true;
   }
   const int m = static_cast<int>(A.size()), n = static_cast<int>(B.size());
-  const bool narrow = Fits32(Scor, m, n);
+  const bool narrow = Fits32(Scor, m, n) && !AlignForceWideScores;
   TAlignBuffers& buf = ThreadAlignBuffers();
   std::uint64_t needed = 0;
   if (!PrepareAlignBuffers(buf, n, m, !narrow, needed)) {

@@ -27,7 +27,7 @@ void FillRow(const unsigned char* q, unsigned char pi, int n, const S* prev, S* 
   cur[0] = 0;
   dir[0] = 0;
   for (int k = 1; k <= n; ++k) {
-    const S d = prev[k - 1] + (q[k] == pi ? 1 : -1);
+    const S d = prev[k - 1] + (q[k - 1] == pi ? 1 : -1);
     const S u = prev[k] - 2;
     const bool up = u > d;
     best[k] = up ? u : d;
@@ -57,7 +57,7 @@ ALIGN_KERNEL_CLONES
 void FillRow32(const unsigned char* q, unsigned char pi, int n, const std::int32_t* prev,
                std::int32_t* cur, std::int32_t* best, std::uint8_t* dir) {
   for (int k = 1; k <= n; ++k) {
-    const std::int32_t d = prev[k - 1] + (q[k] == pi ? 1 : -1);
+    const std::int32_t d = prev[k - 1] + (q[k - 1] == pi ? 1 : -1);
     const std::int32_t u = prev[k] - 2;
     const bool up = u > d;
     best[k] = up ? u : d;
@@ -77,8 +77,9 @@ template <class S>
 int Place(const std::string& P, std::string& Q, TAlignBuffers& buf) {
   const int m = static_cast<int>(P.size()), n = static_cast<int>(Q.size());
   const size_t stride = static_cast<size_t>(n) + 1;
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(P.data()) - 1;
-  const unsigned char* q = reinterpret_cast<const unsigned char*>(Q.data()) - 1;
+  // p[i - 1] and q[k - 1] are the 1-based positions i and k
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(P.data());
+  const unsigned char* q = reinterpret_cast<const unsigned char*>(Q.data());
   std::vector<S>* rows = buf.template Rows<S>();
   S* prev = rows[0].data();
   S* cur = rows[1].data();
@@ -93,8 +94,8 @@ int Place(const std::string& P, std::string& Q, TAlignBuffers& buf) {
   if (prev[n] > top) top = prev[n];
   for (int i = 1; i <= m; ++i) {
     std::uint8_t* dir = buf.Dir.data() + static_cast<size_t>(i) * stride;
-    if constexpr (sizeof(S) == 4) FillRow32(q, p[i], n, prev, cur, best, dir);
-    else FillRow<S>(q, p[i], n, prev, cur, best, dir);
+    if constexpr (sizeof(S) == 4) FillRow32(q, p[i - 1], n, prev, cur, best, dir);
+    else FillRow<S>(q, p[i - 1], n, prev, cur, best, dir);
     if (cur[n] > top) {
       top = cur[n];
       endRow = i;
@@ -106,8 +107,8 @@ int Place(const std::string& P, std::string& Q, TAlignBuffers& buf) {
   while (k >= 1) {
     switch (buf.Dir[static_cast<size_t>(i) * stride + k]) {
       case kUp: out += '^'; --i; break;
-      case kDiag: out += static_cast<char>(q[k--]); --i; break;
-      default: out += static_cast<char>(q[k--]); break;
+      case kDiag: out += Q[--k]; --i; break;
+      default: out += Q[--k]; break;
     }
   }
   Q.assign(out.rbegin(), out.rend());
@@ -118,8 +119,9 @@ int Place(const std::string& P, std::string& Q, TAlignBuffers& buf) {
 int SubStringAlign(std::string P, std::string& Q) {
   P = WithoutBlanks(std::move(P));
   std::string q = WithoutBlanks(Q);
-  const std::int64_t bound = 2 * (static_cast<std::int64_t>(P.size()) + q.size() + 2);
-  const bool narrow = bound < INT32_MAX;
+  // Every score and every sum the row passes form stays well inside 32 bits.
+  const bool narrow = 2 * (static_cast<std::int64_t>(P.size()) + q.size() + 16) <= (std::int64_t{1} << 28) &&
+                      !AlignForceWideScores;
   TAlignBuffers& buf = ThreadAlignBuffers();
   std::uint64_t needed = 0;
   if (!PrepareAlignBuffers(buf, P.size(), q.size(), !narrow, needed)) {

@@ -16,3 +16,10 @@ struct REngAsm {
   std::int32_t IdentProc = 0;
   std::int32_t MinOverlap = 0;
 };
+
+// Scores of the library's older local alignment (local_align.h): 10, -9, -11.
+inline void InitEngScor(REngScor& scor) {
+  scor.Match = 10;
+  scor.NonMatch = -9;
+  scor.GapOpen = -11;
+}

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "sanger/mid_search.h"
 #include "sanger/vector_data.h"
 #include "sanger/vector_record.h"
 
@@ -27,6 +28,8 @@ public:
   std::vector<std::string> VectorNames;
   // Where warnings of the expansion go; lent, may be null.
   TRamLog* Log = nullptr;
+  // How SequenceDetectMID compares; the program's choice when the detector is made.
+  RMidProfile MidProfile = ProgramMidProfile;
 
   void Clear();
   // Neither Add rebuilds the search list; RebuildSearchLists does.
@@ -62,6 +65,10 @@ public:
     std::string names;
     return CleanVectors(bases, Keep, names);
   }
+
+  // Length of the first active record (in order, unexpanded) found as a MID at position
+  // clipLeft of sequence; 0 when none is.
+  int SequenceDetectMID(std::string_view sequence, int clipLeft) const;
 
 private:
   std::vector<TVector> FVectors;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "alignment_reference.h"
+#include "assembler/align_buffers.h"
 #include "assembler/alignment_engine.h"
 #include "random_pairs.h"
 
@@ -19,8 +20,13 @@ const REngAsm kAsm{20, 75, 25};
 
 TEST(AlignmentAgreement, EngineMatchesReferenceOnRandomPairs) {
   TRandomPairs gen(20261217);
+  struct NarrowAgain {
+    ~NarrowAgain() { AlignForceWideScores = false; }
+  } narrowAgain;
   for (int c = 0; c < kCases; ++c) {
     const auto [a, b] = gen.Pair();
+    // One case in ten runs the 64-bit form of the kernels.
+    AlignForceWideScores = c % 10 == 9;
     std::string ea = a, eb = b, ra = a, rb = b;
     int e[4], r[4];
     ASSERT_TRUE(LocalAlign(ea, eb, e[0], e[1], e[2], e[3], kScor));

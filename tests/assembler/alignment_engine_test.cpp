@@ -150,6 +150,9 @@ TEST(SubStringAlign, WorkedCases) {
       {"AC GT ACGT", " GT AC", "GTAC", 2},
       // Q hanging before P costs nothing
       {"ACGT", "TTTTACGT", "TTTTACGT", 0},
+      // empty texts
+      {"", "ACG", "ACG", 0},
+      {"ACGT", "", "", 0},
   };
   for (const Case& c : cases) {
     std::string q = c.q;

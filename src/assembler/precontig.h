@@ -1,0 +1,33 @@
+// The pre-contig: one working string grown from a seed sample by merging each reached
+// sample into it, then used to place every sample. It never becomes the contig itself.
+// Besides upper-case bases it holds three marks: "$" (two bases disagreed), "_" (a base
+// met a gap) and "N" (a pair that fits no merge rule).
+#pragma once
+#include <string>
+
+#include "sanger/eng_records.h"
+#include "sanger/vyre_obj.h"
+
+// The merged character of X (pre-contig side) and Y (sample side).
+char MergeBase(char X, char Y);
+
+class TPrecObj {
+public:
+  std::string ParentName;  // screen name of the seed sample
+  REngScor Scores{};       // alignment scores of AddVyre
+  REngAsm AsmblParam{};    // IdentProc and MinOverlap decide AddVyre
+  std::string Bases;
+
+  // Starts the pre-contig from the seed's good bases.
+  void Define(TVyreObj& Sample);
+  // Merges the sample's good bases (reverse-complemented when ReverseIt) when their
+  // flanked overlap is identical enough and long enough; then the sample is reversed as
+  // asked and marked assembled. A rejected sample, or one that could not be aligned for
+  // lack of memory, is left untouched.
+  bool AddVyre(TVyreObj& Sample, bool ReverseIt);
+  // Places the sample against the pre-contig: gap cells go in where the pre-contig has
+  // bases the sample lacks, and AsmOffset becomes the contig column of its cell 1.
+  // False only when memory ran out.
+  bool FindOffset(TVyreObj& Sample);
+  int PrecontigLength() const { return static_cast<int>(Bases.size()); }
+};
