@@ -6,7 +6,7 @@
 #include <fstream>
 #include <memory>
 
-#include "assembler/asm_job_persist.h"
+#include "assembler/asm_job.h"
 #include "test_data.h"
 
 namespace fs = std::filesystem;
@@ -42,11 +42,11 @@ void FillJob(TAsmJobPersist& job) {
 TEST(AsmJobPersist, SavedJobReadsBackTheSame) {
   const fs::path dir = testdata::ScratchDir("persist_roundtrip");
   const std::string file = (dir / "p.TolvoProj").string();
-  TAsmJobPersist job;
+  TAsmJob job;
   FillJob(job);
   ASSERT_TRUE(job.SaveToFile(file));
 
-  TAsmJobPersist back;
+  TAsmJob back;
   ASSERT_TRUE(back.LoadFromFile(file)) << back.Log.Text();
   EXPECT_EQ(back.FSavedVyrs, 3);
   ASSERT_EQ(back.Count(), 3);
@@ -72,14 +72,14 @@ TEST(AsmJobPersist, SavedJobReadsBackTheSame) {
 TEST(AsmJobPersist, DamagedFileLeavesTheJobEmptyWithTheReason) {
   const fs::path dir = testdata::ScratchDir("persist_damaged");
   const std::string file = (dir / "p.TolvoProj").string();
-  TAsmJobPersist job;
+  TAsmJob job;
   FillJob(job);
   ASSERT_TRUE(job.SaveToFile(file));
   std::string bytes = testdata::ReadAll(file);
 
   // The last sample's stream cut short: the two before it would read.
   std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes.substr(0, bytes.size() - 40);
-  TAsmJobPersist back;
+  TAsmJob back;
   EXPECT_FALSE(back.LoadFromFile(file));
   EXPECT_EQ(back.Count(), 0);
   EXPECT_NE(back.Log.Text().find("p.TolvoProj"), std::string::npos) << back.Log.Text();
@@ -90,7 +90,7 @@ TEST(AsmJobPersist, DamagedFileLeavesTheJobEmptyWithTheReason) {
 }
 
 TEST(AsmJobPersist, NormalizeOffsetsLeavesTheContigLine) {
-  TAsmJobPersist job;
+  TAsmJob job;
   job.AddLine(Line("ACGT", "a", 4));
   job.AddLine(Line("ACGT", "b", 7));
   job.AddLine(Line("ACGT", "c", 5));
