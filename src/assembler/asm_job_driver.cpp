@@ -12,6 +12,7 @@
 #include "assembler/neighbour_pairs.h"
 #include "assembler/precontig.h"
 #include "assembler/precontig_growth.h"
+#include "assembler/seed_word_index.h"
 #include "kestro/ascii_case.h"
 #include "kestro/message_boxes.h"
 
@@ -132,8 +133,9 @@ bool TAsmJob::SetAsideOtherGroups() {
 }
 
 void TAsmJob::Grow(TPrecObj& prec, TVyreObjEx& seed) {
+  TStrandFinder strands;  // indexes the pre-contig once per change, not once per word
   GrowFromSeed(seed, [&](TVyreObj& sample) {
-    const int strand = FindStrand(prec.Bases, sample.GoodBases(), EngAsm.WordSize);
+    const int strand = strands.Find(prec.Bases, sample.GoodBases(), EngAsm.WordSize);
     if (strand == 0) return;
     if (OnAsmblProgress) OnAsmblProgress("Current task: Overlapping sequences. Progress: " + sample.ScreenName());
     if (!prec.AddVyre(sample, strand == -1)) prec.AddVyre(sample, strand != -1);

@@ -109,3 +109,17 @@ TEST(NeighbourPairs, AnExceptionOfATestReachesTheCaller) {
   const TPairTest throwing = [](const std::string&, const std::string&) -> bool { throw std::runtime_error("boom"); };
   EXPECT_THROW(FindNeighbourPairs(fwd, fwd, 4, throwing, 4), std::runtime_error);
 }
+
+// The strand search through the index answers as FindStrand does, for upper- and
+// lower-case texts, ambiguity letters and the pre-contig's own marks, also when the same
+// finder is asked again after its target changed.
+TEST(SeedWordIndex, StrandFinderAgreesWithFindStrand) {
+  std::mt19937 rng(21);
+  TStrandFinder finder;
+  for (int round = 0; round < 300; ++round) {
+    const auto texts = Reads(100 + round, 4, 80, round % 3 ? "ACGT" : "ACGTacgtN$_");
+    const int k = 3 + static_cast<int>(rng() % 10);
+    for (std::size_t s = 1; s < texts.size(); ++s)
+      ASSERT_EQ(finder.Find(texts[0], texts[s], k), FindStrand(texts[0], texts[s], k)) << round << " " << s;
+  }
+}
