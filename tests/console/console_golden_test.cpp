@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 
 #include "run_program.h"
@@ -128,4 +129,26 @@ TEST(ConsoleGolden, InterruptAbortsTheJobWithExitCode3) {
   EXPECT_NE(r.Out.find("Task aborted"), std::string::npos) << r.Out;
   EXPECT_FALSE(fs::exists(dir / "Contig.FASTA"));
   EXPECT_TRUE(fs::exists(dir / "AssemblyLog.txt"));
+}
+
+// Two overlapping FASTA reads: the contig, and "AssemblyLog.txt" byte for byte (CR LF
+// lines, the program's name and three line breaks first) with the folder and the run's
+// times blanked; standard output ends with the same log, one line per line.
+TEST(ConsoleGolden, AssemblyLogOfTwoReads) {
+  const fs::path dir = TwoReads("console_two_reads");
+  const RProgramRun r = Console({"--InputFolder=" + dir.string()});
+  ASSERT_EQ(r.ExitCode, 0) << r.Out;
+  EXPECT_EQ(testdata::ReadAll((dir / "Contig.FASTA").string()),
+            "> Contig\r\nACGTTGCAAGGCTTAACCGGTTAACGTAGCTAGCTAGGATCCGATCGATCGTACGATCGATTGCAGGCAT\r\n"
+            "GCATGCAAGCTTGGCACTGGCCGTCG");
+  std::string log = testdata::ReadAll((dir / "AssemblyLog.txt").string());
+  const std::string raw = log;
+  for (std::size_t at; (at = log.find(dir.string() + "/")) != std::string::npos;)
+    log.replace(at, dir.string().size() + 1, "<folder>/");
+  log = std::regex_replace(log, std::regex(R"(\d+/\d+/\d+ \d+:\d+:\d+|Time: [0-9.]+ sec\.)"), "#");
+  EXPECT_EQ(log, testdata::ReadAll(std::string(TEST_SOURCE_DIR) + "/console/golden/two_reads_assembly_log.txt"));
+
+  std::string printed = raw.substr(raw.find("\r\n\r\n\r\n") + 6);
+  printed = std::regex_replace(printed, std::regex("\r\n"), "\n") + "\n";
+  EXPECT_EQ(r.Out, kBanner + "\n" + printed);
 }
