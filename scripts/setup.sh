@@ -11,6 +11,7 @@ PACKAGES=(
   emboss-test staden-io-lib-utils
   gzip locales python3-gi
   qt6-base-dev libgl-dev
+  imagemagick
   mira-assembler
 )
 

@@ -69,6 +69,10 @@ public:
   // Empties the stored lines, then AddInfo of the text.
   void AssignString(const std::string& text);
 
+  // The text of the stored line at the index (0-based), without its tag; an index
+  // outside the log raises std::out_of_range.
+  std::string GetLineContent(int index) const { return RawLineText(RawLines.at(static_cast<size_t>(index))); }
+
   // Message texts without tags joined by CR LF; no break after the last.
   std::string Text() const;
   void SetText(const std::string& value);

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "assembler/console_program.h"
 #include "assembler/console_sounds.h"
+#include "kestro/assertion.h"
+#include "kestro/ram_log.h"
+#include "sanger/import_profile.h"
+#include "sanger/seq_file_variant.h"
 #include "kestro/seams.h"
 
 TEST(ConsoleText, TextRangeAnsi) {
@@ -40,4 +45,16 @@ TEST(ConsoleSounds, TonesOfEachSignal) {
   BeepShort();
   seams::SetBeeper(nullptr);
   EXPECT_EQ(tones, (std::vector<std::pair<int, int>>{{700, 70}, {300, 300}, {700, 50}, {400, 110}, {800, 50}}));
+}
+
+TEST(ConsoleProgram, SelectsTheConsoleFormsOfSharedCode) {
+  SelectConsoleProgram();
+  TRamLog log;
+  const bool console = log.Console() && ProgramSeqFileVariant == TSeqFileVariant::Console &&
+                       ProgramImportProfile.Console() && !AssertionsEnabled();
+  ProgramLogVariant = TLogVariant::Viewer;
+  ProgramSeqFileVariant = TSeqFileVariant::Viewer;
+  ProgramImportProfile = ViewerImportProfile();
+  SetAssertionsEnabled(true);
+  EXPECT_TRUE(console);
 }

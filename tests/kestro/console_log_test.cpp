@@ -159,6 +159,8 @@ TEST(ConsoleLog, Getters) {
   EXPECT_EQ(log.GetInfo(), "b");
   EXPECT_EQ(log.GetPath(), "/out/Contig.FASTA");
   EXPECT_EQ(log.GetWarnings(), "");
+  EXPECT_EQ(log.GetLineContent(1), "b");
+  EXPECT_THROW(log.GetLineContent(4), std::out_of_range);
   log.AssignData("#6#a\r\n\r\n#6#c");
   EXPECT_EQ(log.GetErrors(), "a\r\n\r\nc");
 }

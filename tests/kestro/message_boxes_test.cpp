@@ -93,3 +93,11 @@ TEST_F(MessageBoxes, CriticalErrorNamesThePlaceAndAsksForAReport) {
             "String can not be empty!\r\nx\r\n\r\nPlease report this error to us and the exact steps to "
             "reproduce it and we will fix it.\r\nHint: press Control+C to copy this message to clipboard.");
 }
+
+TEST(ConsoleNotifier, ControlCharactersOfFileNamesAreShownEscaped) {
+  std::ostringstream err;
+  seams::SetNotifier(std::make_unique<TConsoleNotifier>(&err));
+  ShowError("Cannot open /d/a\x1b]0;owned\x07\x1b[2J\xc2\x9b.ab1 \xc3\xa9");
+  seams::SetNotifier(nullptr);
+  EXPECT_EQ(err.str(), ExeNameNoExt() + " - Error: Cannot open /d/a\\x1B]0;owned\\x07\\x1B[2J\\u009B.ab1 \xc3\xa9\n");
+}
