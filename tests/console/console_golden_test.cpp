@@ -121,14 +121,21 @@ TEST(ConsoleGolden, DroppedInputsAndTooFewSamples) {
 }
 
 // An interrupt during the run aborts the job: the log says so, no contig is written, and
-// the exit code tells a script the run was stopped.
+// the exit code tells a script the run was stopped. The interrupt comes as soon as the
+// banner is out; 200 simulated traces keep the job busy long after that.
 TEST(ConsoleGolden, InterruptAbortsTheJobWithExitCode3) {
-  const fs::path dir = TwoReads("console_interrupt");
-  const RProgramRun r = RunProgram(TOLVO_CONSOLE, {"--InputFolder=" + dir.string()}, {}, "Sequence Assembler Console");
-  EXPECT_EQ(r.ExitCode, 3) << r.Out << r.Err;
-  EXPECT_NE(r.Out.find("Task aborted"), std::string::npos) << r.Out;
-  EXPECT_FALSE(fs::exists(dir / "Contig.FASTA"));
-  EXPECT_TRUE(fs::exists(dir / "AssemblyLog.txt"));
+  const fs::path dir = testdata::ScratchDir("console_interrupt");
+  const RProgramRun sim = RunProgram(READ_SIMULATOR, {"--reference", testdata::RealFile(testdata::kBioDoc +
+                                                      "/GenBank/NC_005816.fna.gz"), "--out", dir.string(),
+                                                      "--reads", "200", "--seed", "9"});
+  ASSERT_EQ(sim.ExitCode, 0) << sim.Err;
+  const fs::path out = dir / "out";
+  const RProgramRun r = RunProgram(TOLVO_CONSOLE, {"--InputFolder=" + (dir / "scf").string(),
+                                                   "--OutputFolder=" + out.string()}, {}, "Sequence Assembler Console");
+  EXPECT_EQ(r.ExitCode, 3) << r.Err;
+  EXPECT_NE(r.Out.find("Task aborted"), std::string::npos);
+  EXPECT_FALSE(fs::exists(out / "Contig.FASTA"));
+  EXPECT_TRUE(fs::exists(out / "AssemblyLog.txt"));
 }
 
 // Two overlapping FASTA reads: the contig, and "AssemblyLog.txt" byte for byte (CR LF
