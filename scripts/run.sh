@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # run.sh [OUT_DIR]: sets up the machine, builds everything, simulates reads of a public
 # reference (the 9,609-base plasmid NC_005816 of Debian's python-biopython-doc) and
-# assembles them with TolvoConsole; prints where the contig and the log are.
+# (130 reads, about 10x) and assembles them with TolvoConsole; prints where the contig and
+# the log are.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
@@ -11,7 +12,7 @@ out="${1:-$root/build/main-job}"
 rm -rf "$out"
 mkdir -p "$out"
 gzip -dc /usr/share/doc/python-biopython-doc/Tests/GenBank/NC_005816.fna.gz >"$out/NC_005816.fasta"
-build/src/readsim/read_simulator --reference "$out/NC_005816.fasta" --out "$out/reads" --reads 96 --seed 1
+build/src/readsim/read_simulator --reference "$out/NC_005816.fasta" --out "$out/reads" --reads 130 --seed 1
 mkdir -p "$out/contig"
 set +e
 build/src/console/TolvoConsole --InputFolder="$out/reads/scf" --OutputFolder="$out/contig"
