@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # run.sh [OUT_DIR]: sets up the machine, builds everything, simulates reads of a public
-# reference (the 9,609-base plasmid NC_005816 of Debian's python-biopython-doc) and
-# (130 reads, about 10x) and assembles them with TolvoConsole; prints where the contig and
-# the log are.
+# reference (the 9,609-base plasmid NC_005816 of Debian's python-biopython-doc; 130 reads,
+# about 10x) and assembles them with TolvoConsole; prints where the contig and the log are.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
