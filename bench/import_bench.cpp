@@ -1,6 +1,6 @@
 // A folder of 1,000 real ABIF traces imported with the viewer's settings (QVs computed,
-// ends trimmed) and each written as SCF. scripts/import_bench.sh runs it next to io_lib's
-// converter on the same folder.
+// ends trimmed) and each written as SCF, timed inside one process. The comparison with
+// io_lib's converter, one process per run, is scripts/import_bench.sh (with import_to_scf).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -55,7 +55,7 @@ const std::vector<std::string>& Traces() {
 void BM_ImportFolderToScf(benchmark::State& state) {
   const std::vector<std::string>& files = Traces();
   // Each run writes new files into a folder of its own, as a conversion of a fresh
-  // folder does; the script empties scf_ours before the program starts.
+  // folder does.
   static int run = 0;
   const fs::path out = BenchFolder() / "scf_ours" / std::to_string(run++);
   fs::create_directories(out);

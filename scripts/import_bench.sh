@@ -1,28 +1,131 @@
 #!/usr/bin/env bash
-# import_bench.sh [BUILD_DIR]: 1,000 real ABIF traces to SCF on one core, ours (import with
-# QVs and trimming, then export) next to io_lib's convert_trace -fofn; prints the times and
-# the peak memory of each (GNU time).
+# import_bench.sh [BUILD_DIR]: converts a folder of 1,000 ABIF traces to SCF with ours
+# (bench/import_to_scf: import with the viewer's settings, QVs and trimming, then SCF
+# export) and with io_lib's convert_trace, side by side.
+#
+# The folder holds copies of the real traces that Debian packages ship (the ABIF files
+# of python-biopython-doc's Tests/Abi and EMBOSS's abiview.abi), 1,000 files in turn.
+# Every run starts each tool as a process of its own; the tools alternate their order
+# from run to run, and `sync` (untimed) precedes each so no run pays for another's
+# write-back. Sections:
+#   one core:   taskset -c CORE, ours against convert_trace -fofn;
+#   all cores:  ours in JOBS threads against convert_trace in xargs -P JOBS over JOBS
+#               chunks of the list;
+#   over existing files, one core: ours writing over the files of the run before and
+#               ours writing new files (both as one batch: every temporary file, one sync
+#               when any target exists, then the renames), and convert_trace writing
+#               over its files.
+# For each tool: min and median of the wall time and the peak memory (GNU time's maximum
+# resident set; for xargs that of the largest convert_trace); for each pair, min and
+# median of the ratio of the times of the same run.
+# Environment: RUNS (default 7, at least 5), CORE (default the last core), JOBS (default
+# nproc), IMPORT_BENCH_DIR (default $TMPDIR/import_bench_<uid>).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-build-bench}"
+runs="${RUNS:-7}"
+jobs="${JOBS:-$(nproc)}"
+core="${CORE:-$(( $(nproc) - 1 ))}"
+[ "$runs" -ge 5 ] || { echo "RUNS must be at least 5" >&2; exit 2; }
+
+bash "$root/scripts/setup.sh"
 bash "$root/scripts/build.sh" "$build" -DSANGER_BENCH=ON -DSANGER_TESTS=OFF -DSANGER_QT=OFF >/dev/null
-export IMPORT_BENCH_DIR="${TMPDIR:-/tmp}/import_bench_$(id -u)"
-bench="$root/$build/bench/import_bench"
-# The benchmark fills the folder of traces on its first run.
-echo "== ours: import (viewer settings) + SCF export (3 runs in one process)"
-rm -rf "$IMPORT_BENCH_DIR/scf_ours"
-/usr/bin/time -v taskset -c 0 "$bench" 2>"$IMPORT_BENCH_DIR/time_ours.txt" | grep -E "BM_|files_per_s" || true
-grep -E "User time|System time|Elapsed|Maximum resident" "$IMPORT_BENCH_DIR/time_ours.txt"
-mkdir -p "$IMPORT_BENCH_DIR/scf_iolib"
-fofn="$IMPORT_BENCH_DIR/fofn.txt"
-: >"$fofn"
-for f in "$IMPORT_BENCH_DIR"/ab1/t*.ab1; do
-  b="$(basename "$f" .ab1)"
-  echo "$f $IMPORT_BENCH_DIR/scf_iolib/$b.scf" >>"$fofn"
+ours="$root/$build/bench/import_to_scf"
+
+work="${IMPORT_BENCH_DIR:-${TMPDIR:-/tmp}/import_bench_$(id -u)}"
+mkdir -p "$work/ab1" "$work/times" "$work/lists"
+
+# ---- the folder of traces
+doc=/usr/share/doc/python-biopython-doc/Tests/Abi
+sources=()
+for name in 310 3100 3730 A6_1-DB3 no_smpl1 nonascii_encoding; do
+  [ -s "$work/src_$name.ab1" ] || gzip -dc "$doc/$name.ab1.gz" >"$work/src_$name.ab1"
+  sources+=("$work/src_$name.ab1")
 done
-echo "== io_lib: convert_trace -in_format abi -out_format scf -fofn (3 runs)"
-for i in 1 2 3; do
-  rm -rf "$IMPORT_BENCH_DIR/scf_iolib" && mkdir -p "$IMPORT_BENCH_DIR/scf_iolib"
-  /usr/bin/time -v taskset -c 0 convert_trace -in_format abi -out_format scf -fofn "$fofn" 2>"$IMPORT_BENCH_DIR/time_iolib.txt" >/dev/null
-  grep -E "User time|System time|Elapsed|Maximum resident" "$IMPORT_BENCH_DIR/time_iolib.txt"
+sources+=(/usr/share/EMBOSS/test/data/abiview.abi)
+files=1000
+for ((i = 0; i < files; i++)); do
+  [ -s "$work/ab1/t$i.ab1" ] || cp "${sources[i % ${#sources[@]}]}" "$work/ab1/t$i.ab1"
 done
+
+# One list per output folder: "input output" lines, as convert_trace -fofn reads them.
+make_list() {  # folder name
+  local list="$work/lists/$1.fofn"
+  mkdir -p "$work/$1"
+  : >"$list"
+  for ((i = 0; i < files; i++)); do echo "$work/ab1/t$i.ab1 $work/$1/t$i.scf" >>"$list"; done
+  rm -f "$work/lists/$1.chunk."*
+  split -n "l/$jobs" "$list" "$work/lists/$1.chunk."
+}
+for d in ours_1 iolib_1 ours_n iolib_n ours_new ours_over iolib_over; do make_list "$d"; done
+
+# ---- the tools; each writes into the folder its name ends with
+run_tool() {  # tool
+  local l="$work/lists"
+  case "$1" in
+    ours_1) taskset -c "$core" "$ours" -fofn "$l/ours_1.fofn" ;;
+    iolib_1) taskset -c "$core" convert_trace -in_format abi -out_format scf -fofn "$l/iolib_1.fofn" >/dev/null ;;
+    ours_n) "$ours" -j "$jobs" -fofn "$l/ours_n.fofn" ;;
+    iolib_n) printf '%s\n' "$l/iolib_n.chunk."* |
+               xargs -P "$jobs" -n 1 convert_trace -in_format abi -out_format scf -fofn >/dev/null ;;
+    ours_new) taskset -c "$core" "$ours" -batch -fofn "$l/ours_new.fofn" ;;
+    ours_over) taskset -c "$core" "$ours" -batch -fofn "$l/ours_over.fofn" ;;
+    iolib_over) taskset -c "$core" convert_trace -in_format abi -out_format scf -fofn "$l/iolib_over.fofn" >/dev/null ;;
+  esac
+}
+export -f run_tool
+export work core jobs ours
+
+# One timed run: wall time from the shell's clock (microseconds), peak memory from GNU time.
+time_tool() {  # tool run
+  local tool="$1" run="$2" out="$work/$1"
+  case "$tool" in
+    *_over) [ "$(ls "$out" | wc -l)" -eq "$files" ] || run_tool "$tool" ;;  # files to write over
+    *) rm -rf "$out" && mkdir -p "$out" ;;
+  esac
+  sync
+  local t0 t1
+  t0=$EPOCHREALTIME
+  /usr/bin/time -f "%M" -o "$work/times/$tool.$run.mem" bash -c "run_tool $tool"
+  t1=$EPOCHREALTIME
+  echo "$t0 $t1" | awk '{printf "%.6f\n", $2 - $1}' >"$work/times/$tool.$run.sec"
+  local made
+  made="$(find "$out" -name '*.scf' | wc -l)"
+  [ "$made" -eq "$files" ] || { echo "$tool wrote $made of $files files" >&2; exit 1; }
+}
+
+stats() {  # label, values on standard input: min and median
+  sort -g | awk -v label="$1" '{v[NR] = $1} END {
+    m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+    printf "  %-34s min %8.3f   median %8.3f\n", label, v[1], m }'
+}
+
+section() {  # title, tools...; the second and later tools are compared with the first
+  local title="$1"; shift
+  local tools=("$@")
+  echo "== $title ($runs runs, order alternating)"
+  rm -f "$work/times/"*
+  for ((r = 0; r < runs; r++)); do
+    local order=("${tools[@]}")
+    if ((r % 2)); then order=(); for ((k = ${#tools[@]} - 1; k >= 0; k--)); do order+=("${tools[k]}"); done; fi
+    for t in "${order[@]}"; do time_tool "$t" "$r"; done
+  done
+  for t in "${tools[@]}"; do
+    cat "$work/times/$t".*.sec | stats "$t: seconds"
+    cat "$work/times/$t".*.mem | awk '{print $1 / 1024}' | stats "$t: peak memory (MB)"
+  done
+  for t in "${tools[@]:1}"; do
+    for ((r = 0; r < runs; r++)); do
+      paste "$work/times/${tools[0]}.$r.sec" "$work/times/$t.$r.sec" | awk '{printf "%.4f\n", $1 / $2}'
+    done | stats "ratio ${tools[0]} / $t"
+  done
+}
+
+echo "import_bench: $files traces (copies of packaged real traces) in $work, core $core, $jobs jobs, load $(cut -d' ' -f1-3 /proc/loadavg)"
+section "one core, new files" ours_1 iolib_1
+ones="$(cat "$work/times/ours_1".*.sec | sort -g | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}')"
+section "all cores, new files" ours_n iolib_n
+alls="$(cat "$work/times/ours_n".*.sec | sort -g | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}')"
+echo "  all-core throughput of ours: $(awk -v a="$ones" -v b="$alls" 'BEGIN {printf "%.2f", a / b}') times one core (medians)"
+section "over existing files, one core" ours_over ours_new iolib_over
+echo "import_bench: done, load $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -9,7 +9,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-biopython python-biopython-doc
   emboss-test staden-io-lib-utils
-  gzip locales python3-gi
+  gzip locales python3-gi time
   qt6-base-dev libgl-dev
   imagemagick
   mira-assembler

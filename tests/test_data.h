@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -56,6 +57,13 @@ inline std::string ReadAll(const std::string& path) {
   return ss.str();
 }
 
+// The permission bits of a file (0 when it cannot be read).
+inline unsigned FileMode(const std::filesystem::path& p) {
+  struct stat st {};
+  if (::stat(p.c_str(), &st) != 0) return 0;
+  return st.st_mode & 07777;
+}
+
 // Runs a command and returns its standard output; the exit status must be 0.
 inline std::string RunCommand(const std::string& cmd) {
   std::string out;
@@ -70,6 +78,14 @@ inline std::string RunCommand(const std::string& cmd) {
   const int rc = ::pclose(p);
   EXPECT_EQ(rc, 0) << "command failed: " << cmd;
   return out;
+}
+
+// Biopython's best local alignment scores, every gap position scored alike; source is
+// "--pairs FILE" or "--random COUNT SEED" (see tests/scripts/local_align_scores.py).
+inline std::string BiopythonLocalScores(int match, int mismatch, int gap, const std::string& source) {
+  return RunCommand(kPython + " " + TEST_SOURCE_DIR + "/scripts/local_align_scores.py --match " +
+                    std::to_string(match) + " --mismatch " + std::to_string(mismatch) + " --gap " +
+                    std::to_string(gap) + " " + source);
 }
 
 }  // namespace testdata

@@ -1,6 +1,5 @@
 // The console program's choices in shared code, made once at start-up: the console's log,
-// readers, import profile, and no caller checks. The importer's sample class is set by
-// whoever owns the console's sample class (ProgramImporterProfile).
+// readers, import profile and sample class, the MID search's comparison, and no caller checks.
 #pragma once
 
 void SelectConsoleProgram();

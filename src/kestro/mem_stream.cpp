@@ -52,9 +52,19 @@ void TKestroMemStream::ReadBytes(void* dst, std::uint64_t n) {
 
 void TKestroMemStream::WriteBytes(const void* src, std::uint64_t n) {
   if (n == 0) return;
+  if (pos_ == data_.size()) {  // appending: no zeros written first
+    data_.append(static_cast<const char*>(src), n);
+    pos_ += n;
+    return;
+  }
+  std::memcpy(WriteSpan(n).data(), src, n);
+}
+
+std::span<std::uint8_t> TKestroMemStream::WriteSpan(std::uint64_t n) {
   if (pos_ + n > data_.size()) data_.resize(pos_ + n);
-  std::memcpy(data_.data() + pos_, src, n);
+  const std::span<std::uint8_t> out{reinterpret_cast<std::uint8_t*>(data_.data()) + pos_, static_cast<size_t>(n)};
   pos_ += n;
+  return out;
 }
 
 void TKestroMemStream::WriteStringU(std::string_view text) {

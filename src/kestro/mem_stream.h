@@ -45,6 +45,9 @@ public:
   std::span<const std::uint8_t> ReadSpan(std::uint64_t n);
   void ReadBytes(void* dst, std::uint64_t n);
   void WriteBytes(const void* src, std::uint64_t n);
+  // n bytes at the position for the caller to fill (the stream grows as needed); the
+  // position moves past them. Valid until the stream next changes size.
+  std::span<std::uint8_t> WriteSpan(std::uint64_t n);
 
   // Strings.
   void WriteStringU(std::string_view text);

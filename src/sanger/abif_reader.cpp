@@ -5,7 +5,7 @@
 
 #include "kestro/ascii_case.h"
 #include "kestro/assertion.h"
-#include "kestro/whole_file.h"
+#include "kestro/file_buffer.h"
 #include "kestro/ram_log.h"
 #include "sanger/abif_peaks.h"
 
@@ -70,12 +70,12 @@ bool TAbiObj::LoadFromFile(const std::string& FName, bool /*WriteLog*/) {
   }
   // One buffer per thread, reused from file to file: a folder of traces then reads into
   // memory that is already mapped. A very large file's buffer is given back.
-  thread_local std::string bytes;
+  thread_local TFileBuffer bytes;
   std::string err;
-  const bool read = ReadWholeFile(FName, bytes, &err);
-  const bool ok = read && LoadFromBytes({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, FName);
+  const bool read = bytes.Read(FName, &err);
+  const bool ok = read && LoadFromBytes(bytes.Bytes(), FName);
   if (!read) Log.AddError(err);
-  if (bytes.capacity() > kKeptFileBuffer) std::string().swap(bytes);
+  if (bytes.Capacity() > kKeptFileBuffer) bytes.Release();
   return ok;
 }
 

@@ -161,7 +161,7 @@ int ClearLinksOutside(std::span<RCell5> cells, std::span<RSample> trace) {
   return cleared;
 }
 
-std::string LinkProblem(std::span<const RCell5> cells, std::span<const RSample> trace) {
+std::string PeakLinkProblem(std::span<const RCell5> cells, std::span<const RSample> trace) {
   const int n = CountOf(cells), s = CountOf(trace);
   int lastPeak = 0;
   for (int i = 1; i <= n; ++i) {
@@ -174,6 +174,13 @@ std::string LinkProblem(std::span<const RCell5> cells, std::span<const RSample> 
     if (p <= lastPeak) return "peak of base " + std::to_string(i) + " does not rise";
     lastPeak = p;
   }
+  return {};
+}
+
+std::string LinkProblem(std::span<const RCell5> cells, std::span<const RSample> trace) {
+  std::string problem = PeakLinkProblem(cells, trace);
+  if (!problem.empty()) return problem;
+  const int n = CountOf(cells), s = CountOf(trace);
   for (int p = 1; p <= s; ++p) {
     const int b = trace[p].Ptr2Base;
     if (b == 0) continue;

@@ -56,3 +56,7 @@ int ClearLinksOutside(std::span<RCell5> cells, std::span<RSample> trace);
 // that points back, every assigned position points to a base that points back, and the
 // peaks rise with the base index.
 std::string LinkProblem(std::span<const RCell5> cells, std::span<const RSample> trace);
+// The half of LinkProblem that walks the bases only: every peaked base points to a
+// position that points back, and the peaks rise. Enough where the trace had no links
+// before the bases were linked, since then no other position can hold one.
+std::string PeakLinkProblem(std::span<const RCell5> cells, std::span<const RSample> trace);

@@ -24,11 +24,18 @@ inline std::uint32_t BeU32(const std::uint8_t* p) {
          std::uint32_t{p[3]};
 }
 
-// n big-endian 16-bit values from src into dst.
-inline void DecodeBe16(const std::uint8_t* src, std::uint16_t* dst, std::uint64_t n) {
-  for (std::uint64_t i = 0; i < n; ++i) {
-    std::uint16_t v;
-    std::memcpy(&v, src + 2 * i, 2);
-    dst[i] = std::endian::native == std::endian::little ? __builtin_bswap16(v) : v;
-  }
+inline std::uint16_t Be16At(const std::uint8_t* src, std::uint64_t i) {
+  std::uint16_t v;
+  std::memcpy(&v, src + 2 * i, 2);
+  return std::endian::native == std::endian::little ? __builtin_bswap16(v) : v;
+}
+
+// n big-endian 16-bit values from src into dst; blocks of a fixed length so the
+// compiler turns the loop into vector code at -O2 as well.
+inline void DecodeBe16(const std::uint8_t* __restrict src, std::uint16_t* __restrict dst, std::uint64_t n) {
+  constexpr std::uint64_t kBlock = 32;
+  std::uint64_t i = 0;
+  for (; i + kBlock <= n; i += kBlock)
+    for (std::uint64_t j = i; j < i + kBlock; ++j) dst[j] = Be16At(src, j);
+  for (; i < n; ++i) dst[i] = Be16At(src, i);
 }

@@ -30,6 +30,26 @@ inline void PutBe16(std::uint8_t* dst, std::uint16_t v) {
   if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap16(v);
   std::memcpy(dst, &v, 2);
 }
+
+inline std::uint16_t SecondDifference(const std::uint16_t* values, std::size_t i) {
+  return static_cast<std::uint16_t>(values[i] - 2 * values[i - 1] + values[i - 2]);
+}
+
+// Values 2..n-1, in blocks of a fixed length coded into a local array first: the
+// compiler turns that loop into vector code at -O2 too.
+void Encode16From2(const std::uint16_t* values, std::size_t n, std::uint8_t* dst) {
+  constexpr std::size_t kBlock = 32;
+  std::size_t i = 2;
+  for (; i + kBlock <= n; i += kBlock) {
+    std::uint16_t block[kBlock];
+    for (std::size_t j = 0; j < kBlock; ++j) {
+      const std::uint16_t d = SecondDifference(values, i + j);
+      block[j] = std::endian::native == std::endian::little ? __builtin_bswap16(d) : d;
+    }
+    std::memcpy(dst + 2 * i, block, sizeof block);
+  }
+  for (; i < n; ++i) PutBe16(dst + 2 * i, SecondDifference(values, i));
+}
 }  // namespace
 
 // The second difference is values[i] - 2 values[i-1] + values[i-2] (modulo 2^16, with
@@ -37,8 +57,7 @@ inline void PutBe16(std::uint8_t* dst, std::uint16_t v) {
 void ScfEncode16(const std::uint16_t* values, std::size_t n, std::uint8_t* dst) {
   if (n > 0) PutBe16(dst, values[0]);
   if (n > 1) PutBe16(dst + 2, static_cast<std::uint16_t>(values[1] - 2 * values[0]));
-  for (std::size_t i = 2; i < n; ++i)
-    PutBe16(dst + 2 * i, static_cast<std::uint16_t>(values[i] - 2 * values[i - 1] + values[i - 2]));
+  Encode16From2(values, n, dst);
 }
 
 void ScfEncode8(const std::uint16_t* values, std::size_t n, std::uint8_t* dst) {

@@ -2,8 +2,8 @@
 
 #include <cstring>
 #include <stdexcept>
-#include <vector>
 
+#include "kestro/file_batch.h"
 #include "sanger/scf_delta.h"
 
 namespace {
@@ -32,6 +32,14 @@ bool TScfWriter::SaveToFile(const std::string& FullFileName) {
   SaveToBytes();
   std::string err;
   if (!FStream.SaveToFile(FullFileName, &err)) throw std::runtime_error(err);
+  return true;
+}
+
+bool TScfWriter::SaveToFile(const std::string& FullFileName, TFileBatch& batch) {
+  FFileName = FullFileName;
+  SaveToBytes();
+  std::string err;
+  if (!batch.Add(FullFileName, FStream.Bytes(), &err)) throw std::runtime_error(err);
   return true;
 }
 
@@ -90,20 +98,18 @@ void TScfWriter::WriteHeader() {
 
 void TScfWriter::WriteSamples() {
   const std::size_t n = H.NoOfSamples;
-  std::vector<std::uint8_t> buf(n * H.SampleSize);
   for (const TWordTrace* t : Traces()) {
+    std::uint8_t* out = FStream.WriteSpan(n * H.SampleSize).data();
     if (H.SampleSize == 2)
-      ScfEncode16(t->data(), n, buf.data());
+      ScfEncode16(t->data(), n, out);
     else
-      ScfEncode8(t->data(), n, buf.data());
-    FStream.WriteBytes(buf.data(), buf.size());
+      ScfEncode8(t->data(), n, out);
   }
 }
 
 void TScfWriter::WriteBases() {
   const std::size_t n = H.NoOfBases;
-  std::vector<std::uint8_t> buf(std::size_t{kScfBaseRecordSize} * n);
-  std::uint8_t* p = buf.data();
+  std::uint8_t* p = FStream.WriteSpan(std::size_t{kScfBaseRecordSize} * n).data();
   const TBase_v30* b = BaseArray.data();
   for (std::size_t i = 1; i <= n; ++i, p += 4) PutBE32(p, b[i].Ptr2Smpl);
   for (std::size_t i = 1; i <= n; ++i) *p++ = b[i].prob_A;
@@ -113,5 +119,4 @@ void TScfWriter::WriteBases() {
   for (std::size_t i = 1; i <= n; ++i) *p++ = static_cast<std::uint8_t>(b[i].Base);
   for (int k = 0; k < 3; ++k)
     for (std::size_t i = 1; i <= n; ++i) *p++ = b[i].Spare[k];
-  FStream.WriteBytes(buf.data(), buf.size());
 }

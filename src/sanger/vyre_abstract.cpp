@@ -7,6 +7,18 @@
 
 TVyreAbstract::TVyreAbstract(TRamLog* aLog) : TBasicSample(aLog) {}
 
+namespace {
+// Emptied cells and trace keep their storage up to this size, so a sample that imports
+// one file after another reuses memory that is already mapped.
+constexpr size_t kKeptBytes = 4u << 20;
+
+template <class Array>
+void Empty(Array& a) {
+  a.clear();
+  if (a.capacity() * sizeof(a[0]) > kKeptBytes) Array().swap(a);
+}
+}  // namespace
+
 // ---- size
 
 void TVyreAbstract::setNoBases(int Value) {
@@ -21,7 +33,7 @@ void TVyreAbstract::SetNoOfSamples(int Value) {
   if (Value > kMaxSamples) FailInvariant("The length of this sample exceeds the capacity of this program.");
   if (Value == FSamples) return;
   if (Value == 0) {
-    AChromaMX().swap(Chroma);
+    Empty(Chroma);
   } else {
     Chroma.resize(static_cast<size_t>(Value) + 1);
   }
@@ -34,7 +46,7 @@ void TVyreAbstract::Clear() {
   DirtyGoodBases = true;
   FGoodBases.clear();
   FNoOfBases = 0;
-  ACells().swap(CellsMX);
+  Empty(CellsMX);
   SetNoOfSamples(0);
   FReversed = false;
 }

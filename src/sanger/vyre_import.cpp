@@ -116,7 +116,8 @@ void TVyreImport::LinkFilePeaks(std::vector<std::int64_t>& pos) {
   if (moved > 0)
     RamLog().AddVerb("  " + std::to_string(moved) + " peak position(s) outside the trace or out of order were placed between their neighbours.");
   for (int i = 1; i <= FNoOfBases; ++i) LinkBaseToSample(i, static_cast<int>(pos[static_cast<size_t>(i)]));
-  const std::string problem = LinkProblem(Cells(), Trace());
+  // The assigners start from a cleared trace, so only the bases' side needs checking.
+  const std::string problem = PeakLinkProblem(Cells(), Trace());
   if (!problem.empty()) throw std::runtime_error("Inconsistent peak links: " + problem);
 }
 

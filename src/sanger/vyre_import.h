@@ -13,6 +13,7 @@ class TScfObj;
 class TAbiObj;
 class TFastaObj;
 class TGbkObj;
+class TFileBatch;
 
 // The fewest bases a sample may have; shorter ones are refused on import and never written.
 inline constexpr int kMinSampleBases = 11;
@@ -44,6 +45,9 @@ public:
   // clean range is shorter than kMinSampleBases writes nothing, logs a warning and gives
   // false (the name form gives an empty name).
   bool ExportToSCF(const std::string& aFileName, bool Clean);
+  // The same into a batch (a folder's "Convert all"): the file is written beside
+  // aFileName now and replaces it when the caller commits the batch.
+  bool ExportToSCF(const std::string& aFileName, bool Clean, TFileBatch& batch);
   std::string ExportToSCF(bool Clean);
   void ExportAsFASTA(const std::string& FileName, bool Clean, int& BasesLeft);
   void ExportAsFASTA(bool Clean, int& BasesLeft);
@@ -90,6 +94,7 @@ protected:
   bool FRecallNPeaks = true;
 
 private:
+  bool ExportScf(const std::string& aFileName, bool Clean, TFileBatch* batch);
   bool ImportScfFile(const std::string& FileName);
   bool ImportAbiFile(const std::string& FileName);
   bool RefuseEmpty(std::int64_t bases, std::int64_t samples);
@@ -100,6 +105,7 @@ private:
   void CleanRange(int& From, int& To) const;
   std::unique_ptr<TVyreImport> CloneAndTrimViewer();
   std::unique_ptr<TVyreImport> CloneAndTrimConsole();
+  void FillTrimmedClone(TVyreImport& c, int From, int To, int S1, int Samples);
 
   RImportProfile FProfile;
 };

@@ -52,24 +52,6 @@ std::unique_ptr<TVyreImport> TVyreImport::CloneAndTrimConsole() {
   const int s1 = CellsMX[from].Ptr2Smpl;
   const int s2 = CellsMX[to].Ptr2Smpl;
   const int samples = (s1 >= 1 && s2 >= s1 && s2 <= FSamples) ? s2 - s1 + 1 : 0;
-  const int bases = to - from + 1;
-  c.setNoBases(bases);
-  c.SetNoOfSamples(samples);
-  for (int k = 1; k <= bases; ++k) {
-    RCell5 cell = CellsMX[from + k - 1];
-    const int p = cell.Ptr2Smpl - s1 + 1;
-    cell.Ptr2Smpl = (cell.Ptr2Smpl > 0 && p >= 1 && p <= samples) ? p : 0;
-    c.CellsMX[k] = cell;
-  }
-  for (int k = 1; k <= samples; ++k) {
-    RSample s = Chroma[s1 + k - 1];
-    const int b = s.Ptr2Base - from + 1;
-    s.Ptr2Base = (s.Ptr2Base > 0 && b >= 1 && b <= bases) ? b : 0;
-    c.Chroma[k] = s;
-  }
-  DirtyBases = true;
-  DetectVectors();
-  c.DirtyBases = true;
-  c.TrimEnds();
+  FillTrimmedClone(c, from, to, s1, samples);
   return clone;
 }

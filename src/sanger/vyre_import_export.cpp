@@ -17,7 +17,30 @@ void TVyreImport::CleanRange(int& From, int& To) const {
   To = std::min(To, FNoOfBases);
 }
 
-bool TVyreImport::ExportToSCF(const std::string& aFileName, bool Clean) {
+namespace {
+// One writer per thread, reused from sample to sample so a folder's exports write into
+// memory that is already mapped; a very long trace's memory is given back afterwards.
+constexpr std::size_t kKeptWriterSamples = 1u << 20;
+
+TScfWriter& ThreadScfWriter(TRamLog* log) {
+  thread_local TScfWriter w(nullptr);
+  w.Clear();
+  w.Log = log;
+  return w;
+}
+
+void ReleaseIfLarge(TScfWriter& w) {
+  if (w.TraceA.capacity() > kKeptWriterSamples) w = TScfWriter(nullptr);
+}
+}  // namespace
+
+bool TVyreImport::ExportToSCF(const std::string& aFileName, bool Clean) { return ExportScf(aFileName, Clean, nullptr); }
+
+bool TVyreImport::ExportToSCF(const std::string& aFileName, bool Clean, TFileBatch& batch) {
+  return ExportScf(aFileName, Clean, &batch);
+}
+
+bool TVyreImport::ExportScf(const std::string& aFileName, bool Clean, TFileBatch* batch) {
   std::unique_ptr<TVyreImport> clone;
   if (Clean && FQVExist) {
     int from = 0, to = 0;
@@ -32,7 +55,7 @@ bool TVyreImport::ExportToSCF(const std::string& aFileName, bool Clean) {
   TVyreImport& src = clone ? *clone : *this;
   Require(src.HasChroma(), "Non chromatogram file!");
 
-  TScfWriter w(&RamLog());
+  TScfWriter& w = ThreadScfWriter(&RamLog());
   w.SetNrOfSamples(src.FSamples);
   w.SetNoOfBases(src.FNoOfBases);
   std::memcpy(w.H.Version, "3.00", 4);
@@ -76,7 +99,11 @@ bool TVyreImport::ExportToSCF(const std::string& aFileName, bool Clean) {
     w.TraceG[static_cast<size_t>(k)] = s.HeightG;
     w.TraceT[static_cast<size_t>(k)] = s.HeightT;
   }
-  return w.SaveToFile(aFileName);
+  struct RRelease {
+    TScfWriter& w;
+    ~RRelease() { ReleaseIfLarge(w); }
+  } release{w};
+  return batch ? w.SaveToFile(aFileName, *batch) : w.SaveToFile(aFileName);
 }
 
 std::string TVyreImport::ExportToSCF(bool Clean) {
@@ -110,23 +137,32 @@ std::unique_ptr<TVyreImport> TVyreImport::CloneAndTrimViewer() {
   c.FQvComputedInt = FQvComputedInt;
   c.EngTrim1 = EngTrim1;
   c.EngTrim2 = EngTrim2;
-  c.setNoBases(to - from + 1);
-  c.SetNoOfSamples(s2 - s1 + 1);
-  for (int k = 1; k <= c.FNoOfBases; ++k) {
-    RCell5 cell = CellsMX[from + k - 1];
-    if (cell.Ptr2Smpl > 0) cell.Ptr2Smpl -= s1 - 1;
+  FillTrimmedClone(c, from, to, s1, s2 - s1 + 1);
+  return clone;
+}
+
+// Copies cells From..To and trace samples S1.. into the clone, rebasing the links between
+// them; a link that falls outside the copied part is cleared. Then both are trimmed afresh.
+void TVyreImport::FillTrimmedClone(TVyreImport& c, int From, int To, int S1, int Samples) {
+  const int bases = To - From + 1;
+  c.setNoBases(bases);
+  c.SetNoOfSamples(Samples);
+  for (int k = 1; k <= bases; ++k) {
+    RCell5 cell = CellsMX[From + k - 1];
+    const int p = cell.Ptr2Smpl - S1 + 1;
+    cell.Ptr2Smpl = (cell.Ptr2Smpl > 0 && p >= 1 && p <= Samples) ? p : 0;
     c.CellsMX[k] = cell;
   }
-  for (int k = 1; k <= c.FSamples; ++k) {
-    RSample s = Chroma[s1 + k - 1];
-    if (s.Ptr2Base > 0) s.Ptr2Base = s.Ptr2Base >= from && s.Ptr2Base <= to ? s.Ptr2Base - (from - 1) : 0;
+  for (int k = 1; k <= Samples; ++k) {
+    RSample s = Chroma[S1 + k - 1];
+    const int b = s.Ptr2Base - From + 1;
+    s.Ptr2Base = (s.Ptr2Base > 0 && b >= 1 && b <= bases) ? b : 0;
     c.Chroma[k] = s;
   }
   DirtyBases = true;
   DetectVectors();
   c.DirtyBases = true;
   c.TrimEnds();
-  return clone;
 }
 
 // ---- plain sequence

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "assembler/console_program.h"
+#include "assembler/vyre_obj_ex.h"
+#include "sanger/importer_profile.h"
+#include "sanger/mid_search.h"
 #include "assembler/console_sounds.h"
 #include "kestro/assertion.h"
 #include "kestro/ram_log.h"
@@ -50,11 +53,17 @@ TEST(ConsoleSounds, TonesOfEachSignal) {
 TEST(ConsoleProgram, SelectsTheConsoleFormsOfSharedCode) {
   SelectConsoleProgram();
   TRamLog log;
+  TRamLog importerLog;
   const bool console = log.Console() && ProgramSeqFileVariant == TSeqFileVariant::Console &&
-                       ProgramImportProfile.Console() && !AssertionsEnabled();
+                       ProgramImportProfile.Console() && !AssertionsEnabled() &&
+                       ProgramImporterProfile.Console() &&
+                       dynamic_cast<TVyreObjEx*>(ProgramImporterProfile.NewSample(importerLog).get()) &&
+                       ProgramMidProfile.Scores.GapOpen == -20;
   ProgramLogVariant = TLogVariant::Viewer;
   ProgramSeqFileVariant = TSeqFileVariant::Viewer;
   ProgramImportProfile = ViewerImportProfile();
+  ProgramImporterProfile = ViewerImporterProfile();
+  ProgramMidProfile = ViewerMidProfile();
   SetAssertionsEnabled(true);
   EXPECT_TRUE(console);
 }

@@ -18,9 +18,8 @@ TEST(LocalAlignBiopython, BestScoresAgreeOnRandomPairs) {
     std::ofstream out(file);
     for (const auto& [a, b] : pairs) out << a << '\t' << b << '\n';
   }
-  std::istringstream scores(testdata::RunCommand(testdata::kPython + " " + TEST_SOURCE_DIR +
-                                                 "/scripts/local_align_scores.py '" +
-                                                 file.string() + "'"));
+  std::istringstream scores(
+      testdata::BiopythonLocalScores(scor.Match, scor.NonMatch, scor.GapOpen, "--pairs '" + file.string() + "'"));
   for (const auto& [a, b] : pairs) {
     long expected = 0;
     ASSERT_TRUE(scores >> expected) << "Biopython gave fewer scores than pairs";

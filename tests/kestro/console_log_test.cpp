@@ -3,21 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "kestro/ram_log.h"
+#include "recording_log_view.h"
 
 namespace {
-
-struct View : ILogView {
-  std::vector<std::string> lines;
-  int verbosity = -1;
-  void AddMsgLvl(const std::string& m, TLogVerb l) override { lines.push_back(std::to_string(LevelNumber(l)) + ":" + m); }
-  void AddMsg(const std::string& m) override { lines.push_back("msg:" + m); }
-  void AddBold(const std::string& m) override { lines.push_back("bold:" + m); }
-  void AddEmptyRow() override { lines.push_back("empty"); }
-  void AddFormated(const std::string& t) override { lines.push_back("fmt:" + t); }
-  void Clear() override { lines.clear(); }
-  void Update() override {}
-  void SetVerbosity(TLogVerb v) override { verbosity = LevelNumber(v); }
-};
 
 void AddAll(TRamLog& log) {
   log.AddVerb("v");
@@ -99,7 +87,7 @@ TEST(ConsoleLog, DataRoundTrip) {
 
 TEST(ConsoleLog, DataReplaysIntoViewAndAssignDataDoesNot) {
   TRamLog log(TLogVariant::Console);
-  View view;
+  fakes::RecordingLogView view;
   view.lines = {"old"};
   log.RichLog = &view;
   log.SetData("#1#v\r\n#4#p\r\n#b#b\r\n#7#m\r\nx\r\n#9#skip\r\n");
@@ -113,7 +101,7 @@ TEST(ConsoleLog, DataReplaysIntoViewAndAssignDataDoesNot) {
 
 TEST(ConsoleLog, StoresAndForwardsWithView) {
   TRamLog log(TLogVariant::Console);
-  View view;
+  fakes::RecordingLogView view;
   log.RichLog = &view;
   log.SetVerbosity(lvWarnings);
   EXPECT_EQ(view.verbosity, 5);

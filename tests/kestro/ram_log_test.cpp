@@ -2,18 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-struct RecordingView : ILogView {
-  std::vector<std::string> lines;
-  void AddMsgLvl(const std::string& m, TLogVerb l) override { lines.push_back(std::to_string(l) + ":" + m); }
-  void AddMsg(const std::string& m) override { lines.push_back("msg:" + m); }
-  void AddBold(const std::string& m) override { lines.push_back("bold:" + m); }
-  void AddEmptyRow() override { lines.push_back("empty"); }
-  void AddFormated(const std::string& t) override { lines.push_back("fmt:" + t); }
-  void Clear() override { lines.clear(); }
-  void Update() override {}
-};
-}  // namespace
+#include "recording_log_view.h"
 
 TEST(RamLog, DefaultFilterKeepsInfoAndAboveAndAlwaysPlainAndBold) {
   TRamLog log;
@@ -61,7 +50,7 @@ TEST(RamLog, TextDropsTagsAndKeepsEmptyRow) {
 TEST(RamLog, ViewAttachedStoresNothingButAppend) {
   TRamLog other;
   other.AddInfo("kept");
-  RecordingView view;
+  fakes::RecordingLogView view;
   TRamLog log;
   log.RichLog = &view;
   log.AddInfo("i");
@@ -70,7 +59,7 @@ TEST(RamLog, ViewAttachedStoresNothingButAppend) {
   EXPECT_EQ(log.Text(), "");
   log.Append_(other);
   EXPECT_EQ(log.Count(), 1);
-  EXPECT_EQ(view.lines, (std::vector<std::string>{"2:i", "fmt:t"}));
+  EXPECT_EQ(view.lines, (std::vector<std::string>{"3:i", "fmt:t"}));
 }
 
 TEST(RamLog, ImportRawDataSkipsEmptyLinesAndReplaysLevels) {
@@ -78,15 +67,15 @@ TEST(RamLog, ImportRawDataSkipsEmptyLinesAndReplaysLevels) {
   log.ImportRawData("#3#a\r\n\r\n#b#bold\n \n#6#err");
   EXPECT_EQ(log.Lines(), (std::vector<std::string>{"#3#a", "#b#bold", " ", "#6#err"}));
 
-  RecordingView view;
+  fakes::RecordingLogView view;
   TRamLog viewLog;
   viewLog.RichLog = &view;
   viewLog.ImportRawData("#b#bold\r\n \r\n#5#w");
-  EXPECT_EQ(view.lines, (std::vector<std::string>{"2:bold", "msg:", "4:w"}));
+  EXPECT_EQ(view.lines, (std::vector<std::string>{"3:bold", "msg:", "5:w"}));
 
-  RecordingView replay;
+  fakes::RecordingLogView replay;
   log.ExportTo(replay);
-  EXPECT_EQ(replay.lines, (std::vector<std::string>{"2:a", "2:bold", "msg: ", "5:err"}));
+  EXPECT_EQ(replay.lines, (std::vector<std::string>{"3:a", "3:bold", "msg: ", "6:err"}));
 }
 
 TEST(RamLog, RawLineReaders) {

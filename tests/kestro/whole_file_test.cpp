@@ -6,17 +6,10 @@
 
 #include <filesystem>
 
+#include "kestro/file_buffer.h"
 #include "test_data.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-unsigned Mode(const fs::path& p) {
-  struct stat st {};
-  ::stat(p.c_str(), &st);
-  return st.st_mode & 07777;
-}
-}  // namespace
 
 // A new file and a replaced one both go through a temporary file renamed into place: the
 // content arrives whole, a replaced file keeps its permissions and a hard link to the old
@@ -30,13 +23,16 @@ TEST(WholeFile, WriteFileAtomicCreatesAndReplaces) {
   std::string back;
   ASSERT_TRUE(ReadWholeFile(f.string(), back));
   EXPECT_EQ(back, first);
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  EXPECT_EQ(testdata::FileMode(f), 0666u & ~mask);
 
   fs::permissions(f, fs::perms::owner_read | fs::perms::owner_write);
   fs::create_hard_link(f, dir / "old.bin");
   ASSERT_TRUE(WriteFileAtomic(f.string(), "replaced", &err)) << err;
   EXPECT_EQ(testdata::ReadAll(f.string()), "replaced");
   EXPECT_EQ(testdata::ReadAll((dir / "old.bin").string()), first);
-  EXPECT_EQ(Mode(f), 0600u);
+  EXPECT_EQ(testdata::FileMode(f), 0600u);
 
   int entries = 0;
   for (const auto& e : fs::directory_iterator(dir)) entries += e.path().filename().string()[0] != '.' ? 1 : 100;
@@ -58,4 +54,39 @@ TEST(WholeFile, WriteFileAtomicFailsClearly) {
     EXPECT_EQ(err.rfind(c.message, 0), 0u) << c.path << ": " << err;
   }
   EXPECT_TRUE(fs::is_empty(dir));
+}
+
+// One buffer reads files of any size in turn and gives exactly each file's bytes; its
+// failures are those of ReadWholeFile.
+TEST(WholeFile, FileBufferReadsEachFileWhole) {
+  const auto dir = testdata::ScratchDir("file_buffer");
+  TFileBuffer buf;
+  for (size_t size : {size_t{10000}, size_t{5}, size_t{0}, size_t{70000}, size_t{4096}}) {
+    std::string data(size, '\0');
+    for (size_t i = 0; i < size; ++i) data[i] = static_cast<char>(i * 7 + size);
+    const fs::path f = dir / ("f" + std::to_string(size));
+    ASSERT_TRUE(WriteFileAtomic(f.string(), data));
+    std::string err;
+    ASSERT_TRUE(buf.Read(f.string(), &err)) << err;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(buf.Bytes().data()), buf.Bytes().size()), data);
+  }
+  struct Case {
+    std::string path;
+    std::uint64_t max;
+    std::string message;
+  } cases[] = {
+      {(dir / "missing").string(), kMaxWholeFileBytes, "Cannot open file"},
+      {dir.string(), kMaxWholeFileBytes, "Cannot read file"},
+      {(dir / "f10000").string(), 9999, "File too large"},
+  };
+  for (const Case& c : cases) {
+    std::string err, legacyErr, legacy;
+    bool tooLarge = false;
+    EXPECT_FALSE(buf.Read(c.path, &err, c.max, &tooLarge)) << c.path;
+    EXPECT_TRUE(buf.Bytes().empty());
+    EXPECT_EQ(tooLarge, c.max < kMaxWholeFileBytes);
+    EXPECT_EQ(err.rfind(c.message, 0), 0u) << err;
+    EXPECT_FALSE(ReadWholeFile(c.path, legacy, &legacyErr, c.max));
+    EXPECT_EQ(err, legacyErr);
+  }
 }

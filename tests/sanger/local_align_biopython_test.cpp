@@ -30,9 +30,8 @@ std::string WithoutGaps(std::string s) {
 // 1,000 pairs from a fixed seed: the best score equals Biopython's, and the aligned texts
 // are the stated spans of the inputs and add up to that score.
 TEST(LocalAlignBiopython, BestScoresAgreeOnRandomPairs) {
-  const std::string cmd =
-      testdata::kPython + " " + std::string(TEST_SOURCE_DIR) + "/scripts/local_align_biopython.py 1000 20261217";
-  std::istringstream in(testdata::RunCommand(cmd));
+  std::istringstream in(
+      testdata::BiopythonLocalScores(kScores.Match, kScores.NonMatch, kScores.GapOpen, "--random 1000 20261217"));
   int pairs = 0;
   for (std::string s1, s2; in >> s1 >> s2;) {
     std::int64_t expected = -1;
@@ -48,5 +47,5 @@ TEST(LocalAlignBiopython, BestScoresAgreeOnRandomPairs) {
     EXPECT_EQ(WithoutGaps(a), s1.substr(span.Start1 - 1, span.End1 - span.Start1 + 1));
     EXPECT_EQ(WithoutGaps(b), s2.substr(span.Start2 - 1, span.End2 - span.Start2 + 1));
   }
-  EXPECT_EQ(pairs, 1000) << cmd;
+  EXPECT_EQ(pairs, 1000);
 }

@@ -1,0 +1,90 @@
+// import_to_scf [-j N] [-batch] -fofn LIST: imports every chromatogram named in LIST with
+// the viewer's settings (QVs computed, ends trimmed) and writes it as SCF. Each line of
+// LIST holds "input output", as io_lib's convert_trace -fofn reads it, so
+// scripts/import_bench.sh can run both tools over the same list, each in its own process.
+// -j N spreads the files over N threads; -batch writes all outputs through one
+// TFileBatch (one sync for the files replaced) instead of one file at a time.
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "kestro/file_batch.h"
+#include "kestro/ram_log.h"
+#include "sanger/vyre_import.h"
+
+namespace {
+
+using TJob = std::pair<std::string, std::string>;
+
+bool ReadList(const char* path, std::vector<TJob>& jobs) {
+  std::ifstream in(path);
+  if (!in) return false;
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    TJob j;
+    if (words >> j.first >> j.second) jobs.push_back(std::move(j));
+  }
+  return true;
+}
+
+// Converts jobs taken in turn from next; false when any failed.
+bool Work(const std::vector<TJob>& jobs, std::atomic<size_t>& next, TFileBatch* batch) {
+  TRamLog log;
+  TVyreImport sample(&log, ViewerImportProfile());
+  bool ok = true;
+  for (size_t k = next++; k < jobs.size(); k = next++) {
+    const TJob& j = jobs[k];
+    try {
+      if (!sample.ImportChromatogram(j.first) ||
+          !(batch ? sample.ExportToSCF(j.second, false, *batch) : sample.ExportToSCF(j.second, false))) {
+        std::fprintf(stderr, "import_to_scf: %s: not converted\n", j.first.c_str());
+        ok = false;
+      }
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "import_to_scf: %s: %s\n", j.first.c_str(), e.what());
+      ok = false;
+    }
+  }
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int threads = 1;
+  bool useBatch = false;
+  const char* list = nullptr;
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "-j") && i + 1 < argc) threads = std::atoi(argv[++i]);
+    else if (!std::strcmp(argv[i], "-batch")) useBatch = true;
+    else if (!std::strcmp(argv[i], "-fofn") && i + 1 < argc) list = argv[++i];
+    else list = nullptr, i = argc;
+  }
+  std::vector<TJob> jobs;
+  if (!list || threads < 1 || !ReadList(list, jobs)) {
+    std::fprintf(stderr, "usage: import_to_scf [-j N] [-batch] -fofn LIST\n");
+    return 2;
+  }
+  TFileBatch batch;
+  std::atomic<size_t> next{0};
+  std::atomic<bool> ok{true};
+  std::vector<std::thread> pool;
+  for (int t = 1; t < threads; ++t)
+    pool.emplace_back([&] { if (!Work(jobs, next, useBatch ? &batch : nullptr)) ok = false; });
+  if (!Work(jobs, next, useBatch ? &batch : nullptr)) ok = false;
+  for (std::thread& t : pool) t.join();
+  if (useBatch) {
+    std::vector<std::string> errors;
+    if (!batch.Commit(&errors)) ok = false;
+    for (const std::string& e : errors) std::fprintf(stderr, "import_to_scf: %s\n", e.c_str());
+  }
+  return ok ? 0 : 1;
+}
