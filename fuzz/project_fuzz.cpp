@@ -7,9 +7,12 @@
 #include <string>
 
 #include "assembler/asm_job_persist.h"
+#include "assembler/console_program.h"
 #include "assembler/project_file_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const bool console = (SelectConsoleProgram(), true);
+  (void)console;
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   TAsmJobPersist job;
   if (!job.LoadFromData("fuzz.TolvoProj", bytes) && job.Count() != 0) __builtin_trap();
