@@ -1,8 +1,29 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds everything and runs the main job.
+# run.sh [OUT_DIR]: sets up the machine, builds everything, simulates reads of a public
+# reference (the 9,609-base plasmid NC_005816 of Debian's python-biopython-doc; 130 reads,
+# about 10x) and assembles them with TolvoConsole; prints where the contig and the log are.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 bash scripts/setup.sh
 bash scripts/build.sh build
-echo "Built the libraries and their tests in build/. The console assembler is not built yet, so there is no main job to run."
+out="${1:-$root/build/main-job}"
+rm -rf "$out"
+mkdir -p "$out"
+gzip -dc /usr/share/doc/python-biopython-doc/Tests/GenBank/NC_005816.fna.gz >"$out/NC_005816.fasta"
+build/src/readsim/read_simulator --reference "$out/NC_005816.fasta" --out "$out/reads" --reads 130 --seed 1
+mkdir -p "$out/contig"
+set +e
+build/src/console/TolvoConsole --InputFolder="$out/reads/scf" --OutputFolder="$out/contig"
+code=$?
+set -e
+echo
+echo "TolvoConsole exit code: $code"
+echo "Reads (SCF traces):    $out/reads/scf"
+echo "Contig:                $out/contig/Contig.FASTA"
+echo "Assembly log:          $out/contig/AssemblyLog.txt"
+if [ -f "$out/contig/Contig.FASTA" ]; then
+  echo "Identity to the reference (Biopython PairwiseAligner):"
+  /usr/bin/python3 scripts/contig_identity.py "$out/reads/reference.fasta" "$out/contig/Contig.FASTA"
+fi
+exit "$code"

@@ -12,6 +12,7 @@ PACKAGES=(
   gzip locales python3-gi time
   qt6-base-dev libgl-dev
   imagemagick
+  mira-assembler
 )
 
 missing=()

@@ -1,0 +1,133 @@
+// The contig line built column by column, and gaps moved to the end of homopolymer runs.
+#include <memory>
+
+#include "assembler/asm_job.h"
+#include "kestro/path_utils.h"
+
+namespace {
+
+bool IsAssemblyLetter(char b) {
+  switch (b & ~0x20) {
+    case 'A': case 'B': case 'C': case 'D': case 'G': case 'H': case 'K': case 'M':
+    case 'N': case 'R': case 'S': case 'T': case 'V': case 'W': case 'Y':
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string NameWithoutFolderAndExt(const std::string& path) {
+  std::string name = FileNameOfStoredPath(path);
+  const auto dot = name.rfind('.');
+  return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+}  // namespace
+
+void TAsmJob::BuildContigLine() {
+  RemoveContig();
+  auto contig = std::make_unique<TVyreObjEx>();
+  ApplyJobColors(*contig);
+  contig->IsContig = true;
+  contig->AsmOffset = 0;
+  const int cells = CellCount();
+  const std::string name = ContigFullName();
+  contig->BuildFromScratch(std::string(static_cast<std::size_t>(cells), '.'), name, NameWithoutFolderAndExt(name));
+  AddLine(std::move(contig));
+  ConsensFrom(0, cells - 1);
+}
+
+void TAsmJob::ConsensColumn(int c) {
+  Consensor.Clear();
+  RCell5 result{};
+  TVyreObjEx& contig = *getVyr(ContigLine());
+  if (RefExists() && CellGrayEx(c, 0)) {
+    result.Base = '.';  // outside the reference no consensus is made
+  } else {
+    for (int line = FirstInputLine(); line < InputLines(); ++line) {
+      if (CellGrayEx(c, line)) continue;
+      RCell5 cell = Cell(c, line);
+      if (!getVyr(line)->QVExist()) {
+        if (AlignmentMode == alAssembly)
+          cell.QV = static_cast<std::uint8_t>(TrusFastaFiles ? (IsAssemblyLetter(cell.Base) ? FQVTreshold : 90)
+                                                             : FQVTreshold - 1);
+        else if (cell.Base != '-')
+          cell.QV = 90;
+      }
+      Consensor.AddBase(cell);
+    }
+    Consensor.Column = c;
+    Consensor.Consens(result);
+  }
+  if (c < contig.NoOfBases())
+    CellSet(c, ContigLine(), result);
+  else
+    contig.AppendCellAtEnd(result);
+}
+
+void TAsmJob::ConsensFrom(int FromCol, int ToCol) {
+  for (int c = ToCol; c >= FromCol; --c) ConsensColumn(c);
+  if (FromCol < CellCount()) RestoreEdits(FromCol);
+  TVyreObjEx& contig = *getVyr(ContigLine());
+  contig.DetectVectors();
+  MarkReferenceMismatches(FromCol, ToCol);
+  TotalMismatches = contig.Mismatches();
+  if (OnAfterConsens) OnAfterConsens(*this);
+  RemoveEmptyContigTail();
+}
+
+void TAsmJob::ConsensPostEdit(int Col) {
+  ConsensColumn(Col);
+  TVyreObjEx& contig = *getVyr(ContigLine());
+  contig.DetectVectors();
+  MarkReferenceMismatch(Col);
+  TotalMismatches = contig.Mismatches();
+  if (OnAfterConsens) OnAfterConsens(*this);
+}
+
+// One base kind besides gaps among the input lines that cover the column.
+bool TAsmJob::SingleBaseColumn(int c) {
+  Consensor.Clear();
+  bool any = false;
+  for (int line = FirstInputLine(); line < InputLines(); ++line) {
+    if (CellGrayEx(c, line)) continue;
+    Consensor.AddBase(Cell(c, line));
+    any = true;
+  }
+  if (!any) return false;
+  Consensor.CountColumn();
+  return Consensor.TotalDifBases() == 1;
+}
+
+void TAsmJob::FixHomopolymerGaps() {
+  Consensor.QvThreshold = FQVTreshold;
+  const int cells = CellCount();
+  int c = 0;
+  while (c < cells) {
+    if (!(ColumnHasGap(c) && SingleBaseColumn(c))) {
+      ++c;
+      continue;
+    }
+    const char base = Consensor.GlobalBase();
+    int end = c;
+    while (end + 1 < cells && SingleBaseColumn(end + 1) && Consensor.GlobalBase() == base) ++end;
+    if (end > c) ShiftGapToRunEnd(c, end);
+    if (end + 1 >= cells) break;  // the run reached the last column
+    c = end + 1;                  // the column that ended the run may start the next one
+  }
+}
+
+// A line whose gap stands at the run's start loses it, and a gap goes in after its base
+// at column end - 1, so its run bases move one column left and the gap to column end.
+// A read that stops inside the run gets no gap: there is nothing of it past the run to
+// keep in step, and inserting there would write past its last base.
+void TAsmJob::ShiftGapToRunEnd(int start, int end) {
+  for (int line = FirstInputLine(); line < InputLines(); ++line) {
+    if (!CellHasBase(start, line) || getBase(start, line) != '-') continue;
+    TVyreObjEx& s = *getVyr(line);
+    s.RemoveBase(Cell2VyrBasePos(start, s));
+    const int after = Cell2VyrBasePos(end - 1, s);
+    if (after >= 1 && after < s.NoOfBases()) s.InsertBase('-', 1, after + 1);
+    else if (after == s.NoOfBases()) s.AppendBaseAtEnd2('-', 1);
+  }
+}

@@ -1,0 +1,143 @@
+// The assembly driver in one process: overlapping pieces of a real plasmid assemble back
+// into it, reads without partners are reported, an abort leaves no contig, gaps move to
+// the end of homopolymer runs, and the editor's operations keep the contig in step.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "assembler/asm_job.h"
+#include "test_data.h"
+
+namespace {
+
+const std::string& Plasmid() {
+  static const std::string seq = [] {
+    std::istringstream in(testdata::ReadAll(testdata::RealFile(testdata::kBioDoc + "/GenBank/NC_005816.fna.gz")));
+    std::string line, s;
+    while (std::getline(in, line))
+      if (!line.empty() && line[0] != '>') s += line;
+    return s;
+  }();
+  return seq;
+}
+
+std::string Rc(const std::string& s) {
+  std::string r(s.rbegin(), s.rend());
+  for (char& c : r) c = c == 'A' ? 'T' : c == 'T' ? 'A' : c == 'C' ? 'G' : c == 'G' ? 'C' : c;
+  return r;
+}
+
+std::unique_ptr<TVyreObjEx> Read(const std::string& bases, const std::string& name, int offset = 0) {
+  auto s = std::make_unique<TVyreObjEx>();
+  s->BuildFromScratch(bases, "/reads/" + name + ".fasta", ">" + name);
+  s->AsmOffset = offset;
+  return s;
+}
+
+// A job of pieces of the plasmid: `count` reads of `len` bases, `step` apart, every
+// other one reverse-complemented.
+void AddPieces(TAsmJob& job, int count, int len, int step) {
+  for (int k = 0; k < count; ++k) {
+    const std::string piece = Plasmid().substr(static_cast<std::size_t>(k * step), static_cast<std::size_t>(len));
+    job.AddLine(Read(k % 2 ? Rc(piece) : piece, "r" + std::to_string(k)));
+  }
+  job.InitialFiles = count;
+}
+
+std::string ContigText(const TAsmJob& job) {
+  return job.ContigExists() ? job.Contig()->Bases() : std::string();
+}
+
+bool LogHas(const TAsmJob& job, const std::string& text) { return job.Log.Text().find(text) != std::string::npos; }
+
+}  // namespace
+
+TEST(AsmJobDriver, OverlappingPiecesAssembleIntoTheirSource) {
+  for (int threads : {1, 4}) {
+    TAsmJob job;
+    job.Threads = threads;
+    AddPieces(job, 8, 400, 200);
+    ASSERT_TRUE(job.StartAssembly(false)) << job.Log.Text();
+    EXPECT_EQ(job.LastFailure, TAsmFailure::None);
+    const std::string contig = ContigText(job);
+    const std::string source = Plasmid().substr(0, 7 * 200 + 400);
+    EXPECT_TRUE(contig == source || contig == Rc(source)) << contig;
+    EXPECT_TRUE(LogHas(job, " All samples assembled."));
+    EXPECT_EQ(job.InputLines(), 8);
+  }
+}
+
+TEST(AsmJobDriver, ReadsWithoutNeighboursAreReportedAndTooFewLinesAbandonTheJob) {
+  TAsmJob job;
+  job.AddLine(Read(Plasmid().substr(0, 300), "left"));
+  job.AddLine(Read(Plasmid().substr(5000, 300), "far"));
+  EXPECT_FALSE(job.StartAssembly(false));
+  EXPECT_EQ(job.LastFailure, TAsmFailure::TooFewLines);
+  EXPECT_TRUE(LogHas(job, "    Sample 'far' cannot be assembled because it has no neighbors."));
+  EXPECT_TRUE(LogHas(job, "              TASK ABORTED         "));
+  EXPECT_EQ(job.SmplUnAssem.Count(), 2);
+  EXPECT_FALSE(job.ContigExists());
+}
+
+TEST(AsmJobDriver, AbortLeavesNoContigAndSaysWhy) {
+  TAsmJob job;
+  AddPieces(job, 4, 400, 200);
+  std::atomic<bool> abort{true};
+  job.AbortFlag = &abort;
+  EXPECT_FALSE(job.StartAssembly(false));
+  EXPECT_EQ(job.LastFailure, TAsmFailure::Aborted);
+  EXPECT_TRUE(LogHas(job, "Task aborted"));
+  EXPECT_FALSE(job.ContigExists());
+}
+
+// Columns 1..4 hold a run of A. Line 0 has its gap at the run's start; line 2 stops
+// inside the run. The gap moves to the run's last column, and the short line loses its
+// gap without anything written past its end.
+TEST(AsmJobDriver, GapsMoveToTheEndOfHomopolymerRuns) {
+  TAsmJob job;
+  job.AddLine(Read("C-AAAG", "gap"));
+  job.AddLine(Read("CAAAAG", "full"));
+  job.AddLine(Read("C-AA", "short"));
+  job.FixHomopolymerGaps();
+  EXPECT_EQ(job.Vyr(0)->Bases(), "CAAA-G");
+  EXPECT_EQ(job.Vyr(1)->Bases(), "CAAAAG");
+  EXPECT_EQ(job.Vyr(2)->Bases(), "CAA");
+}
+
+TEST(AsmJobDriver, RunOfOneColumnAndRunAtTheLastColumnAreLeftAlone) {
+  TAsmJob job;
+  job.AddLine(Read("C-G", "a"));
+  job.AddLine(Read("CAG", "b"));
+  job.FixHomopolymerGaps();
+  EXPECT_EQ(job.Vyr(0)->Bases(), "C-G");
+  TAsmJob tail;
+  tail.AddLine(Read("CA-", "a"));
+  tail.AddLine(Read("CAA", "b"));
+  tail.FixHomopolymerGaps();
+  EXPECT_EQ(tail.Vyr(0)->Bases(), "CA-");
+}
+
+TEST(AsmJobDriver, EditorOperationsKeepTheContigInStep) {
+  TAsmJob job;
+  AddPieces(job, 5, 400, 200);
+  ASSERT_TRUE(job.StartAssembly(false)) << job.Log.Text();
+  const std::string before = ContigText(job);
+
+  // Removing a middle read leaves every column covered: the contig stays the same.
+  job.RemoveSample(job.Vyr(2));
+  EXPECT_EQ(job.InputLines(), 4);
+  EXPECT_EQ(ContigText(job), before);
+  EXPECT_TRUE(LogHas(job, " was manually removed from contig."));
+
+  // Deleting the first line's first bases shortens it; the contig is recomputed.
+  const int firstLen = job.Vyr(0)->NoOfBases();
+  job.DeleteBases(job.Vyr(0)->AsmOffset, job.Vyr(0)->AsmOffset + 4, false, 0);
+  EXPECT_EQ(job.Vyr(0)->NoOfBases(), firstLen - 5);
+
+  // The whole job assembles again from its lines.
+  EXPECT_TRUE(job.IntegrateNewSample()) << job.Log.Text();
+  EXPECT_TRUE(job.ContigExists());
+}
