@@ -4,9 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 
+#include "log_stamps.h"
 #include "run_program.h"
 #include "test_data.h"
 
@@ -152,10 +152,11 @@ TEST(ConsoleGolden, AssemblyLogOfTwoReads) {
   const std::string raw = log;
   for (std::size_t at; (at = log.find(dir.string() + "/")) != std::string::npos;)
     log.replace(at, dir.string().size() + 1, "<folder>/");
-  log = std::regex_replace(log, std::regex(R"(\d+/\d+/\d+ \d+:\d+:\d+|Time: [0-9.]+ sec\.)"), "#");
+  log = testlog::WithoutTimes(log);
   EXPECT_EQ(log, testdata::ReadAll(std::string(TEST_SOURCE_DIR) + "/console/golden/two_reads_assembly_log.txt"));
 
   std::string printed = raw.substr(raw.find("\r\n\r\n\r\n") + 6);
-  printed = std::regex_replace(printed, std::regex("\r\n"), "\n") + "\n";
+  for (std::size_t at; (at = printed.find("\r\n")) != std::string::npos;) printed.replace(at, 2, "\n");
+  printed += "\n";
   EXPECT_EQ(r.Out, kBanner + "\n" + printed);
 }

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 #include <sstream>
 #include <string>
 
+#include "log_stamps.h"
 #include "run_program.h"
 #include "test_data.h"
 
@@ -33,12 +33,6 @@ RProgramRun Assemble(const fs::path& in, const fs::path& out, int threads) {
                     {"TOLVO_THREADS=" + std::to_string(threads)});
 }
 
-// The log with the run's start time and its duration blanked, the only lines that differ
-// between two runs of the same job.
-std::string WithoutTimes(std::string log) {
-  static const std::regex stamp(R"(\d+/\d+/\d+ \d+:\d+:\d+|Time: [0-9.]+ sec\.)");
-  return std::regex_replace(log, stamp, "#");
-}
 
 struct RIdentity {
   int contigs = 0;
@@ -103,6 +97,6 @@ TEST(EndToEnd, SameBytesOnEveryRunAndOnAnyNumberOfThreads) {
       continue;
     }
     EXPECT_TRUE(c == contig) << threads << " threads: the contig differs";
-    EXPECT_TRUE(WithoutTimes(l) == WithoutTimes(log)) << threads << " threads: the log differs";
+    EXPECT_TRUE(testlog::WithoutTimes(l) == testlog::WithoutTimes(log)) << threads << " threads: the log differs";
   }
 }
