@@ -57,6 +57,18 @@ inline std::string ReadAll(const std::string& path) {
   return ss.str();
 }
 
+// The bases of the packaged plasmid NC_005816 (9,609 bases), read once.
+inline const std::string& Plasmid() {
+  static const std::string seq = [] {
+    std::istringstream in(ReadAll(RealFile(kBioDoc + "/GenBank/NC_005816.fna.gz")));
+    std::string line, s;
+    while (std::getline(in, line))
+      if (!line.empty() && line[0] != '>') s += line;
+    return s;
+  }();
+  return seq;
+}
+
 // The permission bits of a file (0 when it cannot be read).
 inline unsigned FileMode(const std::filesystem::path& p) {
   struct stat st {};

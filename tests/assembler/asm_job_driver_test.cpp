@@ -13,17 +13,6 @@
 
 namespace {
 
-const std::string& Plasmid() {
-  static const std::string seq = [] {
-    std::istringstream in(testdata::ReadAll(testdata::RealFile(testdata::kBioDoc + "/GenBank/NC_005816.fna.gz")));
-    std::string line, s;
-    while (std::getline(in, line))
-      if (!line.empty() && line[0] != '>') s += line;
-    return s;
-  }();
-  return seq;
-}
-
 std::string Rc(const std::string& s) {
   std::string r(s.rbegin(), s.rend());
   for (char& c : r) c = c == 'A' ? 'T' : c == 'T' ? 'A' : c == 'C' ? 'G' : c == 'G' ? 'C' : c;
@@ -41,7 +30,7 @@ std::unique_ptr<TVyreObjEx> Read(const std::string& bases, const std::string& na
 // other one reverse-complemented.
 void AddPieces(TAsmJob& job, int count, int len, int step) {
   for (int k = 0; k < count; ++k) {
-    const std::string piece = Plasmid().substr(static_cast<std::size_t>(k * step), static_cast<std::size_t>(len));
+    const std::string piece = testdata::Plasmid().substr(static_cast<std::size_t>(k * step), static_cast<std::size_t>(len));
     job.AddLine(Read(k % 2 ? Rc(piece) : piece, "r" + std::to_string(k)));
   }
   job.InitialFiles = count;
@@ -63,7 +52,7 @@ TEST(AsmJobDriver, OverlappingPiecesAssembleIntoTheirSource) {
     ASSERT_TRUE(job.StartAssembly(false)) << job.Log.Text();
     EXPECT_EQ(job.LastFailure, TAsmFailure::None);
     const std::string contig = ContigText(job);
-    const std::string source = Plasmid().substr(0, 7 * 200 + 400);
+    const std::string source = testdata::Plasmid().substr(0, 7 * 200 + 400);
     EXPECT_TRUE(contig == source || contig == Rc(source)) << contig;
     EXPECT_TRUE(LogHas(job, " All samples assembled."));
     EXPECT_EQ(job.InputLines(), 8);
@@ -72,8 +61,8 @@ TEST(AsmJobDriver, OverlappingPiecesAssembleIntoTheirSource) {
 
 TEST(AsmJobDriver, ReadsWithoutNeighboursAreReportedAndTooFewLinesAbandonTheJob) {
   TAsmJob job;
-  job.AddLine(Read(Plasmid().substr(0, 300), "left"));
-  job.AddLine(Read(Plasmid().substr(5000, 300), "far"));
+  job.AddLine(Read(testdata::Plasmid().substr(0, 300), "left"));
+  job.AddLine(Read(testdata::Plasmid().substr(5000, 300), "far"));
   EXPECT_FALSE(job.StartAssembly(false));
   EXPECT_EQ(job.LastFailure, TAsmFailure::TooFewLines);
   EXPECT_TRUE(LogHas(job, "    Sample 'far' cannot be assembled because it has no neighbors."));

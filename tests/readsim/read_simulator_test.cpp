@@ -14,18 +14,6 @@
 
 namespace {
 
-// The packaged plasmid (9,609 bases) the simulations start from.
-const std::string& Plasmid() {
-  static const std::string seq = [] {
-    std::istringstream in(testdata::ReadAll(testdata::RealFile(testdata::kBioDoc + "/GenBank/NC_005816.fna.gz")));
-    std::string line, s;
-    while (std::getline(in, line))
-      if (!line.empty() && line[0] != '>') s += line;
-    return s;
-  }();
-  return seq;
-}
-
 double MeanQv(const RSimRead& r, std::size_t from, std::size_t to) {
   double sum = 0;
   for (std::size_t i = from; i < to; ++i) sum += r.Called[i].QV;
@@ -37,9 +25,9 @@ double MeanQv(const RSimRead& r, std::size_t from, std::size_t to) {
 TEST(ReadSimulator, SameSeedSameReadsOtherSeedOtherReads) {
   RSimParams p;
   p.Reads = 12;
-  const auto a = SimulateReads(Plasmid(), p), b = SimulateReads(Plasmid(), p);
+  const auto a = SimulateReads(testdata::Plasmid(), p), b = SimulateReads(testdata::Plasmid(), p);
   p.Seed = 2;
-  const auto c = SimulateReads(Plasmid(), p);
+  const auto c = SimulateReads(testdata::Plasmid(), p);
   ASSERT_EQ(a.size(), 12u);
   for (std::size_t i = 0; i < a.size(); ++i) {
     EXPECT_EQ(a[i].Bases(), b[i].Bases());
@@ -56,7 +44,7 @@ TEST(ReadSimulator, ErrorFreeReadsAreTheReferenceOnBothStrands) {
   p.ErrorScale = 0;
   p.FailedFraction = 0.1;
   int forward = 0, reverse = 0, failed = 0;
-  for (const RSimRead& r : SimulateReads(Plasmid(), p)) {
+  for (const RSimRead& r : SimulateReads(testdata::Plasmid(), p)) {
     EXPECT_GE(r.Called.size(), 500u);
     EXPECT_LE(r.Called.size(), 1000u);
     if (r.Failed) {
@@ -64,7 +52,7 @@ TEST(ReadSimulator, ErrorFreeReadsAreTheReferenceOnBothStrands) {
       EXPECT_LE(MeanQv(r, 0, r.Called.size()), 12);
       continue;
     }
-    const std::string stretch = Plasmid().substr(r.Start, r.End - r.Start);
+    const std::string stretch = testdata::Plasmid().substr(r.Start, r.End - r.Start);
     EXPECT_EQ(r.Bases(), r.Reverse ? ReverseComplement(stretch) : stretch) << r.Name;
     ++(r.Reverse ? reverse : forward);
   }
@@ -84,7 +72,7 @@ TEST(ReadSimulator, QualityIsPoorAtTheStartGoodInTheMiddleAndFallsAtTheEnd) {
   p.FailedFraction = 0;
   p.MinLen = p.MaxLen = 800;
   int errors = 0;
-  for (const RSimRead& r : SimulateReads(Plasmid(), p)) {
+  for (const RSimRead& r : SimulateReads(testdata::Plasmid(), p)) {
     EXPECT_LT(MeanQv(r, 0, 10), 12) << r.Name;
     EXPECT_GT(MeanQv(r, 200, 500), 24) << r.Name;
     EXPECT_LT(MeanQv(r, 780, 800), 18) << r.Name;
@@ -101,9 +89,9 @@ TEST(ReadSimulator, ScfFilesReadBackByIoLibAndTrimmedByOurImporter) {
   RSimParams p;
   p.Reads = 3;
   p.FailedFraction = 0;
-  const auto reads = SimulateReads(Plasmid(), p);
+  const auto reads = SimulateReads(testdata::Plasmid(), p);
   const auto dir = testdata::ScratchDir("readsim_scf");
-  WriteSimulation(dir.string(), Plasmid(), reads, p.Seed);
+  WriteSimulation(dir.string(), testdata::Plasmid(), reads, p.Seed);
   for (const RSimRead& r : reads) {
     const std::string path = (dir / "scf" / (r.Name + ".scf")).string();
     std::istringstream dump(testdata::RunCommand("scf_dump '" + path + "'"));
