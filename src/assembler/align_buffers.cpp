@@ -20,11 +20,21 @@ bool PrepareAlignBuffers(TAlignBuffers& Buf, std::uint64_t Rows, std::uint64_t C
   Needed = AlignBytesNeeded(Rows, Cols);
   if (Needed > AlignMemory().LimitBytes || Needed > SIZE_MAX / 2) return false;
   try {
-    Buf.Dir.resize(static_cast<size_t>((Rows + 1) * (Cols + 1)));
     for (int k = 0; k < 4; ++k) {
       if (Wide) Buf.Row64[k].resize(static_cast<size_t>(Cols + 1 + kRowPad));
       else Buf.Row32[k].resize(static_cast<size_t>(Cols + 1 + kRowPad));
     }
+  } catch (const std::bad_alloc&) {
+    TrimAlignBuffers(Buf);
+    return false;
+  }
+  return true;
+}
+
+bool SizeDirections(TAlignBuffers& Buf, std::uint64_t Cells) {
+  if (Cells > SIZE_MAX / 2) return false;
+  try {
+    Buf.Dir.resize(static_cast<size_t>(Cells));
   } catch (const std::bad_alloc&) {
     TrimAlignBuffers(Buf);
     return false;

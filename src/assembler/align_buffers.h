@@ -25,10 +25,15 @@ TAlignBuffers& ThreadAlignBuffers();
 // that could leave 32 bits; for tests that hold both forms to the same results.
 extern bool AlignForceWideScores;
 
-// Sizes the buffers for Rows x Cols cells; false when that is over the memory limit or the
-// allocation failed. Needed receives the bytes asked for, for the error line.
+// Checks an alignment of Rows x Cols cells against the memory limit and sizes the score
+// rows for Cols; false when over the limit or the allocation failed. Needed receives the
+// bytes a full direction matrix takes, for the error line.
 bool PrepareAlignBuffers(TAlignBuffers& Buf, std::uint64_t Rows, std::uint64_t Cols, bool Wide,
                          std::uint64_t& Needed);
+
+// Sizes the direction matrix for Cells cells (a full matrix, or the window an alignment's
+// end points need); false when the allocation failed.
+bool SizeDirections(TAlignBuffers& Buf, std::uint64_t Cells);
 
 // Gives back a matrix that was unusually large, so one huge call does not pin it.
 void TrimAlignBuffers(TAlignBuffers& Buf);

@@ -93,6 +93,39 @@ std::int32_t FillRow32(const unsigned char* a, unsigned char bj, int m, std::int
   return top;
 }
 
+// The score of row j alone, for the pass that only finds the best cell: the same values as
+// FillRow32 without the direction codes.
+ALIGN_KERNEL_CLONES
+std::int32_t ScoreRow32(const unsigned char* a, unsigned char bj, int m, std::int32_t match,
+                        std::int32_t mismatch, std::int32_t gap, const std::int32_t* prev,
+                        std::int32_t* cur, std::int32_t* floored) {
+  for (int i = 1; i <= m; ++i) {
+    const std::int32_t d = prev[i - 1] + (a[i - 1] == bj ? match : mismatch);
+    const std::int32_t u = prev[i] + gap;
+    const std::int32_t e = u > d ? u : d;
+    floored[i] = e > 0 ? e : 0;
+  }
+  floored[0] = 0;
+  PrefixMaxScan(floored, cur, m, gap);
+  std::int32_t top = 0;
+  for (int i = 1; i <= m; ++i) top = cur[i] > top ? cur[i] : top;
+  return top;
+}
+
+template <class S>
+S ScoreRow(const unsigned char* a, unsigned char bj, int m, S match, S mismatch, S gap,
+           const S* prev, S* cur) {
+  S top = 0;
+  for (int i = 1; i <= m; ++i) {
+    const S d = prev[i - 1] + (a[i - 1] == bj ? match : mismatch);
+    const S u = prev[i] + gap, l = cur[i - 1] + gap;
+    const S h = std::max({d, u, l, S(0)});
+    cur[i] = h;
+    top = h > top ? h : top;
+  }
+  return top;
+}
+
 // Last i in 1..m with v[i] == x (there is one).
 template <class S>
 int LastIndexOf(const S* v, int m, S x) {
@@ -105,6 +138,48 @@ int LastIndexOf(const S* v, int m, S x) {
   for (int i = t - 1; i >= 1; --i)
     if (v[i] == x) return i;
   return 0;
+}
+
+// The last best cell in scan order, from the scores alone.
+template <class S>
+void FindBestCell(const std::string& A, const std::string& B, const REngScor& Scor,
+                  TAlignBuffers& buf, int& EndA, int& EndB) {
+  const int m = static_cast<int>(A.size()), n = static_cast<int>(B.size());
+  const unsigned char* a = reinterpret_cast<const unsigned char*>(A.data());
+  const unsigned char* b = reinterpret_cast<const unsigned char*>(B.data());
+  std::vector<S>* rows = buf.template Rows<S>();
+  S* prev = rows[0].data();
+  S* cur = rows[1].data();
+  S* floored = rows[2].data();
+  const size_t width = static_cast<size_t>(m) + 1 + kPad;
+  std::fill_n(prev, width, S(0));
+  std::fill_n(cur, width, S(0));
+  std::fill_n(floored, width, S(0));
+  S top = 0;
+  EndA = m;
+  EndB = n;
+  for (int j = 1; j <= n; ++j) {
+    S rowTop;
+    if constexpr (sizeof(S) == 4)
+      rowTop = ScoreRow32(a, b[j - 1], m, Scor.Match, Scor.NonMatch, Scor.GapOpen, prev, cur, floored);
+    else
+      rowTop = ScoreRow<S>(a, b[j - 1], m, Scor.Match, Scor.NonMatch, Scor.GapOpen, prev, cur);
+    if (rowTop >= top) {
+      top = rowTop;
+      EndB = j;
+      EndA = LastIndexOf(cur, m, rowTop);
+    }
+    std::swap(prev, cur);
+  }
+}
+
+// A cell's best path, ending j rows down, spans fewer than this many columns: its score is
+// positive, and each gap costs more than a diagonal step can gain back. 0 when the scores
+// give no such bound.
+std::int64_t ColumnSpan(const REngScor& s, std::int64_t j) {
+  const std::int64_t gain = std::max(s.Match, s.NonMatch), gap = -static_cast<std::int64_t>(s.GapOpen);
+  if (gain <= 0 || gap <= 0) return 0;
+  return std::min<std::int64_t>(j + j * gain / gap + 2, std::int64_t{1} << 32);
 }
 
 // Fills the matrix, then follows the directions back from the last best cell.
@@ -159,6 +234,36 @@ void Align(std::string& A, std::string& B, int& StartA, int& StartB, int& EndA, 
   B.assign(outB.rbegin(), outB.rend());
 }
 
+// A long A against a short B (a read against a pre-contig): a pass over the scores alone
+// finds the end cell, then the directions are filled only for the columns its path and
+// every neighbour that path reads can reach. Cells there score as in the whole matrix, for
+// no best path into them starts further left, so segments, positions and tie choices are
+// the same as the whole matrix gives.
+template <class S>
+bool AlignAny(std::string& A, std::string& B, int& StartA, int& StartB, int& EndA, int& EndB,
+              const REngScor& Scor, TAlignBuffers& buf) {
+  const int m = static_cast<int>(A.size()), n = static_cast<int>(B.size());
+  const std::int64_t span = ColumnSpan(Scor, n);
+  if (span == 0 || 4 * span + 8 > m) {
+    if (!SizeDirections(buf, (static_cast<std::uint64_t>(n) + 1) * (static_cast<std::uint64_t>(m) + 1)))
+      return false;
+    Align<S>(A, B, StartA, StartB, EndA, EndB, Scor, buf);
+    return true;
+  }
+  int endA = m, endB = n;
+  FindBestCell<S>(A, B, Scor, buf, endA, endB);
+  const int from = static_cast<int>(std::max<std::int64_t>(0, endA - 2 * ColumnSpan(Scor, endB) - 4));
+  std::string subA = A.substr(static_cast<size_t>(from), static_cast<size_t>(endA - from));
+  std::string subB = B.substr(0, static_cast<size_t>(endB));
+  if (!SizeDirections(buf, (static_cast<std::uint64_t>(endB) + 1) * (subA.size() + 1))) return false;
+  Align<S>(subA, subB, StartA, StartB, EndA, EndB, Scor, buf);
+  StartA += from;
+  EndA += from;
+  A = std::move(subA);
+  B = std::move(subB);
+  return true;
+}
+
 // Whether every score of an m x n matrix, and every sum the row passes form, stays well
 // inside 32 bits.
 bool Fits32(const REngScor& s, int m, int n) {
@@ -183,8 +288,11 @@ bool LocalAlign(std::string& A, std::string& B, int& StartA, int& StartB, int& E
     SetNoAlignment(A, B, StartA, StartB, EndA, EndB);
     return false;
   }
-  if (narrow) Align<std::int32_t>(A, B, StartA, StartB, EndA, EndB, Scor, buf);
-  else Align<std::int64_t>(A, B, StartA, StartB, EndA, EndB, Scor, buf);
+  const bool ok = narrow ? AlignAny<std::int32_t>(A, B, StartA, StartB, EndA, EndB, Scor, buf)
+                         : AlignAny<std::int64_t>(A, B, StartA, StartB, EndA, EndB, Scor, buf);
   TrimAlignBuffers(buf);
-  return true;
+  if (ok) return true;
+  ReportAlignMemoryFailure(1, needed);
+  SetNoAlignment(A, B, StartA, StartB, EndA, EndB);
+  return false;
 }

@@ -2,6 +2,9 @@
 // local alignment's rows (diagonal and up first, then the rare left steps) but without a floor.
 #include <algorithm>
 #include <cstdint>
+#include <limits>
+#include <new>
+#include <vector>
 
 #include "assembler/align_buffers.h"
 #include "assembler/align_memory.h"
@@ -73,27 +76,46 @@ void FillRow32(const unsigned char* q, unsigned char pi, int n, const std::int32
   }
 }
 
+// The values of row i alone, for the pass that only finds the end row.
+ALIGN_KERNEL_CLONES
+void ScoreRow32(const unsigned char* q, unsigned char pi, int n, const std::int32_t* prev,
+                std::int32_t* cur, std::int32_t* best) {
+  for (int k = 1; k <= n; ++k) {
+    const std::int32_t d = prev[k - 1] + (q[k - 1] == pi ? 1 : -1);
+    const std::int32_t u = prev[k] - 2;
+    best[k] = u > d ? u : d;
+  }
+  best[0] = 0;
+  PrefixMaxScan(best, cur, n, -2);
+}
+
 template <class S>
-int Place(const std::string& P, std::string& Q, TAlignBuffers& buf) {
-  const int m = static_cast<int>(P.size()), n = static_cast<int>(Q.size());
+void ScoreRow(const unsigned char* q, unsigned char pi, int n, const S* prev, S* cur) {
+  cur[0] = 0;
+  for (int k = 1; k <= n; ++k) {
+    const S d = prev[k - 1] + (q[k - 1] == pi ? 1 : -1);
+    cur[k] = std::max({d, S(prev[k] - 2), S(cur[k - 1] - 2)});
+  }
+}
+
+struct TRowSpan {
+  int From = 0;  // the row whose values the fill starts from
+  int To = 0;    // the last row filled
+};
+
+// Fills rows From+1..To, row From's values given in prev; the codes of row r go to
+// Dir row r - From. The first row where Q's last column scores best is kept in endRow
+// (row 0 counts with its 0 when From is 0).
+template <class S>
+void FillRows(const unsigned char* p, const unsigned char* q, int n, TRowSpan rows, S* prev,
+              TAlignBuffers& buf, S& top, int& endRow) {
   const size_t stride = static_cast<size_t>(n) + 1;
-  // p[i - 1] and q[k - 1] are the 1-based positions i and k
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(P.data());
-  const unsigned char* q = reinterpret_cast<const unsigned char*>(Q.data());
-  std::vector<S>* rows = buf.template Rows<S>();
-  S* prev = rows[0].data();
-  S* cur = rows[1].data();
-  S* best = rows[2].data();
-  // Row 0: a leading part of Q costs nothing.
-  std::fill_n(prev, stride + kRowPad, S(0));
+  S* cur = buf.template Rows<S>()[1].data();
+  S* best = buf.template Rows<S>()[2].data();
   std::fill_n(cur, stride + kRowPad, S(0));
   std::fill_n(best, stride + kRowPad, S(0));
-  std::fill_n(buf.Dir.data(), stride, kLeft);
-  S top = -10000;
-  int endRow = 0;
-  if (prev[n] > top) top = prev[n];
-  for (int i = 1; i <= m; ++i) {
-    std::uint8_t* dir = buf.Dir.data() + static_cast<size_t>(i) * stride;
+  for (int i = rows.From + 1; i <= rows.To; ++i) {
+    std::uint8_t* dir = buf.Dir.data() + static_cast<size_t>(i - rows.From) * stride;
     if constexpr (sizeof(S) == 4) FillRow32(q, p[i - 1], n, prev, cur, best, dir);
     else FillRow<S>(q, p[i - 1], n, prev, cur, best, dir);
     if (cur[n] > top) {
@@ -102,10 +124,18 @@ int Place(const std::string& P, std::string& Q, TAlignBuffers& buf) {
     }
     std::swap(prev, cur);
   }
+}
+
+// Follows the codes back from (endRow, n); the result is the row before Q's first
+// character, or -1 when the path would leave the rows filled.
+int Backtrace(std::string& Q, const TAlignBuffers& buf, TRowSpan rows, int endRow) {
+  const int n = static_cast<int>(Q.size());
+  const size_t stride = static_cast<size_t>(n) + 1;
   std::string out;
   int i = endRow, k = n;
   while (k >= 1) {
-    switch (buf.Dir[static_cast<size_t>(i) * stride + k]) {
+    if (i == rows.From && rows.From > 0) return -1;
+    switch (buf.Dir[static_cast<size_t>(i - rows.From) * stride + k]) {
       case kUp: out += '^'; --i; break;
       case kDiag: out += Q[--k]; --i; break;
       default: out += Q[--k]; break;
@@ -113,6 +143,85 @@ int Place(const std::string& P, std::string& Q, TAlignBuffers& buf) {
   }
   Q.assign(out.rbegin(), out.rend());
   return i;
+}
+
+// Every row with all codes; row 0 lets a leading part of Q cost nothing.
+template <class S>
+int PlaceWhole(const std::string& P, std::string& Q, TAlignBuffers& buf) {
+  const int m = static_cast<int>(P.size()), n = static_cast<int>(Q.size());
+  const size_t stride = static_cast<size_t>(n) + 1;
+  if (!SizeDirections(buf, (static_cast<std::uint64_t>(m) + 1) * stride)) return -2;
+  S* prev = buf.template Rows<S>()[0].data();
+  std::fill_n(prev, stride + kRowPad, S(0));
+  std::fill_n(buf.Dir.data(), stride, kLeft);
+  S top = prev[n];
+  int endRow = 0;
+  const TRowSpan rows{0, m};
+  FillRows<S>(reinterpret_cast<const unsigned char*>(P.data()), reinterpret_cast<const unsigned char*>(Q.data()),
+              n, rows, prev, buf, top, endRow);
+  return Backtrace(Q, buf, rows, endRow);
+}
+
+// A short Q in a long P (a read in a pre-contig): a pass over the scores alone finds the
+// end row and keeps every Interval-th row; the codes are then filled from the kept row
+// before the path's reach. A best path to Q's last column scores at least -len(Q) (the
+// plain diagonal does), so it spans at most 2 len(Q) rows, and rows filled from exact
+// values are exact: the result is the one the whole matrix gives.
+template <class S>
+int PlaceLong(const std::string& P, std::string& Q, TAlignBuffers& buf, int Interval) {
+  const int m = static_cast<int>(P.size()), n = static_cast<int>(Q.size());
+  const size_t stride = static_cast<size_t>(n) + 1, width = stride + kRowPad;
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(P.data());
+  const unsigned char* q = reinterpret_cast<const unsigned char*>(Q.data());
+  std::vector<S> kept((static_cast<size_t>(m) / static_cast<size_t>(Interval) + 1) * width, S(0));
+  S* prev = buf.template Rows<S>()[0].data();
+  S* cur = buf.template Rows<S>()[1].data();
+  S* best = buf.template Rows<S>()[2].data();
+  std::fill_n(prev, width, S(0));
+  std::fill_n(cur, width, S(0));
+  std::fill_n(best, width, S(0));
+  S top = prev[n];
+  int endRow = 0;
+  for (int i = 1; i <= m; ++i) {
+    if constexpr (sizeof(S) == 4) ScoreRow32(q, p[i - 1], n, prev, cur, best);
+    else ScoreRow<S>(q, p[i - 1], n, prev, cur);
+    if (cur[n] > top) {
+      top = cur[n];
+      endRow = i;
+    }
+    if (i % Interval == 0) std::copy_n(cur, width, kept.begin() + static_cast<std::ptrdiff_t>(i / Interval) * width);
+    std::swap(prev, cur);
+  }
+  const int from = std::max(0, (endRow - 2 * n - 2) / Interval * Interval);
+  const TRowSpan rows{from, endRow};
+  if (!SizeDirections(buf, (static_cast<std::uint64_t>(endRow - from) + 1) * stride)) return -2;
+  prev = buf.template Rows<S>()[0].data();  // FillRows takes the other two rows
+  std::copy_n(kept.begin() + static_cast<std::ptrdiff_t>(from / Interval) * width, width, prev);
+  std::fill_n(buf.Dir.data(), stride, kLeft);
+  S again = std::numeric_limits<S>::min();
+  int endAgain = from;
+  FillRows<S>(p, q, n, rows, prev, buf, again, endAgain);
+  return Backtrace(Q, buf, rows, endRow);
+}
+
+template <class S>
+int Place(const std::string& P, std::string& Q, TAlignBuffers& buf) {
+  const std::int64_t m = static_cast<std::int64_t>(P.size()), n = static_cast<std::int64_t>(Q.size());
+  const int interval = static_cast<int>(std::max<std::int64_t>(256, n));
+  if (m >= 4 * n + 2 * interval) {
+    std::string placed = Q;
+    int r;
+    try {
+      r = PlaceLong<S>(P, placed, buf, interval);
+    } catch (const std::bad_alloc&) {
+      return -2;
+    }
+    if (r != -1) {
+      if (r >= 0) Q = std::move(placed);
+      return r;
+    }
+  }
+  return PlaceWhole<S>(P, Q, buf);
 }
 }  // namespace
 
@@ -130,6 +239,10 @@ int SubStringAlign(std::string P, std::string& Q) {
   }
   const int r = narrow ? Place<std::int32_t>(P, q, buf) : Place<std::int64_t>(P, q, buf);
   TrimAlignBuffers(buf);
+  if (r < 0) {
+    ReportAlignMemoryFailure(2, needed);
+    return -1;
+  }
   Q = std::move(q);
   return r;
 }

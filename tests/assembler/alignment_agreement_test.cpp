@@ -65,3 +65,51 @@ TEST(AlignmentAgreement, WideScoresMatchReference) {
       ASSERT_TRUE(ea == ra && eb == rb && std::equal(e, e + 4, r)) << s.Match << " case " << c;
     }
 }
+
+// A read against a long pre-contig, where the engine fills directions only near the end
+// of the best path: the pre-contig holds several copies of the read's stretch, exact and
+// mutated, so equal best cells lie far apart and the tie rules decide.
+TEST(AlignmentAgreement, ShortAgainstLongMatchesReference) {
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr int kLongCases = 100;
+#else
+  constexpr int kLongCases = 500;
+#endif
+  TRandomPairs gen(424242);
+  std::mt19937_64 rng(5);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  auto mutate = [&](const std::string& s, bool two) {
+    std::string out;
+    for (char c : s) {
+      const int r = pick(0, 99);
+      if (r < 3) out += gen.Text(1, two);
+      else if (r < 5) out += c, out += gen.Text(1, two);
+      else if (r >= 7) out += c;
+    }
+    return out.empty() ? std::string("A") : out;
+  };
+  struct NarrowAgain {
+    ~NarrowAgain() { AlignForceWideScores = false; }
+  } narrowAgain;
+  for (int c = 0; c < kLongCases; ++c) {
+    const bool two = c % 5 == 0;
+    const std::string stretch = gen.Text(pick(5, 250), two);
+    std::string p = gen.Text(pick(300, 1500), two);
+    for (int copies = pick(1, 4); copies > 0; --copies)
+      p += (pick(0, 1) ? stretch : mutate(stretch, two)) + gen.Text(pick(0, 1500), two);
+    const std::string q = gen.Text(pick(0, 20), two) + mutate(stretch, two) + gen.Text(pick(0, 20), two);
+    AlignForceWideScores = c % 10 == 9;
+
+    std::string ea = p, eb = q, ra = p, rb = q;
+    int e[4], r[4];
+    ASSERT_TRUE(LocalAlign(ea, eb, e[0], e[1], e[2], e[3], kScor));
+    RefLocalAlign(ra, rb, r[0], r[1], r[2], r[3], kScor);
+    ASSERT_TRUE(ea == ra && eb == rb && std::equal(e, e + 4, r))
+        << "case " << c << "\nA=" << p << "\nB=" << q << "\nengine " << e[0] << "," << e[1] << ","
+        << e[2] << "," << e[3] << "\nreference " << r[0] << "," << r[1] << "," << r[2] << "," << r[3];
+
+    std::string eq = q, rq = q;
+    ASSERT_EQ(SubStringAlign(p, eq), RefSubStringAlign(p, rq)) << "case " << c << "\nP=" << p << "\nQ=" << q;
+    ASSERT_EQ(eq, rq) << "case " << c;
+  }
+}
