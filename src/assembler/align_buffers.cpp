@@ -15,6 +15,11 @@ TAlignBuffers& ThreadAlignBuffers() {
   return buffers;
 }
 
+RAlignSplit& ThreadAlignSplit() {
+  thread_local RAlignSplit split;
+  return split;
+}
+
 bool PrepareAlignBuffers(TAlignBuffers& Buf, std::uint64_t Rows, std::uint64_t Cols, bool Wide,
                          std::uint64_t& Needed) {
   Needed = AlignBytesNeeded(Rows, Cols);

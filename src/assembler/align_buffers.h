@@ -21,6 +21,14 @@ struct TAlignBuffers {
 
 TAlignBuffers& ThreadAlignBuffers();
 
+// How the score pass of one long local alignment may split over threads, for the calling
+// thread: into at most Threads column stripes of at least MinColumns columns each.
+struct RAlignSplit {
+  int Threads = 1;
+  int MinColumns = 8192;
+};
+RAlignSplit& ThreadAlignSplit();
+
 // Runs every alignment in the 64-bit form, which otherwise serves only scores or lengths
 // that could leave 32 bits; for tests that hold both forms to the same results.
 extern bool AlignForceWideScores;

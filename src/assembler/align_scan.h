@@ -47,3 +47,18 @@ __attribute__((always_inline)) inline void PrefixMaxScan(const std::int32_t* in,
     carry = std::max(last, carry + 8 * gap);
   }
 }
+
+// Last i in 1..m with v[i] == x (there is one); eight cells a step from the end.
+template <class S>
+int LastIndexOf(const S* v, int m, S x) {
+  constexpr int kStep = 8;
+  int t = m + 1;
+  for (; t - kStep >= 1; t -= kStep) {
+    int hit = 0;
+    for (int i = t - kStep; i < t; ++i) hit |= v[i] == x;
+    if (hit) break;
+  }
+  for (int i = t - 1; i >= 1; --i)
+    if (v[i] == x) return i;
+  return 0;
+}

@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "assembler/align_buffers.h"
 #include "assembler/alignment_engine.h"
 #include "assembler/asm_dna.h"
 #include "assembler/asm_job.h"
@@ -132,7 +133,14 @@ bool TAsmJob::SetAsideOtherGroups() {
   return true;
 }
 
+// Each read is aligned against the whole pre-contig; that alignment's score pass is split
+// over the job's threads, which gives the same cells as one thread.
 void TAsmJob::Grow(TPrecObj& prec, TVyreObjEx& seed) {
+  struct SplitScope {
+    RAlignSplit saved = ThreadAlignSplit();
+    explicit SplitScope(int threads) { ThreadAlignSplit().Threads = threads; }
+    ~SplitScope() { ThreadAlignSplit() = saved; }
+  } split(PairThreads());
   TStrandFinder strands;  // indexes the pre-contig once per change, not once per word
   GrowFromSeed(seed, [&](TVyreObj& sample) {
     const int strand = strands.Find(prec.Bases, sample.GoodBases(), EngAsm.WordSize);

@@ -11,6 +11,7 @@
 #include "assembler/align_memory.h"
 #include "assembler/align_scan.h"
 #include "assembler/alignment_engine.h"
+#include "assembler/best_cell.h"
 
 namespace {
 // Direction codes; kZero marks a cell whose score is 0 (the backtrace stops there).
@@ -93,95 +94,6 @@ std::int32_t FillRow32(const unsigned char* a, unsigned char bj, int m, std::int
   return top;
 }
 
-// The score of row j alone, for the pass that only finds the best cell: the same values as
-// FillRow32 without the direction codes.
-ALIGN_KERNEL_CLONES
-std::int32_t ScoreRow32(const unsigned char* a, unsigned char bj, int m, std::int32_t match,
-                        std::int32_t mismatch, std::int32_t gap, const std::int32_t* prev,
-                        std::int32_t* cur, std::int32_t* floored) {
-  for (int i = 1; i <= m; ++i) {
-    const std::int32_t d = prev[i - 1] + (a[i - 1] == bj ? match : mismatch);
-    const std::int32_t u = prev[i] + gap;
-    const std::int32_t e = u > d ? u : d;
-    floored[i] = e > 0 ? e : 0;
-  }
-  floored[0] = 0;
-  PrefixMaxScan(floored, cur, m, gap);
-  std::int32_t top = 0;
-  for (int i = 1; i <= m; ++i) top = cur[i] > top ? cur[i] : top;
-  return top;
-}
-
-template <class S>
-S ScoreRow(const unsigned char* a, unsigned char bj, int m, S match, S mismatch, S gap,
-           const S* prev, S* cur) {
-  S top = 0;
-  for (int i = 1; i <= m; ++i) {
-    const S d = prev[i - 1] + (a[i - 1] == bj ? match : mismatch);
-    const S u = prev[i] + gap, l = cur[i - 1] + gap;
-    const S h = std::max({d, u, l, S(0)});
-    cur[i] = h;
-    top = h > top ? h : top;
-  }
-  return top;
-}
-
-// Last i in 1..m with v[i] == x (there is one).
-template <class S>
-int LastIndexOf(const S* v, int m, S x) {
-  int t = m + 1;
-  for (; t - kBlock >= 1; t -= kBlock) {
-    int hit = 0;
-    for (int i = t - kBlock; i < t; ++i) hit |= v[i] == x;
-    if (hit) break;
-  }
-  for (int i = t - 1; i >= 1; --i)
-    if (v[i] == x) return i;
-  return 0;
-}
-
-// The last best cell in scan order, from the scores alone.
-template <class S>
-void FindBestCell(const std::string& A, const std::string& B, const REngScor& Scor,
-                  TAlignBuffers& buf, int& EndA, int& EndB) {
-  const int m = static_cast<int>(A.size()), n = static_cast<int>(B.size());
-  const unsigned char* a = reinterpret_cast<const unsigned char*>(A.data());
-  const unsigned char* b = reinterpret_cast<const unsigned char*>(B.data());
-  std::vector<S>* rows = buf.template Rows<S>();
-  S* prev = rows[0].data();
-  S* cur = rows[1].data();
-  S* floored = rows[2].data();
-  const size_t width = static_cast<size_t>(m) + 1 + kPad;
-  std::fill_n(prev, width, S(0));
-  std::fill_n(cur, width, S(0));
-  std::fill_n(floored, width, S(0));
-  S top = 0;
-  EndA = m;
-  EndB = n;
-  for (int j = 1; j <= n; ++j) {
-    S rowTop;
-    if constexpr (sizeof(S) == 4)
-      rowTop = ScoreRow32(a, b[j - 1], m, Scor.Match, Scor.NonMatch, Scor.GapOpen, prev, cur, floored);
-    else
-      rowTop = ScoreRow<S>(a, b[j - 1], m, Scor.Match, Scor.NonMatch, Scor.GapOpen, prev, cur);
-    if (rowTop >= top) {
-      top = rowTop;
-      EndB = j;
-      EndA = LastIndexOf(cur, m, rowTop);
-    }
-    std::swap(prev, cur);
-  }
-}
-
-// A cell's best path, ending j rows down, spans fewer than this many columns: its score is
-// positive, and each gap costs more than a diagonal step can gain back. 0 when the scores
-// give no such bound.
-std::int64_t ColumnSpan(const REngScor& s, std::int64_t j) {
-  const std::int64_t gain = std::max(s.Match, s.NonMatch), gap = -static_cast<std::int64_t>(s.GapOpen);
-  if (gain <= 0 || gap <= 0) return 0;
-  return std::min<std::int64_t>(j + j * gain / gap + 2, std::int64_t{1} << 32);
-}
-
 // Fills the matrix, then follows the directions back from the last best cell.
 template <class S>
 void Align(std::string& A, std::string& B, int& StartA, int& StartB, int& EndA, int& EndB,
@@ -250,8 +162,8 @@ bool AlignAny(std::string& A, std::string& B, int& StartA, int& StartB, int& End
     Align<S>(A, B, StartA, StartB, EndA, EndB, Scor, buf);
     return true;
   }
-  int endA = m, endB = n;
-  FindBestCell<S>(A, B, Scor, buf, endA, endB);
+  const TBestCell end = FindBestCell<S>(A, B, Scor, ThreadAlignSplit());
+  const int endA = end.Col, endB = end.Row;
   const int from = static_cast<int>(std::max<std::int64_t>(0, endA - 2 * ColumnSpan(Scor, endB) - 4));
   std::string subA = A.substr(static_cast<size_t>(from), static_cast<size_t>(endA - from));
   std::string subB = B.substr(0, static_cast<size_t>(endB));

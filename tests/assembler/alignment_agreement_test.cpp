@@ -67,8 +67,9 @@ TEST(AlignmentAgreement, WideScoresMatchReference) {
 }
 
 // A read against a long pre-contig, where the engine fills directions only near the end
-// of the best path: the pre-contig holds several copies of the read's stretch, exact and
-// mutated, so equal best cells lie far apart and the tie rules decide.
+// of the best path and may score column stripes on several threads: the pre-contig holds
+// several copies of the read's stretch, exact and mutated, so equal best cells lie far
+// apart (often in different stripes) and the tie rules decide.
 TEST(AlignmentAgreement, ShortAgainstLongMatchesReference) {
 #if defined(__SANITIZE_ADDRESS__)
   constexpr int kLongCases = 100;
@@ -88,10 +89,15 @@ TEST(AlignmentAgreement, ShortAgainstLongMatchesReference) {
     }
     return out.empty() ? std::string("A") : out;
   };
-  struct NarrowAgain {
-    ~NarrowAgain() { AlignForceWideScores = false; }
-  } narrowAgain;
+  struct Restore {
+    ~Restore() {
+      AlignForceWideScores = false;
+      ThreadAlignSplit() = RAlignSplit{};
+    }
+  } restore;
+  const RAlignSplit splits[] = {{1, 8192}, {3, 64}, {8, 100}};
   for (int c = 0; c < kLongCases; ++c) {
+    ThreadAlignSplit() = splits[c % 3];
     const bool two = c % 5 == 0;
     const std::string stretch = gen.Text(pick(5, 250), two);
     std::string p = gen.Text(pick(300, 1500), two);
