@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,9 @@ protected:
   std::string FReferenceName;
   int FRulerOffset = 0;
   TEditMatrix FEditMx;
+  // The files this job read itself. Names that came out of a project file are only text:
+  // the side folders move or copy none of them.
+  std::set<std::string> FReadFiles;
 
 private:
   std::vector<std::unique_ptr<TVyreObjEx>> FLines;

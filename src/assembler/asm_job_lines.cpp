@@ -20,6 +20,7 @@ void TAsmJobAbst::Reset() {
   Log.Clear();
   SmplUnAssem.Clear();
   SmplInvalid.Clear();
+  FReadFiles.clear();
   ContigPrefix = ContigExt = ProjName = "?";
   SetEditCounter(0);
   InitialFiles = TotalMismatches = InvalidSmples = 0;

@@ -96,6 +96,7 @@ std::int8_t TAsmJobAbst::LoadSample(const std::string& file, bool IsRef) {
 }
 
 std::int8_t TAsmJobAbst::LoadSampleSteps(const std::string& file, bool IsRef) {
+  FReadFiles.insert(file);
   if (IsRef)
     Log.AddInfo("\r\n Reference: " + file);
   else

@@ -22,6 +22,14 @@ void SetList(TTSL& list, const std::vector<std::string>& lines) {
   for (const std::string& l : lines) list.Add(l);
 }
 
+// The contig's name parts stay inside the project's folder: anything up to the last
+// path delimiter (or a NUL) is dropped.
+std::string PlainNamePart(const std::string& s) {
+  const std::string kept = s.substr(0, s.find('\0'));
+  const size_t slash = kept.find_last_of('/');
+  return slash == std::string::npos ? kept : kept.substr(slash + 1);
+}
+
 }  // namespace
 
 TAsmJobPersist::TAsmJobPersist() { TAsmJobPersist::Reset(); }
@@ -114,11 +122,13 @@ void TAsmJobPersist::TakeSettings(const RProjectFile& p) {
   ViewerType = viContigAsm;
   SetList(SmplUnAssem, p.SmplUnAssem);
   SetList(SmplInvalid, p.SmplInvalid);
-  ContigPrefix = p.ContigPrefix;
-  ContigExt = p.ContigExt;
+  ContigPrefix = PlainNamePart(p.ContigPrefix);
+  ContigExt = PlainNamePart(p.ContigExt);
   FReferenceName = p.ReferenceName;
   Log.Clear();
   Log.ImportRawData(p.LogText);
+  if (ContigPrefix != p.ContigPrefix || ContigExt != p.ContigExt)
+    Log.AddWarn("  The project's contig name held a folder; the contig is named inside the project's folder.");
 }
 
 bool TAsmJobPersist::TakeSamples(const RProjectFile& p, const std::string& name) {
@@ -134,8 +144,9 @@ bool TAsmJobPersist::TakeSamples(const RProjectFile& p, const std::string& name)
       return false;
     }
     // A project's lines are named after their source files: the names come back, for
-    // the duplicate checks, the side lists and the log.
-    sample->SetFileName(sample->StoredFileName);
+    // the duplicate checks, the side lists and the log. The contig is named after the
+    // project file once that is known, never after a path the project holds.
+    sample->SetFileName(sample->IsContig ? std::string() : sample->StoredFileName);
     sample->Vectors.Detector = VectorDetector;
     sample->DetectVectors();
     AddLine(std::move(sample));
@@ -155,6 +166,7 @@ bool TAsmJobPersist::LoadFromFile(const std::string& FileName) {
   }
   const bool ok = LoadFromData(name, bytes);
   ProjName = FileName;
+  if (ok && ContigExists()) Contig()->SetFileName(ContigFullName());
   return ok;
 }
 

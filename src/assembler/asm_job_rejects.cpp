@@ -8,12 +8,17 @@ namespace {
 bool IsRecordOfMultiFile(const std::string& name) { return name.size() >= 3 && name[0] == '[' && name[2] == ']'; }
 }  // namespace
 
-// A file of the same name already in the side folder is never replaced: the file is
-// left where it is and the log says so.
+// A file of the same name already in the side folder is never replaced, and a file this
+// job did not read (a name out of a project file) is never touched: the file is left where
+// it is and the log says so.
 bool TAsmJobAbst::ApplyInvalidFileOp(const std::string& source, const std::string& target) {
   if (InvalidFileOp == opNothing) return true;
   if (FileExists(target) || PathIsFolder(target)) {
     Log.AddWarn("    Not " + InvalidFileOpVerb() + ": a file of that name is already there: " + target);
+    return false;
+  }
+  if (!FReadFiles.contains(source) && FileExists(source)) {
+    Log.AddWarn("    Not " + InvalidFileOpVerb() + ": the file was not read in this session: " + source);
     return false;
   }
   return InvalidFileOp == opMove ? MoveFileTo(source, target) : CopyFileTo(source, target, false);

@@ -53,8 +53,10 @@ TEST(AsmJobPersist, SavedJobReadsBackTheSame) {
   for (int line = 0; line < 3; ++line) {
     EXPECT_EQ(back.Vyr(line)->Bases(), job.Vyr(line)->Bases());
     EXPECT_EQ(back.Vyr(line)->AsmOffset, job.Vyr(line)->AsmOffset);
-    EXPECT_EQ(back.Vyr(line)->FileName(), job.Vyr(line)->FileName());
   }
+  EXPECT_EQ(back.Vyr(0)->FileName(), job.Vyr(0)->FileName());
+  // The contig is named after the project it came back from, not after the stored path.
+  EXPECT_EQ(back.Vyr(2)->FileName(), (dir / "prep.FASTA").string());
   EXPECT_EQ(back.Vyr(1)->getQV(3), 33);
   EXPECT_EQ(back.EditCounter(), job.EditCounter());
   EXPECT_EQ(back.EditMx()[1].EdtBase, job.EditMx()[1].EdtBase);
@@ -66,7 +68,47 @@ TEST(AsmJobPersist, SavedJobReadsBackTheSame) {
   EXPECT_EQ(back.ViewerType, viContigAsm);
   EXPECT_NE(back.Log.Text().find("a warning"), std::string::npos);
   EXPECT_TRUE(back.CheckDuplicateSample("/DATA/A.FASTA"));
-  EXPECT_TRUE(back.CheckSampleIsContig("/data/contig.fasta"));
+  EXPECT_TRUE(back.CheckSampleIsContig((dir / "PREP.fasta").string()));
+}
+
+// Paths inside a project are only names: the side folders leave the files they name where
+// they are, and the contig is written inside the project's folder whatever its stored name.
+TEST(AsmJobPersist, StoredPathsNeverDecideWhereFilesGo) {
+  const fs::path dir = testdata::ScratchDir("persist_paths");
+  const fs::path outside = dir / "elsewhere" / "victim.fasta";
+  fs::create_directories(outside.parent_path());
+  std::ofstream(outside) << ">victim\nACGT\n";
+  const fs::path project = dir / "projects" / "p.TolvoProj";
+  fs::create_directories(project.parent_path());
+
+  TAsmJob job;
+  job.AddLine(Line("ACGTACGTAA", "a.fasta", 0));
+  job.AddLine(Line("ACGTACGTAA", "Contig.FASTA", 0));
+  job.Vyr(1)->IsContig = true;
+  job.Vyr(0)->SetFileName(outside.string());
+  job.Vyr(1)->SetFileName((dir / "elsewhere" / "evil.FASTA").string());
+  job.SmplUnAssem.Add(outside.string());
+  job.ContigPrefix = "../elsewhere/";
+  job.ContigExt = ".FASTA";
+  ASSERT_TRUE(job.SaveToFile(project.string()));
+
+  TAsmJob back;
+  ASSERT_TRUE(back.LoadFromFile(project.string())) << back.Log.Text();
+  EXPECT_EQ(back.ContigPrefix, "");
+  EXPECT_NE(back.Log.Text().find("the contig is named inside the project's folder"), std::string::npos);
+  back.InvalidFileOp = opMove;
+  back.BatchType = baManual;
+  back.ReportUnassembledSamples();
+  back.SetAsideSecondContig(*back.Vyr(0));
+  EXPECT_TRUE(fs::exists(outside));
+  EXPECT_NE(back.Log.Text().find("Not moved: the file was not read in this session: " + outside.string()),
+            std::string::npos)
+      << back.Log.Text();
+
+  ASSERT_TRUE(back.SaveContig(false)) << back.Log.Text();
+  EXPECT_TRUE(fs::exists(project.parent_path() / "p.FASTA"));
+  EXPECT_FALSE(fs::exists(dir / "elsewhere" / "evil.FASTA"));
+  EXPECT_EQ(fs::file_size(outside), 13u);
 }
 
 TEST(AsmJobPersist, DamagedFileLeavesTheJobEmptyWithTheReason) {
