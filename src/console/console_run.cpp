@@ -2,7 +2,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <exception>
+#include <stdexcept>
 #include <thread>
 
 #include "assembler/asm_job.h"
@@ -154,6 +156,9 @@ int TConsoleRun::AssembleWatched(std::atomic<bool>& aborted) {
   }
   // An interrupt that came while loading is not left to the watching thread's next turn.
   if (AbortRequested()) aborted = true;
+  // Lets the tests stand in for an internal failure once the samples are in.
+  if (std::getenv("TOLVO_TEST_FAIL_AFTER_LOADING"))
+    throw std::logic_error("Internal error: TOLVO_TEST_FAIL_AFTER_LOADING is set.");
   if (job.StartAssembly(false)) return job.ContigSaved() ? ecContig : ecNoContig;
   // An abort or a failed placement has logged its own cause.
   if (job.LastFailure == TAsmFailure::Aborted) return ecAborted;

@@ -138,6 +138,23 @@ TEST(ConsoleGolden, InterruptAbortsTheJobWithExitCode3) {
   EXPECT_TRUE(fs::exists(out / "AssemblyLog.txt"));
 }
 
+// An internal error once the reads are in: the log collected so far is written and printed
+// before the error, and the exit code is 3.
+TEST(ConsoleGolden, InternalErrorKeepsTheLogCollectedSoFar) {
+  const fs::path dir = TwoReads("console_internal_error");
+  const RProgramRun r =
+      RunProgram(TOLVO_CONSOLE, {"--InputFolder=" + dir.string()}, {"TOLVO_TEST_FAIL_AFTER_LOADING=1"});
+  EXPECT_EQ(r.ExitCode, 3);
+  const std::string log = testdata::ReadAll((dir / "AssemblyLog.txt").string());
+  EXPECT_NE(log.find((dir / "b.fasta").string()), std::string::npos) << log;
+  const std::size_t loaded = r.Out.find((dir / "b.fasta").string());
+  const std::size_t error = r.Out.find("Internal error: TOLVO_TEST_FAIL_AFTER_LOADING is set.");
+  EXPECT_NE(loaded, std::string::npos) << r.Out;
+  EXPECT_NE(error, std::string::npos) << r.Out;
+  EXPECT_LT(loaded, error);
+  EXPECT_FALSE(fs::exists(dir / "Contig.FASTA"));
+}
+
 // Two overlapping FASTA reads: the contig, and "AssemblyLog.txt" byte for byte (CR LF
 // lines, the program's name and three line breaks first) with the folder and the run's
 // times blanked; standard output ends with the same log, one line per line.
