@@ -13,7 +13,7 @@
 #include "assembler/neighbour_pairs.h"
 #include "assembler/precontig.h"
 #include "assembler/precontig_growth.h"
-#include "assembler/seed_word_index.h"
+#include "assembler/strand_finder.h"
 #include "kestro/ascii_case.h"
 #include "kestro/message_boxes.h"
 
@@ -141,7 +141,7 @@ void TAsmJob::Grow(TPrecObj& prec, TVyreObjEx& seed) {
     explicit SplitScope(int threads) { ThreadAlignSplit().Threads = threads; }
     ~SplitScope() { ThreadAlignSplit() = saved; }
   } split(PairThreads());
-  TStrandFinder strands;  // indexes the pre-contig once per change, not once per word
+  TStrandFinder strands;  // one pass over the pre-contig per read, not one search per word
   GrowFromSeed(seed, [&](TVyreObj& sample) {
     const int strand = strands.Find(prec.Bases, sample.GoodBases(), EngAsm.WordSize);
     if (strand == 0) return;

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "kestro/ascii_case.h"
-#include "sanger/dna_utils.h"
 
 TSeedWordIndex::TSeedWordIndex(const std::vector<std::string>& texts, int wordSize) : FWordSize(wordSize) {
   if (wordSize <= 0) return;
@@ -38,19 +36,4 @@ void TSeedWordIndex::MarkTextsSharingSeedWord(std::string_view source, int limit
       if (t >= limit) break;
       hit[static_cast<std::size_t>(t)] = 1;
     }
-}
-
-int TStrandFinder::Find(const std::string& target, const std::string& source, int wordSize) {
-  if (!FIndex || wordSize != FWordSize || target != FTargetAsGiven) {
-    FTargetAsGiven = target;
-    FWordSize = wordSize;
-    FTarget = {UpperCaseAscii(target)};
-    FIndex = std::make_unique<TSeedWordIndex>(FTarget, wordSize);
-  }
-  const std::string s = UpperCaseAscii(source);
-  std::vector<char> hit(1, 0);
-  FIndex->MarkTextsSharingSeedWord(s, 1, hit);
-  if (hit[0]) return 1;
-  FIndex->MarkTextsSharingSeedWord(ReverseComplement(s), 1, hit);
-  return hit[0] ? -1 : 0;
 }

@@ -2,7 +2,6 @@
 // answers the neighbour gate ("does some seed word of B occur in A?") for every A at once,
 // instead of one substring search per word and pair.
 #pragma once
-#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -23,18 +22,4 @@ private:
   int FWordSize;
   std::unordered_map<std::string_view, int> FWordIds;
   std::vector<std::vector<int>> FTextsOfWord;  // ascending text numbers, per word id
-};
-
-// FindStrand through a word index of the target, rebuilt only when the target changed:
-// 1 when a seed word of the source occurs in the target, -1 when one of its reverse
-// complement does, else 0 (both texts upper-cased first).
-class TStrandFinder {
-public:
-  int Find(const std::string& target, const std::string& source, int wordSize);
-
-private:
-  std::vector<std::string> FTarget;  // the indexed text, upper-cased
-  std::string FTargetAsGiven;
-  int FWordSize = 0;
-  std::unique_ptr<TSeedWordIndex> FIndex;
 };

@@ -10,6 +10,7 @@
 #include "assembler/asm_dna.h"
 #include "assembler/neighbour_pairs.h"
 #include "assembler/seed_word_index.h"
+#include "assembler/strand_finder.h"
 
 namespace {
 
@@ -121,5 +122,15 @@ TEST(SeedWordIndex, StrandFinderAgreesWithFindStrand) {
     const int k = 3 + static_cast<int>(rng() % 10);
     for (std::size_t s = 1; s < texts.size(); ++s)
       ASSERT_EQ(finder.Find(texts[0], texts[s], k), FindStrand(texts[0], texts[s], k)) << round << " " << s;
+  }
+  // A long target of several reads, words longer than eight bytes and a two-letter
+  // alphabet, where words repeat and hashes meet often.
+  for (int round = 0; round < 100; ++round) {
+    const auto texts = Reads(900 + round, 12, 400, round % 2 ? "AC" : "ACGTN");
+    std::string target;
+    for (std::size_t s = 0; s + 4 < texts.size(); ++s) target += texts[s];
+    const int k = 8 + static_cast<int>(rng() % 40);
+    for (std::size_t s = texts.size() - 4; s < texts.size(); ++s)
+      ASSERT_EQ(finder.Find(target, texts[s], k), FindStrand(target, texts[s], k)) << round << " " << s;
   }
 }
