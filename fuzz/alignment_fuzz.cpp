@@ -1,18 +1,23 @@
-// The alignment engine against its plain reference on arbitrary bytes: the input's first
-// byte picks the scores, the rest splits at its middle into the two texts.
+// The alignment engine against its plain reference on arbitrary bytes: the first byte
+// picks the scores and whether long alignments score column stripes on threads, the
+// second where the rest splits into the two texts (a long text against a short one
+// takes the engine's windowed road).
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "assembler/align_buffers.h"
 #include "assembler/alignment_engine.h"
 #include "assembler/alignment_reference.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 1 || size > 1201) return 0;
+  if (size < 2 || size > 1202) return 0;
   static const REngScor kScores[] = {{10, -9, -20}, {1, -1, -1}, {5, 2, -1}, {1000000, -900000, -2000000}};
   const REngScor& scor = kScores[data[0] % 4];
-  const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
-  const std::string a = text.substr(0, text.size() / 2), b = text.substr(text.size() / 2);
+  ThreadAlignSplit() = data[0] & 4 ? RAlignSplit{3, 16} : RAlignSplit{};
+  const std::string text(reinterpret_cast<const char*>(data + 2), size - 2);
+  const std::size_t cut = text.size() * data[1] / 256;
+  const std::string a = text.substr(0, cut), b = text.substr(cut);
 
   std::string ea = a, eb = b, ra = a, rb = b;
   int e[4], r[4];
