@@ -25,7 +25,7 @@ TAlignBuffers& ThreadAlignBuffers();
 // thread: into at most Threads column stripes of at least MinColumns columns each.
 struct RAlignSplit {
   int Threads = 1;
-  int MinColumns = 8192;
+  int MinColumns = 2048;
 };
 RAlignSplit& ThreadAlignSplit();
 
