@@ -16,6 +16,26 @@ constexpr int kCases = 100000;
 #endif
 const REngScor kScor{10, -9, -20};
 const REngAsm kAsm{20, 75, 25};
+
+// The engine's local alignment and placement against the reference's, on the same texts.
+::testing::AssertionResult SameLocal(const std::string& a, const std::string& b, const REngScor& s) {
+  std::string ea = a, eb = b, ra = a, rb = b;
+  int e[4], r[4];
+  if (!LocalAlign(ea, eb, e[0], e[1], e[2], e[3], s)) return ::testing::AssertionFailure() << "no memory";
+  RefLocalAlign(ra, rb, r[0], r[1], r[2], r[3], s);
+  if (ea == ra && eb == rb && std::equal(e, e + 4, r)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "\nA=" << a << "\nB=" << b << "\nengine " << ea << " / " << eb << " "
+                                       << e[0] << "," << e[1] << "," << e[2] << "," << e[3] << "\nreference " << ra
+                                       << " / " << rb << " " << r[0] << "," << r[1] << "," << r[2] << "," << r[3];
+}
+
+::testing::AssertionResult SamePlacement(const std::string& p, const std::string& q) {
+  std::string eq = q, rq = q;
+  const int e = SubStringAlign(p, eq), r = RefSubStringAlign(p, rq);
+  if (e == r && eq == rq) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "\nP=" << p << "\nQ=" << q << "\nengine " << e << " " << eq
+                                       << "\nreference " << r << " " << rq;
+}
 }  // namespace
 
 TEST(AlignmentAgreement, EngineMatchesReferenceOnRandomPairs) {
@@ -27,14 +47,7 @@ TEST(AlignmentAgreement, EngineMatchesReferenceOnRandomPairs) {
     const auto [a, b] = gen.Pair();
     // One case in ten runs the 64-bit form of the kernels.
     AlignForceWideScores = c % 10 == 9;
-    std::string ea = a, eb = b, ra = a, rb = b;
-    int e[4], r[4];
-    ASSERT_TRUE(LocalAlign(ea, eb, e[0], e[1], e[2], e[3], kScor));
-    RefLocalAlign(ra, rb, r[0], r[1], r[2], r[3], kScor);
-    ASSERT_TRUE(ea == ra && eb == rb && std::equal(e, e + 4, r))
-        << "case " << c << "\nA=" << a << "\nB=" << b << "\nengine " << ea << " / " << eb
-        << " " << e[0] << "," << e[1] << "," << e[2] << "," << e[3] << "\nreference " << ra
-        << " / " << rb << " " << r[0] << "," << r[1] << "," << r[2] << "," << r[3];
+    ASSERT_TRUE(SameLocal(a, b, kScor)) << "case " << c;
 
     float ei = -1, ri = -1;
     const REngAsm as = c % 2 ? kAsm : REngAsm{10, 80, 0};
@@ -42,11 +55,7 @@ TEST(AlignmentAgreement, EngineMatchesReferenceOnRandomPairs) {
     ASSERT_EQ(ei, ri) << c;
 
     // Place the shorter in the longer, as the pre-contig does.
-    const std::string& p = a.size() >= b.size() ? a : b;
-    std::string eq = a.size() >= b.size() ? b : a, rq = eq;
-    ASSERT_EQ(SubStringAlign(p, eq), RefSubStringAlign(p, rq)) << "case " << c << "\nP=" << p
-                                                               << "\nQ=" << rq;
-    ASSERT_EQ(eq, rq) << "case " << c;
+    ASSERT_TRUE(a.size() >= b.size() ? SamePlacement(a, b) : SamePlacement(b, a)) << "case " << c;
   }
 }
 
@@ -58,11 +67,7 @@ TEST(AlignmentAgreement, WideScoresMatchReference) {
   for (const REngScor& s : scores)
     for (int c = 0; c < 300; ++c) {
       const auto [a, b] = gen.Pair();
-      std::string ea = a, eb = b, ra = a, rb = b;
-      int e[4], r[4];
-      ASSERT_TRUE(LocalAlign(ea, eb, e[0], e[1], e[2], e[3], s));
-      RefLocalAlign(ra, rb, r[0], r[1], r[2], r[3], s);
-      ASSERT_TRUE(ea == ra && eb == rb && std::equal(e, e + 4, r)) << s.Match << " case " << c;
+      ASSERT_TRUE(SameLocal(a, b, s)) << s.Match << " case " << c;
     }
 }
 
@@ -105,17 +110,7 @@ TEST(AlignmentAgreement, ShortAgainstLongMatchesReference) {
       p += (pick(0, 1) ? stretch : mutate(stretch, two)) + gen.Text(pick(0, 1500), two);
     const std::string q = gen.Text(pick(0, 20), two) + mutate(stretch, two) + gen.Text(pick(0, 20), two);
     AlignForceWideScores = c % 10 == 9;
-
-    std::string ea = p, eb = q, ra = p, rb = q;
-    int e[4], r[4];
-    ASSERT_TRUE(LocalAlign(ea, eb, e[0], e[1], e[2], e[3], kScor));
-    RefLocalAlign(ra, rb, r[0], r[1], r[2], r[3], kScor);
-    ASSERT_TRUE(ea == ra && eb == rb && std::equal(e, e + 4, r))
-        << "case " << c << "\nA=" << p << "\nB=" << q << "\nengine " << e[0] << "," << e[1] << ","
-        << e[2] << "," << e[3] << "\nreference " << r[0] << "," << r[1] << "," << r[2] << "," << r[3];
-
-    std::string eq = q, rq = q;
-    ASSERT_EQ(SubStringAlign(p, eq), RefSubStringAlign(p, rq)) << "case " << c << "\nP=" << p << "\nQ=" << q;
-    ASSERT_EQ(eq, rq) << "case " << c;
+    ASSERT_TRUE(SameLocal(p, q, kScor)) << "case " << c;
+    ASSERT_TRUE(SamePlacement(p, q)) << "case " << c;
   }
 }
