@@ -19,6 +19,7 @@ std::int64_t ColumnSpan(const REngScor& Scor, std::int64_t j);
 
 // The last best cell in scan order (B outer, A inner): the highest score, then the last
 // row, then the last column. Without any positive cell: row len(B), column len(A).
+// Throws std::bad_alloc when a stripe's rows could not be had.
 template <class S>
 TBestCell FindBestCell(const std::string& A, const std::string& B, const REngScor& Scor,
                        const RAlignSplit& Split);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <stdexcept>
 
 #include "assembler/align_buffers.h"
@@ -200,8 +201,13 @@ bool LocalAlign(std::string& A, std::string& B, int& StartA, int& StartB, int& E
     SetNoAlignment(A, B, StartA, StartB, EndA, EndB);
     return false;
   }
-  const bool ok = narrow ? AlignAny<std::int32_t>(A, B, StartA, StartB, EndA, EndB, Scor, buf)
-                         : AlignAny<std::int64_t>(A, B, StartA, StartB, EndA, EndB, Scor, buf);
+  bool ok = false;
+  try {
+    ok = narrow ? AlignAny<std::int32_t>(A, B, StartA, StartB, EndA, EndB, Scor, buf)
+                : AlignAny<std::int64_t>(A, B, StartA, StartB, EndA, EndB, Scor, buf);
+  } catch (const std::bad_alloc&) {
+    ok = false;
+  }
   TrimAlignBuffers(buf);
   if (ok) return true;
   ReportAlignMemoryFailure(1, needed);
