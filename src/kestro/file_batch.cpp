@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <exception>
 #include <functional>
 #include <thread>
 #include <unordered_map>
@@ -31,8 +32,9 @@ bool SyncAll(const std::map<dev_t, int>& fds, TFileBatch::TSyncCall sync, int& c
   return true;
 }
 
-// Runs job(0..count-1) on a few threads. Replacing a file frees the old one inside the
-// rename, which waits on the file system's journal; several renames wait together.
+// Runs job(0..count-1) on a few threads. Freeing a replaced file's blocks waits on the
+// device (a discard per file where the file system is mounted with online discard) or on
+// the journal; several threads wait together.
 void InParallel(size_t count, const std::function<void(size_t)>& job) {
   constexpr size_t kPerThread = 32, kMaxThreads = 8;
   const size_t threads = std::min(kMaxThreads, count / kPerThread);
@@ -81,28 +83,39 @@ bool TFileBatch::Add(const std::string& path, std::string_view data, std::string
     std::lock_guard<std::mutex> hold(FLock);
     group = &JoinOpenGroup();
   }
-  RTempFile tmp;
-  if (!OpenTempBeside(path, tmp, err)) {
-    Finished(*group, nullptr);
-    return false;
+  REntry entry{path, {}};
+  bool ok = false;
+  try {
+    ok = WriteTemp(*group, path, data, entry.temp, err);
+  } catch (...) {
+    Finished(*group, nullptr);  // a group that waits for this file must not wait forever
+    throw;
   }
+  Finished(*group, ok ? &entry : nullptr);
+  return ok;
+}
+
+bool TFileBatch::WriteTemp(RGroup& group, const std::string& path, std::string_view data, std::string& temp,
+                           std::string* err) {
+  RTempFile tmp;
+  if (!OpenTempBeside(path, tmp, err)) return false;
   // Registered before anything is written, so the sync sees errors of this file too.
-  const bool kept = KeepForSync(*group, tmp.fd);
+  const bool kept = KeepForSync(group, tmp.fd);
   const bool ok = WriteAllTo(tmp.fd, data);
   const int code = errno;
-  // A file that will replace one must be on disk before it is renamed: start its
-  // write-back now, so the disk works while the next files are converted and the sync
-  // has little left to wait for. Only a start: that sync reports any error.
+  // A file that will replace one must be on disk before it is renamed. In one batch,
+  // start its write-back now, so the disk works while the next files are converted and
+  // the sync in Commit has little left to wait for (only a start: that sync reports any
+  // error). In groups, each group's sync already runs while the next files are made, and
+  // the kernel's flusher threads write the data instead of the thread that made it.
   if (ok && tmp.replacing && FGroupSize == 0) ::sync_file_range(tmp.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
   if (!kept) ::close(tmp.fd);
   if (!ok) {
     ::unlink(tmp.path.c_str());
     SetFileError(err, "Cannot write file", path, code);
-    Finished(*group, nullptr);
     return false;
   }
-  REntry entry{path, std::move(tmp.path)};
-  Finished(*group, &entry);
+  temp = std::move(tmp.path);
   return true;
 }
 
@@ -110,22 +123,30 @@ bool TFileBatch::Add(const std::string& path, std::string_view data, std::string
 TFileBatch::RGroup& TFileBatch::JoinOpenGroup() {
   if (!FOpen) FOpen = std::make_unique<RGroup>();
   RGroup& group = *FOpen;
-  ++group.pending;
-  if (FGroupSize > 0 && ++group.started >= FGroupSize) {
-    FQueue.push_back(std::move(FOpen));
+  // What can throw comes first, so a failed call leaves the counts as they were.
+  if (FGroupSize > 0 && group.started + 1 >= FGroupSize) {
     if (!FCommitter.joinable()) FCommitter = std::thread([this] { RunCommitter(); });
+    FQueue.push_back(std::move(FOpen));
   }
+  ++group.started;
+  ++group.pending;
   return group;
 }
 
 void TFileBatch::Finished(RGroup& group, REntry* entry) {
   {
     std::lock_guard<std::mutex> hold(FLock);
+    --group.pending;
     if (entry) {
-      group.entries.push_back(std::move(*entry));
+      try {
+        group.entries.push_back(std::move(*entry));
+      } catch (...) {
+        ::unlink(entry->temp.c_str());
+        FChanged.notify_all();
+        throw;
+      }
       ++FCount;
     }
-    --group.pending;
   }
   FChanged.notify_all();
 }
@@ -146,7 +167,13 @@ void TFileBatch::CommitFront(std::unique_lock<std::mutex>& hold) {
   FCount -= group->entries.size();
   FBusy = true;
   hold.unlock();
-  std::vector<std::string> messages = CommitGroup(*group);
+  std::vector<std::string> messages;
+  try {
+    messages = CommitGroup(*group);
+  } catch (const std::exception& e) {  // out of memory or threads: what is not renamed stays old
+    DropGroup(*group);
+    messages.push_back(std::string("Cannot write files: ") + e.what());
+  }
   hold.lock();
   FErrors.insert(FErrors.end(), messages.begin(), messages.end());
   FBusy = false;

@@ -67,6 +67,9 @@ private:
   };
 
   RGroup& JoinOpenGroup();
+  // Writes the temporary file of one Add; false with err when it cannot.
+  bool WriteTemp(RGroup& group, const std::string& path, std::string_view data, std::string& temp,
+                 std::string* err);
   void Finished(RGroup& group, REntry* entry);
   // Keeps fd open for the group's sync when it is the first on its file system.
   bool KeepForSync(RGroup& group, int fd);

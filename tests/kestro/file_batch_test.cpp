@@ -212,8 +212,11 @@ TEST(FileBatch, GroupsDiscardLeavesWholeFiles) {
   batch.Discard();
   EXPECT_EQ(batch.Count(), 0u);
   EXPECT_FALSE(fs::exists(dir / "4"));
-  for (int i = 0; i < 4; ++i)
-    if (fs::exists(dir / std::to_string(i))) EXPECT_EQ(fs::file_size(dir / std::to_string(i)), 5000u) << i;
+  for (int i = 0; i < 4; ++i) {
+    if (fs::exists(dir / std::to_string(i))) {
+      EXPECT_EQ(fs::file_size(dir / std::to_string(i)), 5000u) << i;
+    }
+  }
   EXPECT_EQ(Hidden(dir), 0);
   ASSERT_TRUE(batch.Add((dir / "again").string(), "again", &err)) << err;
   EXPECT_TRUE(batch.Commit());
