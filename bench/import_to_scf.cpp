@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "kestro/file_batch.h"
+#include "kestro/heap_tuning.h"
 #include "kestro/ram_log.h"
 #include "sanger/vyre_import.h"
 
@@ -76,6 +77,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: import_to_scf [-j N] [-batch [-group N]] -fofn LIST\n");
     return 2;
   }
+  KeepHeapForManyFiles();
   TFileBatch batch;
   batch.SetGroupSize(static_cast<size_t>(group));
   std::atomic<size_t> next{0};
