@@ -1,6 +1,6 @@
-// import_to_scf [-j N] [-batch [-group N]] -fofn LIST: imports every chromatogram named in LIST with
-// the viewer's settings (QVs computed, ends trimmed) and writes it as SCF. Each line of
-// LIST holds "input output", as io_lib's convert_trace -fofn reads it, so
+// import_to_scf [-j N] [-batch [-group N]] -fofn LIST: imports every chromatogram named
+// in LIST with the viewer's settings (QVs computed, ends trimmed) and writes it as SCF.
+// Each line of LIST holds "input output", as io_lib's convert_trace -fofn reads it, so
 // scripts/import_bench.sh can run both tools over the same list, each in its own process.
 // -j N spreads the files over N threads; -batch writes all outputs through one
 // TFileBatch (one sync for the files replaced) instead of one file at a time; -group N
