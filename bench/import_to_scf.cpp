@@ -1,9 +1,10 @@
-// import_to_scf [-j N] [-batch] -fofn LIST: imports every chromatogram named in LIST with
-// the viewer's settings (QVs computed, ends trimmed) and writes it as SCF. Each line of
-// LIST holds "input output", as io_lib's convert_trace -fofn reads it, so
+// import_to_scf [-j N] [-batch [-group N]] -fofn LIST: imports every chromatogram named
+// in LIST with the viewer's settings (QVs computed, ends trimmed) and writes it as SCF.
+// Each line of LIST holds "input output", as io_lib's convert_trace -fofn reads it, so
 // scripts/import_bench.sh can run both tools over the same list, each in its own process.
 // -j N spreads the files over N threads; -batch writes all outputs through one
-// TFileBatch (one sync for the files replaced) instead of one file at a time.
+// TFileBatch (one sync for the files replaced) instead of one file at a time; -group N
+// commits that batch in groups of N files while the next files are converted.
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "kestro/file_batch.h"
+#include "kestro/heap_tuning.h"
 #include "kestro/ram_log.h"
 #include "sanger/vyre_import.h"
 
@@ -61,19 +63,23 @@ bool Work(const std::vector<TJob>& jobs, std::atomic<size_t>& next, TFileBatch* 
 int main(int argc, char** argv) {
   int threads = 1;
   bool useBatch = false;
+  long group = 0;
   const char* list = nullptr;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "-j") && i + 1 < argc) threads = std::atoi(argv[++i]);
     else if (!std::strcmp(argv[i], "-batch")) useBatch = true;
+    else if (!std::strcmp(argv[i], "-group") && i + 1 < argc) group = std::atol(argv[++i]);
     else if (!std::strcmp(argv[i], "-fofn") && i + 1 < argc) list = argv[++i];
     else list = nullptr, i = argc;
   }
   std::vector<TJob> jobs;
-  if (!list || threads < 1 || !ReadList(list, jobs)) {
-    std::fprintf(stderr, "usage: import_to_scf [-j N] [-batch] -fofn LIST\n");
+  if (!list || threads < 1 || group < 0 || !ReadList(list, jobs)) {
+    std::fprintf(stderr, "usage: import_to_scf [-j N] [-batch [-group N]] -fofn LIST\n");
     return 2;
   }
+  KeepHeapForManyFiles();
   TFileBatch batch;
+  batch.SetGroupSize(static_cast<size_t>(group));
   std::atomic<size_t> next{0};
   std::atomic<bool> ok{true};
   std::vector<std::thread> pool;

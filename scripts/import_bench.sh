@@ -12,20 +12,23 @@
 #   all cores:  ours in JOBS threads against convert_trace in xargs -P JOBS over JOBS
 #               chunks of the list;
 #   over existing files, one core: ours writing over the files of the run before and
-#               ours writing new files (both as one batch: every temporary file, one sync
-#               when any target exists, then the renames), and convert_trace writing
-#               over its files.
+#               ours writing new files (both as one batch committed in groups of GROUP
+#               files while the next are converted: each group's temporary files, one sync
+#               when any of its targets exists, then its renames), and convert_trace
+#               writing over its files.
 # For each tool: min and median of the wall time and the peak memory (GNU time's maximum
 # resident set; for xargs that of the largest convert_trace); for each pair, min and
 # median of the ratio of the times of the same run.
 # Environment: RUNS (default 7, at least 5), CORE (default the last core), JOBS (default
-# nproc), IMPORT_BENCH_DIR (default $TMPDIR/import_bench_<uid>).
+# nproc), GROUP (default 100; 0 commits the whole batch at the end), IMPORT_BENCH_DIR
+# (default $TMPDIR/import_bench_<uid>).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-build-bench}"
 runs="${RUNS:-7}"
 jobs="${JOBS:-$(nproc)}"
 core="${CORE:-$(( $(nproc) - 1 ))}"
+group="${GROUP:-100}"
 [ "$runs" -ge 5 ] || { echo "RUNS must be at least 5" >&2; exit 2; }
 
 bash "$root/scripts/setup.sh"
@@ -68,13 +71,13 @@ run_tool() {  # tool
     ours_n) "$ours" -j "$jobs" -fofn "$l/ours_n.fofn" ;;
     iolib_n) printf '%s\n' "$l/iolib_n.chunk."* |
                xargs -P "$jobs" -n 1 convert_trace -in_format abi -out_format scf -fofn >/dev/null ;;
-    ours_new) taskset -c "$core" "$ours" -batch -fofn "$l/ours_new.fofn" ;;
-    ours_over) taskset -c "$core" "$ours" -batch -fofn "$l/ours_over.fofn" ;;
+    ours_new) taskset -c "$core" "$ours" -batch -group "$group" -fofn "$l/ours_new.fofn" ;;
+    ours_over) taskset -c "$core" "$ours" -batch -group "$group" -fofn "$l/ours_over.fofn" ;;
     iolib_over) taskset -c "$core" convert_trace -in_format abi -out_format scf -fofn "$l/iolib_over.fofn" >/dev/null ;;
   esac
 }
 export -f run_tool
-export work core jobs ours
+export work core jobs ours group
 
 # One timed run: wall time from the shell's clock (microseconds), peak memory from GNU time.
 time_tool() {  # tool run
@@ -121,7 +124,7 @@ section() {  # title, tools...; the second and later tools are compared with the
   done
 }
 
-echo "import_bench: $files traces (copies of packaged real traces) in $work, core $core, $jobs jobs, load $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "import_bench: $files traces (copies of packaged real traces) in $work, core $core, $jobs jobs, groups of $group, load $(cut -d' ' -f1-3 /proc/loadavg)"
 section "one core, new files" ours_1 iolib_1
 ones="$(cat "$work/times/ours_1".*.sec | sort -g | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}')"
 section "all cores, new files" ours_n iolib_n

@@ -43,6 +43,18 @@ bool WriteAllTo(int fd, std::string_view data) {
   return true;
 }
 
+bool WriteNewUnnamed(const std::string& target, std::string_view data) {
+  const std::string dir = std::filesystem::path(target).parent_path().string();
+  const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  // linkat with AT_EMPTY_PATH needs a capability; the descriptor's /proc link does not.
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  const bool ok = WriteAllTo(fd, data) &&
+                  ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0;
+  ::close(fd);  // an unnamed file that was not linked goes with its descriptor
+  return ok;
+}
+
 bool OpenTempBeside(const std::string& target, RTempFile& tmp, std::string* err) {
   namespace fs = std::filesystem;
   const fs::path t(target);

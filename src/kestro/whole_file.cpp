@@ -32,6 +32,8 @@ bool WriteFileAtomic(const std::string& path, std::string_view data, std::string
     if (err) *err = "No file name given";
     return false;
   }
+  // A new file has nothing to lose: it needs neither the flush nor a named temporary file.
+  if (WriteNewUnnamed(path, data)) return true;
   RTempFile tmp;
   if (!OpenTempBeside(path, tmp, err)) return false;
   // The flush guards the old content against a crash between rename and write-back; a
