@@ -33,7 +33,9 @@ bool WriteFileAtomic(const std::string& path, std::string_view data, std::string
     return false;
   }
   // A new file has nothing to lose: it needs neither the flush nor a named temporary file.
-  if (WriteNewUnnamed(path, data)) return true;
+  // An existing one goes straight to the named road, so its data is written only once.
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0 && errno == ENOENT && WriteNewUnnamed(path, data)) return true;
   RTempFile tmp;
   if (!OpenTempBeside(path, tmp, err)) return false;
   // The flush guards the old content against a crash between rename and write-back; a
