@@ -16,6 +16,7 @@
 #include "assembler/strand_finder.h"
 #include "kestro/ascii_case.h"
 #include "kestro/message_boxes.h"
+#include "kestro/parallel_for.h"
 
 namespace {
 
@@ -172,15 +173,9 @@ void TAsmJob::RemoveUnplacedSamples() {
 bool TAsmJob::PlaceLines(TPrecObj& prec) {
   const int n = InputLines();
   std::vector<char> placed(static_cast<std::size_t>(n), 0);
-  std::atomic<int> next{0};
-  auto worker = [&] {
-    for (int i; !AbortRequested() && (i = next.fetch_add(1)) < n;)
-      placed[static_cast<std::size_t>(i)] = prec.FindOffset(*getVyr(i)) ? 1 : 0;
-  };
-  std::vector<std::thread> pool;
-  for (int t = 1; t < std::min(PairThreads(), n); ++t) pool.emplace_back(worker);
-  worker();
-  for (std::thread& t : pool) t.join();
+  ParallelFor(static_cast<std::size_t>(n), PairThreads(), [&](std::size_t i) {
+    if (!AbortRequested()) placed[i] = prec.FindOffset(*getVyr(static_cast<int>(i))) ? 1 : 0;
+  });
   for (int i = 0; i < n; ++i) {
     if (OnAsmblProgress)
       OnAsmblProgress("Current task: Alignment. Progress: " + std::to_string(i) + " of " + std::to_string(n - 1));

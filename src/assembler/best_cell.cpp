@@ -1,13 +1,10 @@
 #include "assembler/best_cell.h"
 
 #include <algorithm>
-#include <atomic>
-#include <new>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "assembler/align_scan.h"
+#include "kestro/parallel_for.h"
 
 namespace {
 constexpr int kPad = kRowPad;
@@ -99,26 +96,11 @@ TBestCell FindBestCell(const std::string& A, const std::string& B, const REngSco
   if (reach == 0 || stripes < 2) return BestCellIn<S>(A, B, Scor, {0, 1, m});
   const int width = (m + stripes - 1) / stripes;
   std::vector<TBestCell> found(static_cast<size_t>(stripes));
-  std::atomic<bool> outOfMemory{false};
-  auto run = [&](int k) {
-    const int first = 1 + k * width, last = std::min(m, (k + 1) * width);
+  ParallelFor(found.size(), stripes, [&](std::size_t k) {
+    const int first = 1 + static_cast<int>(k) * width, last = std::min(m, (static_cast<int>(k) + 1) * width);
     const int from = static_cast<int>(std::max<std::int64_t>(0, first - 1 - reach));
-    try {
-      found[static_cast<size_t>(k)] = BestCellIn<S>(A, B, Scor, {from, first, last});
-    } catch (const std::bad_alloc&) {
-      outOfMemory = true;
-    }
-  };
-  std::vector<std::thread> pool;
-  int k = 1;
-  try {
-    for (; k < stripes; ++k) pool.emplace_back(run, k);
-  } catch (const std::system_error&) {
-  }
-  for (int rest = k; rest < stripes; ++rest) run(rest);  // no thread could be had for these
-  run(0);
-  for (std::thread& t : pool) t.join();
-  if (outOfMemory) throw std::bad_alloc();
+    found[k] = BestCellIn<S>(A, B, Scor, {from, first, last});
+  });
   TBestCell best = found[0];
   for (const TBestCell& c : found)
     if (Later(c, best)) best = c;

@@ -1,12 +1,12 @@
 #include "assembler/neighbour_pairs.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
-#include <exception>
-#include <mutex>
 #include <thread>
 
 #include "assembler/seed_word_index.h"
+#include "kestro/parallel_for.h"
 
 namespace {
 
@@ -43,31 +43,15 @@ RNeighbourPairs FindNeighbourPairs(const std::vector<std::string>& texts, const 
   const TSeedWordIndex index(texts, wordSize);
 
   std::vector<std::vector<int>> earlier(texts.size());
-  std::atomic<int> next{1};
   std::atomic<bool> stopped{false};
-  std::mutex failMutex;
-  std::exception_ptr failure;
-  auto worker = [&] {
-    try {
-      for (int j; !stopped && (j = next.fetch_add(1)) < n;) {
-        if (abort && abort->load()) {
-          stopped = true;
-          return;
-        }
-        earlier[static_cast<std::size_t>(j)] = EarlierNeighbours(index, texts, reversed, j, test);
-      }
-    } catch (...) {
-      const std::lock_guard<std::mutex> lock(failMutex);
-      if (!failure) failure = std::current_exception();
+  ParallelFor(static_cast<std::size_t>(std::max(0, n - 1)), threads, [&](std::size_t k) {
+    const int j = static_cast<int>(k) + 1;
+    if (stopped || (abort && abort->load())) {
       stopped = true;
+      return;
     }
-  };
-  const int count = std::clamp(threads, 1, std::max(1, n - 1));
-  std::vector<std::thread> pool;
-  for (int t = 1; t < count; ++t) pool.emplace_back(worker);
-  worker();
-  for (std::thread& t : pool) t.join();
-  if (failure) std::rethrow_exception(failure);
+    earlier[static_cast<std::size_t>(j)] = EarlierNeighbours(index, texts, reversed, j, test);
+  });
 
   RNeighbourPairs out;
   out.Aborted = stopped || (abort && abort->load());

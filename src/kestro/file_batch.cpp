@@ -12,6 +12,7 @@
 #include <thread>
 #include <unordered_map>
 
+#include "kestro/parallel_for.h"
 #include "kestro/temp_file.h"
 
 namespace {
@@ -37,15 +38,7 @@ bool SyncAll(const std::map<dev_t, int>& fds, TFileBatch::TSyncCall sync, int& c
 // the journal; several threads wait together.
 void InParallel(size_t count, const std::function<void(size_t)>& job) {
   constexpr size_t kPerThread = 32, kMaxThreads = 8;
-  const size_t threads = std::min(kMaxThreads, count / kPerThread);
-  std::atomic<size_t> next{0};
-  const auto work = [&] {
-    for (size_t i = next++; i < count; i = next++) job(i);
-  };
-  std::vector<std::thread> pool;
-  for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
-  work();
-  for (std::thread& t : pool) t.join();
+  ParallelFor(count, static_cast<int>(std::min(kMaxThreads, count / kPerThread)), job);
 }
 
 // rename(temp, target). A rename that drops the last link to the old file frees its
