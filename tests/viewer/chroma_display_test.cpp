@@ -7,6 +7,7 @@
 #include <QToolButton>
 
 #include "chroma_test_util.h"
+#include "kestro/seam_fakes.h"
 #include "sanger/synthetic_trace.h"
 #include "viewer/chroma_surface.h"
 
@@ -317,4 +318,15 @@ TEST_F(ChromaDisplayModel, DefaultsAndToolPanel) {
   TChromaDisplay::SetCursor(nullptr);
   d->SetShowCursor(true);  // takes effect only with a cursor picture
   EXPECT_FALSE(d->ShowCursor());
+}
+
+TEST_F(ChromaDisplayModel, DoubleClickShowsTheSamplePropertiesOnlyWithASample) {
+  fakes::Boxes boxes;
+  QTest::mouseDClick(d->Display(), Qt::LeftButton, {}, QPoint(100, 20));
+  EXPECT_TRUE(boxes.shown.empty());
+  TVyreObj* s = ShowReal();
+  QTest::mouseDClick(d->Display(), Qt::LeftButton, {}, QPoint(100, 20));
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].kind, TMsgKind::Info);
+  EXPECT_EQ(boxes.shown[0].text, s->PropertiesWithName());
 }

@@ -2,6 +2,7 @@
 // stretched bitmaps and single points, never the shapes of letters.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QTest>
 #include <QToolButton>
 #include <set>
@@ -272,4 +273,23 @@ TEST_F(ChromaDisplayPaint, WholeTracePictureIsAsWideAsTheTraceAndKeepsTheCursor)
   d->ChromaAsBitmapVis(path);
   const QImage saved(QString::fromStdString(path), "BMP");
   EXPECT_EQ(saved.size(), d->Surface().size());
+}
+
+TEST_F(ChromaDisplayPaint, FileNameIsWrittenOnTheActiveDisplayUntilTheNextRepaint) {
+  ShowReal();
+  d->SetCursPos(400);
+  constexpr TArgb kNameBack = Rgb(255, 255, 153);
+  ASSERT_EQ(CountPixels(d->Surface(), kNameBack), 0);
+  d->DrawSampleNameInChroma();
+  EXPECT_GT(CountPixels(d->Surface().copy(20, 0, 200, 14), kNameBack), 0);
+  d->DrawChroma();
+  EXPECT_EQ(CountPixels(d->Surface(), kNameBack), 0);
+  // Before the trace's start the name sits in the blank area left of the trace.
+  d->SetCursPos(-30);
+  ASSERT_GT(d->SmplDeviation(), 300);
+  EXPECT_GT(CountPixels(d->Surface().copy(0, 0, d->SmplDeviation(), 16), kNameBack), 0);
+  EXPECT_EQ(CountPixels(d->Surface().copy(d->SmplDeviation(), 0, 100, 16), kNameBack), 0);
+  // The picture goes to the clipboard as it is.
+  d->ChromaAsBitmapVisClpbrd();
+  EXPECT_EQ(QApplication::clipboard()->image().size(), d->Surface().size());
 }
