@@ -115,6 +115,7 @@ TEST_F(ChromaDisplayModel, PressHandlerMayFreeTheDisplay) {
   TVyreObj* s = ShowReal();
   TChromaDisplay* raw = d.release();
   raw->OnChromaMseDwn = [](TChromaDisplay* sender) { delete sender; };
+  // The display's own part ends at once (the surface's event handling has nothing after it).
   raw->DisplayMouseDown(s->getPtr2Smpl(raw->CursPos()) + raw->ChromaShift(), raw->Gnd() + 5);
   SUCCEED();
 }
