@@ -137,6 +137,39 @@ TEST_F(ChromaDisplayPaint, WithAllTracesHiddenOnlyAmbiguousLettersKeepTheirBars)
   EXPECT_EQ(Px(X + 6, d->Gnd() + 10), kMutationPurple);
   const int X2 = LetterX(s->getPtr2Smpl(401), d->ChromaShift());
   EXPECT_NE(Px(X2 - 1, d->Gnd() + 3), kMutationPurple);
+  // A double-peak cell shows its ambiguity letter, or with mutations off the letter it had.
+  s->setBase(400, 'a');
+  s->setCellIsSNP(400, true);
+  s->setBase(400, 'R');
+  d->SetShowMutations(false);
+  EXPECT_NE(Px(X - 1, d->Gnd() + 3), kMutationPurple);
+  d->SetShowMutations(true);
+  EXPECT_EQ(Px(X - 1, d->Gnd() + 3), kMutationPurple);
+}
+
+TEST_F(ChromaDisplayPaint, LinksRunFromEachPeakUpToTheInfoLine) {
+  TVyreObj* s = ShowReal();
+  d->SetShowCursor(false);
+  d->SetCursPos(400);
+  const int row = d->InfoLinePix() + 14;
+  auto linked = [&] {
+    int n = 0;
+    for (int pos = d->SampleStart(); pos <= d->SampleEnd(); ++pos) {
+      const int x = pos + d->ChromaShift();
+      if (s->Sample2BaseI(pos) == 0 || x >= 567) continue;
+      if (TraceY(d->Gnd(), s->HighestTrace(pos), d->PeakScaleFactor()) - 2 <= row) continue;
+      n += Px(x, row) == kBadEnds && Px(x, d->InfoLinePix() + 12) == kBadEnds;
+    }
+    return n;
+  };
+  EXPECT_EQ(linked(), 0);
+  d->SetShowLinks(true);
+  int bases = 0;
+  for (int pos = d->SampleStart(); pos <= d->SampleEnd(); ++pos)
+    bases += s->Sample2BaseI(pos) != 0 && pos + d->ChromaShift() < 567 &&
+             TraceY(d->Gnd(), s->HighestTrace(pos), d->PeakScaleFactor()) - 2 > row;
+  EXPECT_GT(bases, 20);
+  EXPECT_EQ(linked(), bases);
 }
 
 TEST_F(ChromaDisplayPaint, CursorBandIsDrawnOnlyInsideTheSequence) {
