@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -314,4 +316,23 @@ TEST_F(ChromaSupportTest, StackWideSettingsReachEveryDisplay) {
   int base = 1;
   fourth->OnSelectBase(fourth, base);
   EXPECT_EQ(selected, 1);
+}
+
+TEST_F(ChromaSupportTest, HintsCanBeSwitchedOffForEveryChild) {
+  const auto d = Fill(1);
+  // A widget that shows its hint replaces the tip on screen.
+  const auto tipShown = [](QWidget* w) {
+    QToolTip::showText(QPoint(5, 5), "placeholder");
+    QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), w->mapToGlobal(QPoint(2, 2)));
+    QCoreApplication::sendEvent(w, &help);
+    return QToolTip::text() != "placeholder";
+  };
+  QWidget* button = d[0]->ToolButton('A');
+  ASSERT_TRUE(tipShown(button));
+  ASSERT_TRUE(tipShown(stack_.SplitterOf(d[0])));
+  stack_.DisableAllHints();
+  TChromaDisplay* later = stack_.CreateNewViewer(Trace(1), true);
+  const std::vector<QWidget*> all = {button, stack_.SplitterOf(d[0]), later->ToolButton('G'), d[0]};
+  for (QWidget* w : all)
+    EXPECT_FALSE(tipShown(w));
 }
