@@ -3,7 +3,10 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <QCoreApplication>
+#include <csignal>
 #include <QEvent>
 #include <filesystem>
 #include <fstream>
@@ -40,6 +43,27 @@ public:
 
 private:
   std::vector<Started>* sink_;
+};
+
+// Files larger than the limit cannot be written while this lives; the write then fails
+// with EFBIG even for root, whom folder permissions do not stop.
+class FileSizeLimit {
+public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &old_);
+    handler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old_;
+    small.rlim_cur = bytes;
+    EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, handler_);
+  }
+
+private:
+  rlimit old_{};
+  void (*handler_)(int) = nullptr;
 };
 
 class SeqViewFixture : public ::testing::Test {

@@ -16,6 +16,8 @@
 
 namespace {
 
+namespace fs = std::filesystem;
+
 // Answers every question with a fixed answer and records the boxes.
 class AnsweringNotifier : public INotifier {
 public:
@@ -59,6 +61,24 @@ TEST_F(SeqViewMulti, ShowsAMultiRecordGenBankFileAndSavesItsEdits) {
   ASSERT_TRUE(win.LoadFile(path));
   ASSERT_TRUE(win.Save());
   EXPECT_EQ(testdata::ReadAll(path), saved);
+}
+
+TEST_F(SeqViewMulti, AFailedSaveKeepsTheOldFile) {
+  const std::string path = Copy("GenBank/cor6_6.gb.gz", "cor6_6.gb");
+  const std::string original = testdata::ReadAll(path);
+  TfrmSeqViewM win;
+  win.setAttribute(Qt::WA_DeleteOnClose, false);
+  ASSERT_TRUE(win.LoadFile(path));
+  win.mmoSeq->SetText(win.mmoSeq->Text() + win.mmoSeq->Text());
+  {
+    seqview::FileSizeLimit limit(original.size());
+    EXPECT_FALSE(win.Save());
+  }
+  EXPECT_EQ(testdata::ReadAll(path), original);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].kind, TMsgKind::Error);
+  EXPECT_EQ(boxes.shown[0].text.rfind("Cannot save " + path, 0), 0u);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
 TEST_F(SeqViewMulti, RefusesWhatItCannotShow) {

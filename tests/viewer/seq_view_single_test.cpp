@@ -1,8 +1,8 @@
 #include "viewer/seq_view_single.h"
 
-#include <sys/resource.h>
-
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -10,7 +10,6 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
-#include <csignal>
 #include <memory>
 
 #include "kestro/ini_file.h"
@@ -151,16 +150,10 @@ TEST_F(SeqViewSingle, AFailedSaveKeepsTheOldFileAndSaysSoInTheLog) {
   const std::string out = Write("kept.fasta", ">old\r\nACGT");
   win->mmoSeq->SetText(QString(5000, 'G'));
   win->PromptSave = [&](const std::string&) { return out; };
-  // A file size limit makes the write fail even for root.
-  rlimit old{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = old;
-  small.rlim_cur = 1000;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  win->SaveAs();
-  ::setrlimit(RLIMIT_FSIZE, &old);
-  std::signal(SIGXFSZ, oldHandler);
+  {
+    seqview::FileSizeLimit limit(1000);
+    win->SaveAs();
+  }
 
   EXPECT_EQ(testdata::ReadAll(out), ">old\r\nACGT");
   EXPECT_TRUE(win->Log->toPlainText().contains(QString::fromStdString("Cannot save " + out)));
@@ -221,6 +214,19 @@ TEST_F(SeqViewSingle, ACancelledLoadPromptClearsTheWindow) {
   win->btnLoad->click();
   EXPECT_EQ(win->FileName(), seq);
   EXPECT_FALSE(Seq().isEmpty());
+}
+
+TEST_F(SeqViewSingle, CopyPasteAndSelectAllWorkOnTheWholeSequence) {
+  win->mmoSeq->SetText("ACGT\nTTGG");
+  win->btnCopy->click();
+  std::string copied;
+  ASSERT_TRUE(seams::Clipboard().GetText(copied));
+  EXPECT_EQ(copied, "ACGT\nTTGG");
+  win->btnSelAll->click();
+  EXPECT_EQ(win->mmoSeq->textCursor().selectedText().size(), 9);
+  QGuiApplication::clipboard()->setText("AA\r\nCC\rGG");
+  win->btnPaste->click();
+  EXPECT_EQ(Seq(), "AA\nCC\nGG");  // the selection replaced, breaks normalised
 }
 
 TEST_F(SeqViewSingle, WindowBoundsGoToItsSectionAndComeBack) {
