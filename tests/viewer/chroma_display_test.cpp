@@ -331,3 +331,32 @@ TEST_F(ChromaDisplayModel, DoubleClickShowsTheSamplePropertiesOnlyWithASample) {
   EXPECT_EQ(boxes.shown[0].kind, TMsgKind::Info);
   EXPECT_EQ(boxes.shown[0].text, s->PropertiesWithName());
 }
+
+TEST(ChromaDisplayBitmaps, SharedCursorAndQvPicturesArePaintedOnlyWhenSet) {
+  using chroma::Rgb;
+  TChromaDisplay::SetCursor(nullptr);
+  TChromaDisplay::SetQvBitmap(nullptr);
+  TChromaDisplay::CreateCursorBitmap();  // nothing to paint, nothing happens
+  TChromaDisplay::CreateQvBitmap();
+  EXPECT_EQ(TChromaDisplay::CursorBitmap(), nullptr);
+
+  QImage cursor, qv;
+  TChromaDisplay::SetCursor(&cursor);
+  TChromaDisplay::SetQvBitmap(&qv);
+  EXPECT_EQ(TChromaDisplay::CursorBitmap(), nullptr);  // still empty
+  TChromaDisplay::CreateCursorBitmap();
+  TChromaDisplay::CreateQvBitmap();
+  ASSERT_EQ(cursor.size(), QSize(1, 5));
+  const TArgb reds[] = {Rgb(255, 0, 0), Rgb(255, 0, 0), Rgb(224, 0, 0), Rgb(208, 0, 0), Rgb(192, 0, 0)};
+  for (int y = 0; y < 5; ++y) EXPECT_EQ(cursor.pixel(0, y), reds[y]) << y;
+  ASSERT_EQ(qv.size(), QSize(1, 8));
+  const int greens[] = {255, 240, 232, 224, 216, 208, 200, 192};
+  for (int y = 0; y < 8; ++y) EXPECT_EQ(qv.pixel(0, y), Rgb(0, greens[y], 0)) << y;
+  TChromaDisplay::CreateQvBitmapFilled();
+  ASSERT_EQ(qv.size(), QSize(7, 5));
+  const int filled[] = {255, 255, 224, 208, 192};
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 7; ++x) EXPECT_EQ(qv.pixel(x, y), Rgb(0, filled[y], 0)) << x << "," << y;
+  TChromaDisplay::SetCursor(nullptr);
+  TChromaDisplay::SetQvBitmap(nullptr);
+}
