@@ -1,6 +1,7 @@
 #include "viewer/announcer.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QLabel>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -103,6 +104,21 @@ TEST(AnnouncerRecord, ReadsCounterCommentAndNews) {
     EXPECT_EQ(r.Comment, c.comment);
     EXPECT_EQ(r.News, c.news);
   }
+}
+
+TEST(AnnouncerDayCount, CountsDaysFrom1899_12_30) {
+  EXPECT_EQ(DayCountOfDate(year{1899} / 12 / 30), 0);
+  EXPECT_EQ(DayCountOfDate(year{1900} / 1 / 1), 2);
+  EXPECT_EQ(DayCountOfDate(year{2026} / 12 / 17), 46373);
+  EXPECT_EQ(DateOfDayCount(46373.99), year{2026} / 12 / 17);
+  EXPECT_EQ(DateOfDayCount(0.5), year{1899} / 12 / 30);
+  // Now is the local date with the time of day as the fraction.
+  const QDate today = QDate::currentDate();
+  const double now = LocalNowAsDayCount();
+  const double midnight = DayCountOfDate(year{today.year()} / static_cast<unsigned>(today.month()) /
+                                         static_cast<unsigned>(today.day()));
+  EXPECT_GE(now, midnight);
+  EXPECT_LT(now, midnight + 1);
 }
 
 TEST_F(AnnouncerTest, NewerNewsIsShownAndKept) {
