@@ -1,0 +1,49 @@
+#include "viewer/open_sequence_file.h"
+
+#include "kestro/ini_file.h"
+#include "kestro/shell_utils.h"
+#include "sanger/dna_utils.h"
+#include "sanger/file_types.h"
+#include "viewer/seq_view_multi.h"
+#include "viewer/seq_view_single.h"
+
+std::string DefaultAnalyzerProgram() { return AnalyzerFolder() + "Fennorak Sequence Analyzer.exe"; }
+
+std::string AnalyzerProgram() {
+  const std::string def = DefaultAnalyzerProgram();
+  try {
+    TKestroIniFile ini(kAnalyzerSection);
+    if (!ini.ValueExists(kAnalyzerKey)) ini.WriteString(kAnalyzerKey, def);
+    return ini.ReadString(kAnalyzerKey, def);
+  } catch (const std::exception&) {
+    return def;  // no settings file to read: the program's own folder
+  }
+}
+
+namespace {
+template <class TWindow>
+TWindow* NewWindow() {
+  auto* w = new TWindow;
+  w->show();
+  w->raise();
+  w->activateWindow();
+  return w;
+}
+}  // namespace
+
+// The analysis program is started with the file as its one argument, never through a
+// shell, so no file name can change what runs.
+QWidget* OpenSequenceFile(const std::string& FileName) {
+  if (IsMultiFasta(FileName)) {
+    OpenIfExists(AnalyzerProgram(), {FileName});
+    return nullptr;
+  }
+  if (IsMultiGenBank(FileName)) {
+    auto* w = NewWindow<TfrmSeqViewM>();
+    w->LoadFile(FileName);
+    return w;
+  }
+  auto* w = NewWindow<TfrmSeqViewS>();
+  w->LoadFile(FileName);
+  return w;
+}

@@ -1,0 +1,171 @@
+#include "viewer/seq_view_multi.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "kestro/app_name.h"
+#include "kestro/assertion.h"
+#include "kestro/code_page.h"
+#include "kestro/folder_utils.h"
+#include "kestro/ini_file.h"
+#include "kestro/message_boxes.h"
+#include "kestro/seams.h"
+#include "kestro/system_utils.h"
+#include "kestro/whole_file.h"
+#include "kestro_qt/file_dialogs.h"
+#include "kestro_qt/form_ini.h"
+#include "kestro_qt/memo.h"
+#include "sanger/file_types.h"
+#include "sanger/text_file_lines.h"
+
+namespace {
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+QPushButton* NewButton(QWidget* parent, const char* name, const char* caption, const char* hint = "") {
+  auto* b = new QPushButton(caption, parent);
+  b->setObjectName(name);
+  b->setToolTip(hint);
+  return b;
+}
+
+// The bytes of a text file as UTF-8: a UTF-8 byte-order mark dropped, 8-bit text of the
+// original platform converted.
+std::string DecodeText(std::string data) {
+  if (data.starts_with("\xEF\xBB\xBF")) data.erase(0, 3);
+  return IsValidUtf8(data) ? data : Cp1252ToUtf8(data);
+}
+}  // namespace
+
+TfrmSeqViewM::TfrmSeqViewM(QWidget* parent) : QWidget(parent, Qt::Window) {
+  setObjectName("frmSeqViewM");
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle("Sequence viewer  -  [No file loaded]");
+  resize(698, 592);
+  BuildControls();
+  PromptSave = [](const std::string& current) {
+    return AskSaveFileName(current, "FASTA files|*.fasta", "FASTA", "Save sample as...");
+  };
+  try {
+    TKestroIniFile ini(objectName().toStdString());
+    Read(ini, this);
+  } catch (const std::exception&) {
+    // No settings file to read from: the window keeps its design bounds.
+  }
+}
+
+TfrmSeqViewM::~TfrmSeqViewM() {
+  try {
+    TKestroIniFile ini(objectName().toStdString());
+    Write(ini, this);
+  } catch (const std::exception&) {
+    // The settings file cannot be written now; the window closes all the same.
+  }
+}
+
+void TfrmSeqViewM::BuildControls() {
+  mmoSeq = new TKestroMemo(this);
+  mmoSeq->setObjectName("mmoSeq");
+  mmoSeq->setLineWrapMode(QPlainTextEdit::NoWrap);
+  lblMulti = new QLabel("This is a multiFASTA/multiGBK file", this);
+  lblMulti->setObjectName("lblMulti");
+  lblMulti->hide();
+  lblMulti->installEventFilter(this);
+  btnSelAll = NewButton(this, "btnSelAll", "Select all");
+  btnCopy = NewButton(this, "btnCopy", "Copy", "Copy all text to clipboard");
+  btnPaste = NewButton(this, "btnPaste", "Paste", "Paste from clipboard");
+  btnSaveAs = NewButton(this, "btnSaveAs", "Save as...");
+  btnSave = NewButton(this, "btnSave", "Save");
+
+  auto* buttons = new QHBoxLayout;
+  for (QWidget* w : std::initializer_list<QWidget*>{lblMulti, btnSelAll, btnCopy, btnPaste}) buttons->addWidget(w);
+  buttons->addStretch(1);
+  buttons->addWidget(btnSaveAs);
+  buttons->addWidget(btnSave);
+  auto* form = new QVBoxLayout(this);
+  form->addWidget(mmoSeq, 1);
+  form->addLayout(buttons);
+
+  connect(btnSelAll, &QPushButton::clicked, this, [this] { SelectAllClick(); });
+  connect(btnCopy, &QPushButton::clicked, this, [this] { CopyClick(); });
+  connect(btnPaste, &QPushButton::clicked, this, [this] { PasteClick(); });
+  connect(btnSaveAs, &QPushButton::clicked, this, [this] { SaveAs(); });
+  connect(btnSave, &QPushButton::clicked, this, [this] { SaveClick(); });
+}
+
+bool TfrmSeqViewM::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == lblMulti && event->type() == QEvent::MouseButtonRelease) lblMulti->hide();
+  return QWidget::eventFilter(watched, event);
+}
+
+bool TfrmSeqViewM::LoadFile(const std::string& FileName) {
+  mmoSeq->clear();
+  FFileName = FileName;
+  setWindowTitle(Q(FileName));
+  if (!FileExistsWithMsg(FileName)) return false;
+  if (!IsPlainSequenceFile(FileName) && !IsGenBankFile(FileName)) {
+    ShowError("Unsupported file type!\r\n" + FileName);
+    return false;
+  }
+  const std::int64_t size = GetFileSize(FileName);
+  if (size < 0) return false;
+  if (size >= kLargeFile &&
+      !seams::Notifier().Ask(ExeNameNoExt(), "You are trying to load a large file. This may take a while.\r\n"
+                                             "Do you want to continue?")) {
+    close();
+    return false;
+  }
+  std::string text;
+  if (!ReadText(FileName, text)) return false;
+  mmoSeq->SetText(Q(text));
+  return true;
+}
+
+bool TfrmSeqViewM::ReadText(const std::string& FileName, std::string& text) {
+  std::string data, err;
+  if (!ReadWholeFile(FileName, data, &err)) {
+    ShowError(err);
+    return false;
+  }
+  if (HoldsNulBytes(data)) {
+    ShowError(NotTextFileMessage(FileName));
+    return false;
+  }
+  text = DecodeText(std::move(data));
+  return true;
+}
+
+bool TfrmSeqViewM::Save() {
+  KAssert(!FFileName.empty(), "FFileName is empty!");
+  // Every line ends with CR LF; a text that already ends with a break gets no empty line.
+  QString text = mmoSeq->Text();
+  if (!text.isEmpty() && !text.endsWith('\n')) text += '\n';
+  const std::string out = text.replace("\n", "\r\n").toStdString();
+  std::string err;
+  if (!WriteFileAtomic(FFileName, out, &err)) {
+    ShowError("Cannot save " + FFileName + "\r\n" + err);
+    return false;
+  }
+  setWindowTitle(Q(FFileName));
+  return true;
+}
+
+void TfrmSeqViewM::SaveAs() {
+  const std::string name = PromptSave ? PromptSave(FFileName) : std::string();
+  if (name.empty()) return;
+  FFileName = name;
+  Save();
+}
+
+void TfrmSeqViewM::SaveClick() {
+  if (FFileName.empty())
+    SaveAs();
+  else
+    Save();
+}
+
+void TfrmSeqViewM::CopyClick() { ClipboardPutText(mmoSeq->Text().toStdString(), 10); }
+void TfrmSeqViewM::PasteClick() { mmoSeq->paste(); }
+void TfrmSeqViewM::SelectAllClick() { mmoSeq->selectAll(); }

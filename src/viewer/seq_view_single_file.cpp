@@ -1,0 +1,103 @@
+// Loading, saving and the clipboard buttons of the single-sequence window.
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+
+#include "kestro/assertion.h"
+#include "kestro/folder_utils.h"
+#include "kestro/message_boxes.h"
+#include "kestro/system_utils.h"
+#include "kestro_qt/memo.h"
+#include "kestro_qt/rich_log.h"
+#include "sanger/fasta_obj.h"
+#include "sanger/file_types.h"
+#include "sanger/universal_importer.h"
+#include "viewer/seq_view_single.h"
+#include "viewer/seq_view_text.h"
+
+namespace {
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+}  // namespace
+
+void TfrmSeqViewS::ClearWindow() {
+  mmoSeq->clear();
+  mmoComments->clear();
+  Log->Clear();
+}
+
+int TfrmSeqViewS::LoadFile(const std::string& FileName) {
+  ClearWindow();
+  FFileName = FileName;
+  setWindowTitle(Q(FileName));
+  if (!FileExistsWithMsg(FileName)) return -1;
+  if (!IsPlainSequenceFile(FileName)) {
+    ShowError("Unsupported file type!\r\n" + FileName);
+    return -1;
+  }
+  TUniversalImporter importer(&RamLog);
+  importer.BuildVyres = btNone;
+  const int result = importer.ImportSamples(FileName, false);
+  if (result == 1) {
+    if (importer.Records() != 1) RamLog.AddError("This seems to be a MULTI-fasta file!");
+    if (importer.Records() > 0) {
+      const TFastaRec rec = importer.GetRecord(0);
+      mmoSeq->SetText(Q(rec.Bases));
+      mmoComments->setPlainText(Q(rec.Comment));
+    }
+  }
+  return result;
+}
+
+bool TfrmSeqViewS::Save() {
+  KAssert(!FFileName.empty(), "FFileName is empty!");
+  TFastaObj fasta(&RamLog);
+  fasta.SetFileName(FFileName);
+  fasta.SetBases(SeqOneLine(mmoSeq->Text()).toStdString());
+  const QString comment = mmoComments->toPlainText();
+  if (comment != kCommentsPlaceholder) fasta.SetComment(comment.toStdString());
+  try {
+    fasta.SaveAsFasta(FFileName, Wrapped());
+  } catch (const std::exception& e) {
+    RamLog.AddError("Cannot save " + FFileName + ": " + e.what());
+    StatusBar->clearMessage();
+    return false;
+  }
+  setWindowTitle(Q(FFileName));
+  StatusBar->showMessage(Q("File saved as " + FFileName));
+  return true;
+}
+
+void TfrmSeqViewS::LoadSample() {
+  const std::string name = PromptOpen ? PromptOpen(FFileName) : std::string();
+  if (name.empty()) {
+    ClearWindow();
+    FFileName.clear();
+    setWindowTitle(kNoFileCaption);
+    return;
+  }
+  LoadFile(name);
+}
+
+void TfrmSeqViewS::SaveAs() {
+  const std::string name = PromptSave ? PromptSave(FFileName) : std::string();
+  if (name.empty()) return;
+  FFileName = name;
+  Save();
+}
+
+void TfrmSeqViewS::SaveClick() {
+  if (FFileName.empty())
+    SaveAs();
+  else
+    Save();
+}
+
+void TfrmSeqViewS::CopyClick() { ClipboardPutText(mmoSeq->Text().toStdString(), 10); }
+void TfrmSeqViewS::PasteClick() { mmoSeq->paste(); }
+void TfrmSeqViewS::SelectAllClick() { mmoSeq->selectAll(); }
+
+void TfrmSeqViewS::ShowConversionInfo() {
+  ShowInfoTitled(
+      "You can easily convert between multiFASTA and FASTA format using the 'Conversion' tool in 'Tasks'.",
+      "File conversion");
+}
