@@ -6,10 +6,45 @@
 
 #include "kestro/parallel_for.h"
 
-void RSampleLog::Forward(TRamLog& target) {
-  target.Append(Log, target.Indent);
-  Forwarder = std::make_unique<TLogForwarder>(&target);
-  Log.RichLog = Forwarder.get();
+void TLogRelay::Send(const RCall& c) const {
+  switch (c.op) {
+    case TOp::Level: FTarget->AddMsgLvl(c.text, c.level); break;
+    case TOp::Msg: FTarget->AddMsg(c.text); break;
+    case TOp::Bold: FTarget->AddBold(c.text); break;
+    case TOp::Empty: FTarget->AddEmptyRow(); break;
+    case TOp::Formated: FTarget->AddText(c.text); break;
+  }
+}
+
+void TLogRelay::AddMsgLvl(const std::string& msg, TLogVerb level) {
+  const RCall c{TOp::Level, level, msg};
+  FTarget ? Send(c) : FCalls.push_back(c);
+}
+void TLogRelay::AddMsg(const std::string& msg) {
+  const RCall c{TOp::Msg, lvInfos, msg};
+  FTarget ? Send(c) : FCalls.push_back(c);
+}
+void TLogRelay::AddBold(const std::string& msg) {
+  const RCall c{TOp::Bold, lvInfos, msg};
+  FTarget ? Send(c) : FCalls.push_back(c);
+}
+void TLogRelay::AddEmptyRow() {
+  const RCall c{TOp::Empty, lvInfos, {}};
+  FTarget ? Send(c) : FCalls.push_back(c);
+}
+void TLogRelay::AddFormated(const std::string& text) {
+  const RCall c{TOp::Formated, lvInfos, text};
+  FTarget ? Send(c) : FCalls.push_back(c);
+}
+void TLogRelay::Update() {
+  if (FTarget) FTarget->Update();
+}
+
+void TLogRelay::Relay(TRamLog& target) {
+  FTarget = &target;
+  for (const RCall& c : FCalls) Send(c);
+  FCalls.clear();
+  FCalls.shrink_to_fit();
 }
 
 TFolderImport::TFolderImport(std::vector<std::string> files, const REngTrim& trim, int threads)

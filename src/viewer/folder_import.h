@@ -3,6 +3,7 @@
 // window replays each file's lines into its own log when it takes the sample.
 #pragma once
 #include <atomic>
+#include <cstdint>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -15,30 +16,39 @@
 #include "sanger/eng_settings.h"
 #include "sanger/vyre_obj.h"
 
-// A log view that hands every message on to another log: a sample imported with a log
-// of its own keeps reporting into the window's log afterwards.
-class TLogForwarder : public ILogView {
+// The log view of a sample imported on a worker thread: it records every message the
+// sample's log hands it, until Relay replays them into the window's log in the same calls
+// and from then on forwards each new message there. The window's log thus gets exactly
+// what it would have got had the sample been imported with it on the GUI thread.
+class TLogRelay : public ILogView {
 public:
-  explicit TLogForwarder(TRamLog* target) : FTarget(target) {}
-  void AddMsgLvl(const std::string& msg, TLogVerb level) override { FTarget->AddMsgLvl(msg, level); }
-  void AddMsg(const std::string& msg) override { FTarget->AddMsg(msg); }
-  void AddBold(const std::string& msg) override { FTarget->AddBold(msg); }
-  void AddEmptyRow() override { FTarget->AddEmptyRow(); }
-  void AddFormated(const std::string& text) override { FTarget->AddText(text); }
+  void AddMsgLvl(const std::string& msg, TLogVerb level) override;
+  void AddMsg(const std::string& msg) override;
+  void AddBold(const std::string& msg) override;
+  void AddEmptyRow() override;
+  void AddFormated(const std::string& text) override;
   void Clear() override {}
-  void Update() override { FTarget->Update(); }
+  void Update() override;
+  void Relay(TRamLog& target);
 
 private:
-  TRamLog* FTarget;
+  enum class TOp : std::uint8_t { Level, Msg, Bold, Empty, Formated };
+  struct RCall {
+    TOp op;
+    TLogVerb level;
+    std::string text;
+  };
+  void Send(const RCall& c) const;
+  std::vector<RCall> FCalls;
+  TRamLog* FTarget = nullptr;
 };
 
-// The log a sample imported on a worker thread keeps for its life: first it stores the
-// import's lines, then (Forward) it replays them into the window's log and forwards
-// everything later.
+// The log a sample imported on a worker thread keeps for its life; it must outlive the
+// sample.
 struct RSampleLog {
+  RSampleLog() { Log.RichLog = &Relay; }
   TRamLog Log{TLogVariant::Viewer};
-  std::unique_ptr<TLogForwarder> Forwarder;
-  void Forward(TRamLog& target);
+  TLogRelay Relay;
 };
 
 class TFolderImport {

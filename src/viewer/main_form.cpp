@@ -24,6 +24,8 @@
 #include "kestro_qt/gradient.h"
 #include "kestro_qt/kestro_shape.h"
 #include "kestro_qt/rich_log.h"
+#include "viewer/announcer.h"
+#include "viewer/chroma_display.h"
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   AppName = "Quorvix";
@@ -163,4 +165,33 @@ std::string TMainForm::WebPage(const std::string& path) const {
   }
   while (!site.empty() && site.back() == '/') site.pop_back();
   return site + path;
+}
+
+void TMainForm::CreateDisplayBitmaps() {
+  TChromaDisplay::SetCursor(&FCursorBmp);
+  TChromaDisplay::SetQvBitmap(&FQvBmp);
+  TChromaDisplay::CreateCursorBitmap();
+  TChromaDisplay::CreateQvBitmap();
+}
+
+void TMainForm::FreeDisplayBitmaps() {
+  TChromaDisplay::SetCursor(nullptr);
+  TChromaDisplay::SetQvBitmap(nullptr);
+  FCursorBmp = QImage();
+  FQvBmp = QImage();
+}
+
+// The start-up's news check waits for its download in place, as the user is told.
+void TMainForm::StartAnnouncer() {
+  FAnnouncer = new TAnnouncer();
+  if (NewsCheckAtStartUp) FAnnouncer->CheckNewsAtStartUp(lblInfo);
+}
+
+void TMainForm::FreeAnnouncer() {
+  delete FAnnouncer;  // writes its own settings section
+  FAnnouncer = nullptr;
+}
+
+void TMainForm::actUpdaterExecute() {
+  if (FAnnouncer) FAnnouncer->ShowNewsWindow();
 }

@@ -9,7 +9,11 @@
 #include <string>
 #include <vector>
 
+#include <QImage>
+
 #include "kestro/ram_log.h"
+#include "sanger/eng_settings.h"
+#include "viewer/folder_import.h"
 
 class QAction;
 class QCheckBox;
@@ -38,13 +42,12 @@ class TChromaSupport;
 class TChromaDisplay;
 class TAnnouncer;
 class TVyreObj;
-class TFolderImport;
 
 // The first part of the file-type box: the chromatograms the stack shows.
 extern const char* const kFileTypeFilter;
 // The settings key of the maker's web site, which the help pages and the banner open.
 inline constexpr const char* kWebSiteKey = "Web Site";
-inline constexpr const char* kDefaultWebSite = "https://example.org";
+inline constexpr const char* kDefaultWebSite = "https://www.tolvo.example";
 
 class TMainForm : public QMainWindow {
   Q_OBJECT
@@ -101,6 +104,14 @@ public:
   void actCopyBasExecute();
   void actCopyPropExecute();
   void actPropSampleExecute();
+  // One file imported on the GUI thread and shown at the bottom of the stack; false when
+  // it gave no display. The folder load does the same for every file, on worker threads.
+  bool LoadChroma(const std::string& FileName);
+  void colorChanged(TKestroShape* shape);
+  // Threads of a folder load; 0: one per core, at most 8.
+  int ImportThreads = 0;
+  // Tests turn the start-up's news check off: they never reach the network.
+  bool NewsCheckAtStartUp = true;
   // Files named in the last load that could not be shown, with the reason.
   const std::vector<std::string>& BrokenFiles() const { return FBrokenFiles; }
 
@@ -214,8 +225,10 @@ private:
   bool CanShowHint(QObject* watched, QEvent* e);
 
   // Folder loading
-  bool LoadChroma(const std::string& FileName);
-  bool ShowLoadedSample(std::unique_ptr<TVyreObj> sample, const std::string& FileName);
+  void LoadFolder(const std::string& FromFolder);
+  bool ShowImported(TFolderImport::RResult r, const std::string& FileName);
+  REngTrim TrimSettings() const;
+  std::vector<std::string> ChromaFiles() const;
   void ConfigureDisplay(TChromaDisplay* display);
   void EnableChromaControls(bool hasQVs, bool hasChroma);
   std::string CurrentFolder() const;
@@ -242,4 +255,6 @@ private:
   std::unique_ptr<TRamLog> FRamLog;
   TAnnouncer* FAnnouncer = nullptr;  // created by the start-up, freed by the save routine
   std::vector<std::string> FBrokenFiles;
+  std::vector<std::unique_ptr<RSampleLog>> FSampleLogs;  // freed after the displays
+  QImage FCursorBmp, FQvBmp;  // shared by every trace display
 };

@@ -29,6 +29,7 @@
 #include "kestro_qt/kestro_shape.h"
 #include "kestro_qt/rich_log.h"
 #include "kestro_qt/rich_log_trckbr.h"
+#include "viewer/chroma_support.h"
 #include "viewer/main_form.h"
 
 namespace {
@@ -200,7 +201,9 @@ void TMainForm::BuildChromaTab() {
   scrlBasPos->setRange(1, 10000);
   scrlBasPos->setPageStep(20);
   scrlBasPos->setValue(1);
-  traces->addStretch(1);
+  Container = Named(new TChromaSupport(pnlCromaSuport), "Container");
+  Container->setToolTip("Hint: double click a chromatogram to view its details.");
+  traces->addWidget(Container, 1);
   traces->addWidget(scrlBasPos);
   splitExplorer->addWidget(pnlCromaSuport);
   splitExplorer->setStretchFactor(1, 1);

@@ -17,6 +17,7 @@
 #include "kestro/message_boxes.h"
 #include "kestro/shell_utils.h"
 #include "kestro_qt/gradient.h"
+#include "kestro_qt/kestro_shape.h"
 #include "viewer/main_form.h"
 
 void TMainForm::btnXClick() { Ads->setVisible(!BannerVisible()); }
@@ -65,6 +66,10 @@ void TMainForm::mnuExitClick() {
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* e) {
   if (e->type() == QEvent::ToolTip) return CanShowHint(watched, e);
+  if (e->type() == QEvent::MouseButtonRelease) {
+    auto* shape = qobject_cast<TKestroShape*>(watched);
+    if (shape && shape->window() == this && !FSaved) colorChanged(shape);
+  }
   return QMainWindow::eventFilter(watched, e);
 }
 
