@@ -88,6 +88,7 @@ protected:
   // A new window whose deferred start-up has run.
   TMainForm& Start() {
     form = std::make_unique<TMainForm>();
+    form->NewsCheckAtStartUp = false;
     QCoreApplication::processEvents();
     EXPECT_FALSE(form->Initializing());
     return *form;

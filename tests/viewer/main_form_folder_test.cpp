@@ -41,7 +41,6 @@ protected:
   }
   TMainForm& StartIn() {
     TMainForm& f = Start();
-    f.NewsCheckAtStartUp = false;
     EXPECT_TRUE(f.NavigateTo(data.string()));
     return f;
   }

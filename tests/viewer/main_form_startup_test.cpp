@@ -71,6 +71,7 @@ TEST_F(MainFormFixture, CommandLineFolderWinsOverTheStoredOne) {
   ASSERT_TRUE(f.NavigateTo((root / "data").string()));
   form.reset();
   form = std::make_unique<TMainForm>();
+  form->NewsCheckAtStartUp = false;
   form->SetCommandLine({(root / "other folder").string()});
   QCoreApplication::processEvents();
   EXPECT_EQ(form->Directory->Directory().toStdString(), (root / "other folder").string());
