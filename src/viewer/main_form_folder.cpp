@@ -14,7 +14,6 @@
 #include "kestro/assertion.h"
 #include "kestro/folder_utils.h"
 #include "kestro/path_utils.h"
-#include "kestro/seams.h"
 #include "kestro_qt/dir_list.h"
 #include "kestro_qt/enable_group.h"
 #include "kestro_qt/file_list.h"
@@ -90,7 +89,7 @@ void TMainForm::LoadFolder(const std::string& FromFolder) {
   SetCaption("Loading folder...");
   QApplication::setOverrideCursor(Qt::WaitCursor);
   RLoadEnd end{this};
-  seams::EventPump().ProcessEvents();
+  QCoreApplication::processEvents();
   if (FCancelLoad) return;
   FLastFolder = FromFolder;
   FreeDisplays();
@@ -102,12 +101,12 @@ void TMainForm::LoadFolder(const std::string& FromFolder) {
   int loaded = 0;
   for (size_t i = 0; i < files.size(); ++i) {
     while (!import.WaitFor(i, 15)) {
-      seams::EventPump().ProcessEvents();
+      QCoreApplication::processEvents();
       if (FCancelLoad) return;
     }
     TFolderImport::RResult r = import.Take(i);
     if (ShowImported(std::move(r), files[i])) ++loaded;
-    if (loaded % 10 == 0) seams::EventPump().ProcessEvents();
+    if (loaded % 10 == 0) QCoreApplication::processEvents();
     if (FCancelLoad) return;
   }
   FilesList->SelectItemClick(0);

@@ -222,3 +222,20 @@ TEST_F(MainFormFolder, ActivationFollowsTheFileList) {
   EXPECT_FALSE(f.actConvert->isEnabled());
   EXPECT_FALSE(f.grpTrimEng->isEnabled());
 }
+
+// The window answers while it loads: a folder chosen meanwhile replaces the load under
+// way, and closing the window stops it.
+TEST_F(MainFormFolder, EventsDuringALoadAreSafe) {
+  TMainForm& f = StartIn();
+  fs::create_directories(root / "second");
+  fs::copy_file(data / "e3730.ab1", root / "second" / "only.ab1");
+  QMetaObject::invokeMethod(&f, [&] { f.NavigateTo((root / "second").string()); }, Qt::QueuedConnection);
+  f.LoadAllFiles(data.string());
+  EXPECT_EQ(ShownFiles(), std::vector<std::string>{"only.ab1"});
+  EXPECT_EQ(f.LastFolder(), (root / "second").string());
+
+  QMetaObject::invokeMethod(&f, [&] { f.close(); }, Qt::QueuedConnection);
+  f.LoadAllFiles(data.string());
+  EXPECT_TRUE(f.Saved());
+  EXPECT_EQ(f.Container->NrOfDisplays(), 0);
+}
