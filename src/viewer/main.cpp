@@ -3,17 +3,16 @@
 #include <QApplication>
 
 #include "kestro/heap_tuning.h"
-#include "kestro/version_info.h"
 #include "kestro_qt/seams_qt.h"
 #include "viewer/main_form.h"
+#include "viewer/quit_signals.h"
 
 int main(int argc, char** argv) {
   KeepHeapForManyFiles();  // before any thread starts: folders are imported on several
   QApplication app(argc, argv);
   QApplication::setApplicationName("Quorvix");
-  QApplication::setApplicationDisplayName("DNA Quorvix");
-  QApplication::setApplicationVersion(QString::fromStdString(ExeVersion()));
   InstallQtSeams();
+  QuitOnSignals();
   TMainForm form;
   return QApplication::exec();
 }

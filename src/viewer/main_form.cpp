@@ -30,7 +30,8 @@
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   AppName = "Quorvix";
   FInitializing = true;
-  FParams = CommandLineParams();
+  // Qt's own options (-platform ...) are taken out of the arguments it reports.
+  for (const QString& a : QCoreApplication::arguments().mid(1)) FParams.push_back(a.toStdString());
   BuildWindow();
   FRamLog = std::make_unique<TRamLog>(TLogVariant::Viewer);
   FRamLog->RichLog = Log;

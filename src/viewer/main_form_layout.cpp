@@ -207,7 +207,7 @@ void TMainForm::BuildChromaTab() {
   traces->addWidget(scrlBasPos);
   splitExplorer->addWidget(pnlCromaSuport);
   splitExplorer->setStretchFactor(1, 1);
-  splitExplorer->setSizes({300, 700});
+  splitExplorer->setSizes({460, 740});
 }
 
 QWidget* TMainForm::BuildExplorerPane() {
@@ -267,6 +267,7 @@ QWidget* TMainForm::BuildExplorerPane() {
 QWidget* TMainForm::BuildSettingsPanel() {
   auto* panel = Named(new QWidget, "pnlSettings");
   panel->setFixedHeight(181);
+  panel->setMinimumWidth(440);
   auto* row = new QHBoxLayout(panel);
   row->setContentsMargins(0, 0, 0, 0);
 
@@ -306,6 +307,8 @@ QWidget* TMainForm::BuildSettingsPanel() {
 
   grpTrimEng = Named(new QGroupBox("Low quality ends trimming", panel), "grpTrimEng");
   auto* trim = new QFormLayout(grpTrimEng);
+  trim->setRowWrapPolicy(QFormLayout::WrapAllRows);
+  trim->setVerticalSpacing(1);
   spnGoodBasesNr = NewSpin(grpTrimEng, "spnGoodBasesNr", 3, 90, 1, 75);
   spnGoodBasesNr->setSuffix(" %");
   spnWindLength = NewSpin(grpTrimEng, "spnWindLength", 5, 256, 1, 18);
@@ -321,8 +324,8 @@ QWidget* TMainForm::BuildSettingsPanel() {
   trim->addRow("Good base:", snpGoodQVTresh);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(btnDefault);
-  buttons->addWidget(chkApplyToAll);
   buttons->addWidget(btnAboutQv);
+  trim->addRow(chkApplyToAll);
   trim->addRow(buttons);
   row->addWidget(grpTrimEng);
   return panel;
