@@ -1,6 +1,7 @@
 #include "viewer/announcer.h"
 
 #include <QUrl>
+#include <algorithm>
 
 #include "kestro/code_page.h"
 #include "kestro/folder_utils.h"
@@ -102,8 +103,14 @@ void TAnnouncer::ClearRam() {
   NewsRecOnline.Clear();
 }
 
+// The log view takes about 0.1 ms a line, so a broken news file of a million short
+// lines would hold the program for minutes.
 void TAnnouncer::AddNewsLines(const std::string& text) {
-  for (const std::string& line : SplitLines(text)) News.AddMsg(line);
+  const std::vector<std::string> lines = SplitLines(text);
+  const size_t shown = std::min(lines.size(), static_cast<size_t>(kMaxNewsLines));
+  for (size_t i = 0; i < shown; ++i) News.AddMsg(lines[i]);
+  if (shown < lines.size())
+    News.AddWarn("The news text is longer than " + std::to_string(kMaxNewsLines) + " lines; the rest is not shown.");
 }
 
 // The copy is written by this program and never larger than a download; anything else

@@ -21,6 +21,8 @@ inline constexpr const char* kNewsSite = "https://www.tolvo.example";
 inline constexpr const char* kNewsPath = "/download/quorvix/Quorvix_AutoUpdater.txt";
 inline constexpr const char* kDownloadPagePath = "/download/quorvix/index.html";
 inline constexpr const char* kUpdaterSection = "Updater";
+// News lines shown at most; the local copy keeps the whole text.
+inline constexpr int kMaxNewsLines = 500;
 
 class TAnnouncer : public QObject {
   Q_OBJECT

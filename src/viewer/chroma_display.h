@@ -31,7 +31,7 @@ public:
   // trace positions or 5 bases is refused ("This chromatogram is too short.") and stays
   // the caller's. A taken sample is freed with the display when OwnVyre.
   void AssignVyre(TVyreObj* sample, bool OwnVyre);
-  TVyreObj* Vyr() const { return FVyr; }  // none until a sample is taken
+  TVyreObj* Vyr() const { return FVyr; }  // FVyr: none until a sample is taken
   bool OwnsVyre() const { return FOwnVyre; }
   // Unbinds the sample's change event (the stack does this before freeing a display).
   void UnhookVyre();
@@ -133,7 +133,9 @@ public:
   void SetColorBadEnds(TColor V);
   TArgb ColorBckgrnd() const { return FColorBckgrnd; }
 
-  // Events
+  // Events: OnActivate when the display becomes active (FOnActivate), OnSelectBase when a
+  // click below the base line picks a base, OnChromaMseDwn on any press on the trace
+  // (FChromaMouseDwn). A handler that frees the display should do so from a queued call.
   TDisplayEvent OnActivate;
   TOnSelectBase OnSelectBase;
   TDisplayEvent OnChromaMseDwn;

@@ -204,7 +204,7 @@ void TChromaSupport::SetActiveChroma(TChromaDisplay* V) {
     if (d != V) d->SetIsActive(false);
   if (!V) return;
   V->SetIsActive(true);
-  if (verticalScrollBar()->isVisible()) AutoScrollInView(V);
+  if (verticalScrollBar()->maximum() > verticalScrollBar()->minimum()) AutoScrollInView(V);
   V->DrawSampleNameInChroma();
 }
 
@@ -244,12 +244,13 @@ void TChromaSupport::ResizeAllChromas(int NewHeight) {
   UpdateScreenVisibility();
 }
 
-// Inside a parent's layout the layout decides the height; only a free-placed stack
-// takes the height of its content.
+// Only a stack placed freely inside a parent takes the height of its content; in a
+// layout or as a window of its own it keeps its height and scrolls.
 void TChromaSupport::DecideVisibility() {
   const bool empty = FItems.empty();
-  const bool inLayout = parentWidget() && parentWidget()->layout() && parentWidget()->layout()->indexOf(this) >= 0;
-  if (!inLayout) resize(width(), empty ? 0 : LastSplitterBotom() + 1);
+  QWidget* parent = parentWidget();
+  const bool freePlaced = parent && !isWindow() && !(parent->layout() && parent->layout()->indexOf(this) >= 0);
+  if (freePlaced) resize(width(), empty ? 0 : LastSplitterBotom() + 1);
   setVisible(!empty);
 }
 

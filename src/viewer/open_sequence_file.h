@@ -15,5 +15,7 @@ std::string DefaultAnalyzerProgram();
 std::string AnalyzerProgram();
 
 // The new window (shown, in front), or nullptr when the file went to the analysis
-// program or that program could not be started.
+// program or that program could not be started. Every call makes a new window, which
+// frees itself when closed (also at once, when the user declines to load a very large
+// file): keep it in a QPointer.
 QWidget* OpenSequenceFile(const std::string& FileName);

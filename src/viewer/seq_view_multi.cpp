@@ -10,26 +10,17 @@
 #include "kestro/assertion.h"
 #include "kestro/code_page.h"
 #include "kestro/folder_utils.h"
-#include "kestro/ini_file.h"
 #include "kestro/message_boxes.h"
 #include "kestro/seams.h"
 #include "kestro/system_utils.h"
 #include "kestro/whole_file.h"
-#include "kestro_qt/file_dialogs.h"
-#include "kestro_qt/form_ini.h"
 #include "kestro_qt/memo.h"
 #include "sanger/file_types.h"
 #include "sanger/text_file_lines.h"
+#include "viewer/seq_view_controls.h"
 
 namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-QPushButton* NewButton(QWidget* parent, const char* name, const char* caption, const char* hint = "") {
-  auto* b = new QPushButton(caption, parent);
-  b->setObjectName(name);
-  b->setToolTip(hint);
-  return b;
-}
 
 // The bytes of a text file as UTF-8: a UTF-8 byte-order mark dropped, 8-bit text of the
 // original platform converted.
@@ -45,24 +36,12 @@ TfrmSeqViewM::TfrmSeqViewM(QWidget* parent) : QWidget(parent, Qt::Window) {
   setWindowTitle("Sequence viewer  -  [No file loaded]");
   resize(698, 592);
   BuildControls();
-  PromptSave = [](const std::string& current) {
-    return AskSaveFileName(current, "FASTA files|*.fasta", "FASTA", "Save sample as...");
-  };
-  try {
-    TKestroIniFile ini(objectName().toStdString());
-    Read(ini, this);
-  } catch (const std::exception&) {
-    // No settings file to read from: the window keeps its design bounds.
-  }
+  PromptSave = AskSeqSaveName;
+  RestoreSeqViewBounds(this);
 }
 
 TfrmSeqViewM::~TfrmSeqViewM() {
-  try {
-    TKestroIniFile ini(objectName().toStdString());
-    Write(ini, this);
-  } catch (const std::exception&) {
-    // The settings file cannot be written now; the window closes all the same.
-  }
+  StoreSeqViewBounds(this);
 }
 
 void TfrmSeqViewM::BuildControls() {
@@ -73,11 +52,11 @@ void TfrmSeqViewM::BuildControls() {
   lblMulti->setObjectName("lblMulti");
   lblMulti->hide();
   lblMulti->installEventFilter(this);
-  btnSelAll = NewButton(this, "btnSelAll", "Select all");
-  btnCopy = NewButton(this, "btnCopy", "Copy", "Copy all text to clipboard");
-  btnPaste = NewButton(this, "btnPaste", "Paste", "Paste from clipboard");
-  btnSaveAs = NewButton(this, "btnSaveAs", "Save as...");
-  btnSave = NewButton(this, "btnSave", "Save");
+  btnSelAll = NewSeqViewButton(this, "btnSelAll", "Select all");
+  btnCopy = NewSeqViewButton(this, "btnCopy", "Copy", "Copy all text to clipboard");
+  btnPaste = NewSeqViewButton(this, "btnPaste", "Paste", "Paste from clipboard");
+  btnSaveAs = NewSeqViewButton(this, "btnSaveAs", "Save as...");
+  btnSave = NewSeqViewButton(this, "btnSave", "Save");
 
   auto* buttons = new QHBoxLayout;
   for (QWidget* w : std::initializer_list<QWidget*>{lblMulti, btnSelAll, btnCopy, btnPaste}) buttons->addWidget(w);

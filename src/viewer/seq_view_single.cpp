@@ -10,20 +10,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "kestro/ini_file.h"
 #include "kestro_qt/file_dialogs.h"
-#include "kestro_qt/form_ini.h"
 #include "kestro_qt/memo.h"
 #include "kestro_qt/rich_log.h"
+#include "viewer/seq_view_controls.h"
 
 namespace {
-QPushButton* NewButton(QWidget* parent, const char* name, const char* caption, const char* hint = "") {
-  auto* b = new QPushButton(caption, parent);
-  b->setObjectName(name);
-  b->setToolTip(hint);
-  return b;
-}
-
 const char* const kOpenFilter =
     "Plain sequences (FASTA, SEQ, TXT, GBK)|*.fa*;*.fa;*.fna;*.fts;*.fst;*.fsa;*.fsta;*.seq;*.txt;*.gb;*.gen;"
     "*.GbWithParts";
@@ -39,24 +31,12 @@ TfrmSeqViewS::TfrmSeqViewS(QWidget* parent) : QWidget(parent, Qt::Window) {
   PromptOpen = [](const std::string& current) {
     return AskOpenFileName(current, kOpenFilter, "Fasta", "Open plain text sample...");
   };
-  PromptSave = [](const std::string& current) {
-    return AskSaveFileName(current, "FASTA files|*.fasta", "FASTA", "Save sample as...");
-  };
-  try {
-    TKestroIniFile ini(objectName().toStdString());
-    Read(ini, this);
-  } catch (const std::exception& e) {
-    RamLog.AddWarn(std::string("Window position not restored: ") + e.what());
-  }
+  PromptSave = AskSeqSaveName;
+  RestoreSeqViewBounds(this);
 }
 
 TfrmSeqViewS::~TfrmSeqViewS() {
-  try {
-    TKestroIniFile ini(objectName().toStdString());
-    Write(ini, this);
-  } catch (const std::exception&) {
-    // The settings file cannot be written now; the window closes all the same.
-  }
+  StoreSeqViewBounds(this);
   RamLog.RichLog = nullptr;
 }
 
@@ -82,7 +62,7 @@ void TfrmSeqViewS::BuildControls() {
   mmoSeq->setLineWrapMode(QPlainTextEdit::NoWrap);
   mmoSeq->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
-  btnWrap = NewButton(tabSequence, "btnWrap", "Wrap", "Wrap text");
+  btnWrap = NewSeqViewButton(tabSequence, "btnWrap", "Wrap", "Wrap text");
   btnWrap->setCheckable(true);
   btnWrap->setChecked(true);
   chkCount = new QCheckBox("Count bases", tabSequence);
@@ -93,12 +73,12 @@ void TfrmSeqViewS::BuildControls() {
   chkLog->setObjectName("chkLog");
   chkLog->setChecked(true);
   chkLog->hide();
-  btnSelAll = NewButton(tabSequence, "btnSelAll", "Select all");
-  btnCopy = NewButton(tabSequence, "btnCopy", "Copy", "Copy all text to clipboard");
-  btnPaste = NewButton(tabSequence, "btnPaste", "Paste", "Paste from clipboard");
-  btnLoad = NewButton(tabSequence, "btnLoad", "Load sample", "Load a new sample from disk");
-  btnSaveAs = NewButton(tabSequence, "btnSaveAs", "Save as...");
-  btnSave = NewButton(tabSequence, "btnSave", "Save");
+  btnSelAll = NewSeqViewButton(tabSequence, "btnSelAll", "Select all");
+  btnCopy = NewSeqViewButton(tabSequence, "btnCopy", "Copy", "Copy all text to clipboard");
+  btnPaste = NewSeqViewButton(tabSequence, "btnPaste", "Paste", "Paste from clipboard");
+  btnLoad = NewSeqViewButton(tabSequence, "btnLoad", "Load sample", "Load a new sample from disk");
+  btnSaveAs = NewSeqViewButton(tabSequence, "btnSaveAs", "Save as...");
+  btnSave = NewSeqViewButton(tabSequence, "btnSave", "Save");
 
   auto* top = new QHBoxLayout;
   top->addWidget(lblComments);

@@ -41,7 +41,10 @@ int TfrmSeqViewS::LoadFile(const std::string& FileName) {
     if (importer.Records() != 1) RamLog.AddError("This seems to be a MULTI-fasta file!");
     if (importer.Records() > 0) {
       const TFastaRec rec = importer.GetRecord(0);
-      mmoSeq->SetText(Q(rec.Bases));
+      // Wrapped at once when Wrap is down: the timer would wrap it anyway, and the edit
+      // control lays out one very long line many times slower than short ones.
+      const QString bases = Q(rec.Bases);
+      mmoSeq->SetText(Wrapped() ? SeqWrapped(bases) : bases);
       mmoComments->setPlainText(Q(rec.Comment));
     }
   }

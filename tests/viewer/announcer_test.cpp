@@ -180,6 +180,18 @@ TEST_F(AnnouncerTest, WithoutALocalCopyAnyPositiveCounterIsNews) {
   }
 }
 
+TEST_F(AnnouncerTest, AVeryLongNewsTextIsShownInPart) {
+  std::string online = "2\r\nlong\r\n";
+  for (int i = 1; i <= 60000; ++i) online += "line " + std::to_string(i) + "\r\n";
+  server_.SetBody(online);
+  auto a = Checker(server_.Url());
+  EXPECT_TRUE(a->GetNews());
+  ASSERT_EQ(a->News.Count(), kMaxNewsLines + 1);
+  EXPECT_EQ(a->News.GetLineContent(kMaxNewsLines - 1), "line 500");
+  EXPECT_EQ(a->News.GetWarnings(), "The news text is longer than 500 lines; the rest is not shown.");
+  EXPECT_EQ(testdata::ReadAll(LocalCopy().string()), online);
+}
+
 TEST_F(AnnouncerTest, AByteOrderMarkIsNotKept) {
   server_.SetBody("\xEF\xBB\xBF" "3\r\nc\r\nnews");
   auto a = Checker(server_.Url());

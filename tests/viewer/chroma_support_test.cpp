@@ -1,0 +1,338 @@
+#include "viewer/chroma_support.h"
+
+#include <QCoreApplication>
+#include <QScrollBar>
+#include <QTest>
+#include <QToolButton>
+#include <QToolTip>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "kestro/assertion.h"
+#include "kestro/ram_log.h"
+#include "kestro_qt/splitter.h"
+#include "sanger/vyre_obj.h"
+#include "test_data.h"
+#include "viewer/chroma_display.h"
+
+namespace {
+// Real traces of Biopython's test files.
+const char* const kTraces[] = {"310.ab1.gz", "3100.ab1.gz", "3730.ab1.gz", "A6_1-DB3.ab1.gz"};
+
+// Counts the samples alive, to see the owned ones freed with their displays.
+class TCountedVyre : public TVyreObj {
+public:
+  explicit TCountedVyre(TRamLog* log) : TVyreObj(log) { ++Alive; }
+  ~TCountedVyre() override { --Alive; }
+  static inline int Alive = 0;
+};
+
+class ChromaSupportTest : public ::testing::Test {
+protected:
+  ChromaSupportTest() {
+    stack_.resize(400, 250);
+    stack_.show();
+  }
+
+  // A new sample of the n-th trace; the caller decides who owns it.
+  TCountedVyre* Trace(int n) {
+    auto* s = new TCountedVyre(&log_);
+    const std::string path = testdata::RealFile(testdata::kBioDoc + "/Abi/" + kTraces[n % 4]);
+    EXPECT_TRUE(s->ImportChromatogram(path)) << log_.Text();
+    return s;
+  }
+  std::vector<TChromaDisplay*> Fill(int n) {
+    std::vector<TChromaDisplay*> out;
+    for (int i = 0; i < n; ++i) out.push_back(stack_.CreateNewViewer(Trace(i), true));
+    return out;
+  }
+  int ActiveCount() const {
+    int n = 0;
+    for (int i = 0; i < stack_.NrOfDisplays(); ++i) n += stack_.GetChroma(i)->IsActive();
+    return n;
+  }
+
+  TRamLog log_;
+  TChromaSupport stack_;
+};
+}  // namespace
+
+TEST_F(ChromaSupportTest, NewViewersAlternateWithSplittersTopToBottom) {
+  stack_.Clear();
+  EXPECT_FALSE(stack_.isVisible());  // an empty stack hides
+  EXPECT_EQ(stack_.LastSplitterBotom(), 0);
+  const auto d = Fill(3);
+  EXPECT_TRUE(stack_.isVisible());
+  EXPECT_EQ(stack_.height(), 250);  // a window of its own scrolls
+  ASSERT_EQ(stack_.NrOfDisplays(), 3);
+  EXPECT_EQ(stack_.Count(), 3);
+  const auto& children = stack_.Children();
+  ASSERT_EQ(children.size(), 6u);
+  int y = 0;
+  for (size_t i = 0; i < children.size(); ++i) {
+    SCOPED_TRACE(i);
+    QWidget* w = children[i];
+    EXPECT_EQ(w->parentWidget(), stack_.Column());
+    EXPECT_EQ(w->y(), y);  // packed, no gaps
+    if (i % 2 == 0) {
+      EXPECT_EQ(w, d[i / 2]);
+      EXPECT_EQ(stack_.GetChroma(static_cast<int>(i / 2)), d[i / 2]);
+      EXPECT_EQ(w->height(), 100);
+    } else {
+      auto* s = qobject_cast<TKestroSplitter*>(w);
+      ASSERT_NE(s, nullptr);
+      EXPECT_EQ(stack_.SplitterOf(d[i / 2]), s);
+      EXPECT_EQ(s->height(), 4);
+      EXPECT_EQ(s->Align(), TAlign::alTop);
+      EXPECT_EQ(s->Color, QColor(255, 120, 0));
+      EXPECT_FALSE(s->AutoSnap);
+      EXPECT_EQ(s->toolTip(), "Resize chromatogram");
+    }
+    y += w->height();
+  }
+  EXPECT_EQ(stack_.LastSplitterBotom(), 3 * 104);
+  EXPECT_EQ(stack_.LastChromaBottom(), 3 * 104 - 4);
+  EXPECT_EQ(stack_.Column()->height(), 3 * 104);
+  EXPECT_NE(d[1]->toolTip().indexOf("Chromatogram viewer"), -1);
+  EXPECT_NE(d[1]->toolTip().indexOf("3100.ab1"), -1);
+
+  int longest = 0;
+  for (TChromaDisplay* x : d) longest = std::max(longest, x->Vyr()->NoOfBases());
+  EXPECT_EQ(stack_.LongestChromatogram(), longest);
+  EXPECT_EQ(stack_.GetChroma(d[2]->Vyr()), d[2]);
+  // Placed freely in a parent, the stack takes the height of its content.
+  QWidget parent;
+  parent.resize(400, 600);
+  auto* inner = new TChromaSupport(&parent);
+  parent.show();
+  inner->CreateNewViewer(Trace(0), true);
+  inner->CreateNewViewer(Trace(1), true);
+  EXPECT_EQ(inner->height(), 2 * 104 + 1);
+
+  try {
+    stack_.GetChroma(3);
+    ADD_FAILURE();
+  } catch (const EAssertionFailed& e) {
+    EXPECT_STREQ(e.what(), "Invalid index in TChromaSupport.GetChroma - 3");
+  }
+}
+
+TEST_F(ChromaSupportTest, ClearFreesEveryDisplayAndUnbindsTheSamples) {
+  // Samples the stack does not own stay alive and are no longer bound to a display.
+  std::vector<std::unique_ptr<TCountedVyre>> kept;
+  for (int i = 0; i < 3; ++i) {
+    kept.emplace_back(Trace(i));
+    stack_.CreateNewViewer(kept.back().get(), false);
+    EXPECT_TRUE(kept.back()->OnChange);
+  }
+  // A too short sample (no trace at all) leaves its display empty; it stays ours.
+  auto empty = std::make_unique<TCountedVyre>(&log_);
+  TChromaDisplay* blank = stack_.CreateNewViewer(empty.get(), true);
+  EXPECT_EQ(blank->Vyr(), nullptr);
+  EXPECT_EQ(stack_.NrOfDisplays(), 4);
+  EXPECT_EQ(stack_.LongestChromatogram(), std::max({kept[0]->NoOfBases(), kept[1]->NoOfBases(), kept[2]->NoOfBases()}));
+
+  std::vector<QPointer<QWidget>> children(stack_.Children().begin(), stack_.Children().end());
+  stack_.Clear();
+  EXPECT_EQ(stack_.NrOfDisplays(), 0);
+  EXPECT_TRUE(stack_.Children().empty());
+  EXPECT_FALSE(stack_.isVisible());
+  for (const auto& c : children) EXPECT_TRUE(c.isNull());
+  for (auto& s : kept) {
+    EXPECT_FALSE(s->OnChange);
+    s->Reverse();  // a change now reaches no freed display
+  }
+  EXPECT_EQ(TCountedVyre::Alive, 4);
+
+  // Owned samples go with their displays.
+  kept.clear();
+  empty.reset();
+  Fill(2);
+  EXPECT_EQ(TCountedVyre::Alive, 2);
+  stack_.FreeAllViewers(false);
+  EXPECT_EQ(TCountedVyre::Alive, 0);
+}
+
+TEST_F(ChromaSupportTest, RemoveTakesTheDisplayWithItsSplitter) {
+  const auto d = Fill(3);
+  QPointer<TKestroSplitter> splitter = stack_.SplitterOf(d[1]);
+  stack_.Remove(d[1]);
+  EXPECT_TRUE(splitter.isNull());
+  ASSERT_EQ(stack_.NrOfDisplays(), 2);
+  EXPECT_EQ(stack_.GetChroma(1), d[2]);
+  EXPECT_EQ(d[2]->y(), 104);  // moved up into the gap
+  EXPECT_EQ(TCountedVyre::Alive, 2);
+
+  stack_.Remove(d[0]->Vyr());
+  EXPECT_EQ(stack_.NrOfDisplays(), 1);
+  EXPECT_EQ(d[2]->y(), 0);
+
+  TChromaDisplay stranger;
+  try {
+    stack_.Remove(&stranger);
+    ADD_FAILURE();
+  } catch (const EAssertionFailed& e) {
+    EXPECT_STREQ(e.what(), "Assertion failure");
+  }
+  EXPECT_EQ(stack_.NrOfDisplays(), 1);
+}
+
+TEST_F(ChromaSupportTest, OneDisplayIsActiveAtATime) {
+  const auto d = Fill(3);
+  std::vector<TChromaDisplay*> activated;
+  for (TChromaDisplay* x : d)
+    x->OnActivate = [&](TChromaDisplay* sender) {
+      activated.push_back(sender);
+      EXPECT_EQ(stack_.GetActiveChroma(), sender);  // the others are passive already
+    };
+  EXPECT_EQ(stack_.GetActiveChroma(), nullptr);
+  stack_.SetActiveChroma(d[2]);
+  stack_.SetActiveChroma(d[0]);
+  EXPECT_EQ(ActiveCount(), 1);
+  EXPECT_EQ(stack_.ActiveChroma(), d[0]);
+  stack_.SetActiveChroma(d[0]);  // already active: nothing
+  EXPECT_EQ((std::vector<TChromaDisplay*>{d[2], d[0]}), activated);
+
+  stack_.SetActiveChromaByNo(1);
+  EXPECT_EQ(stack_.GetActiveChroma(), d[1]);
+  EXPECT_EQ(ActiveCount(), 1);
+
+  std::string upper = d[2]->getVyrFullName();
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  ASSERT_NE(upper, d[2]->getVyrFullName());
+  EXPECT_TRUE(stack_.SetActiveChromaByName(upper));
+  EXPECT_EQ(stack_.GetActiveChroma(), d[2]);
+  EXPECT_FALSE(stack_.SetActiveChromaByName("/no/such/file.ab1"));
+  EXPECT_EQ(stack_.GetActiveChroma(), d[2]);
+  EXPECT_EQ(ActiveCount(), 1);
+
+  stack_.SetActiveChroma(nullptr);
+  EXPECT_EQ(ActiveCount(), 0);
+  stack_.SetActiveChroma(d[1]);
+  stack_.DeactivateAll();
+  EXPECT_EQ(ActiveCount(), 0);
+}
+
+TEST_F(ChromaSupportTest, APressFiresTheActiveChangeOnlyOnAChange) {
+  const auto d = Fill(2);
+  int changes = 0;
+  stack_.OnActChromChng = [&](TChromaSupport* sender) {
+    EXPECT_EQ(sender, &stack_);
+    ++changes;
+  };
+  const auto press = [&](TChromaDisplay* x) {
+    QWidget* surface = x->Display();
+    QTest::mousePress(surface, Qt::LeftButton, {}, QPoint(surface->width() / 2, 5));
+    QTest::mouseRelease(surface, Qt::LeftButton, {}, QPoint(surface->width() / 2, 5));
+  };
+  press(d[1]);
+  EXPECT_EQ(stack_.GetActiveChroma(), d[1]);
+  EXPECT_EQ(changes, 1);
+  press(d[1]);
+  EXPECT_EQ(changes, 1);
+  press(d[0]);
+  EXPECT_EQ(stack_.GetActiveChroma(), d[0]);
+  EXPECT_EQ(changes, 2);
+  EXPECT_EQ(ActiveCount(), 1);
+}
+
+TEST_F(ChromaSupportTest, OnScreenFlagsFollowScrolling) {
+  // 250 pixels show displays 0 to 2 (tops 0, 104, 208); 3 and 4 lie below.
+  const auto d = Fill(5);
+  const auto flags = [&] {
+    std::vector<bool> f;
+    for (TChromaDisplay* x : d) f.push_back(x->ScrnVisible());
+    return f;
+  };
+  EXPECT_EQ(flags(), (std::vector<bool>{true, true, true, false, false}));
+  QScrollBar* bar = stack_.verticalScrollBar();
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(bar->isVisible());
+  EXPECT_EQ(bar->maximum(), 5 * 104 - stack_.viewport()->height());
+  bar->setValue(bar->maximum());  // tops now -270, -166, -62, 42, 146
+  EXPECT_EQ(flags(), (std::vector<bool>{false, false, true, true, true}));
+
+  // A display off screen skips painting; scrolling it back repaints it.
+  const QImage before = d[0]->Surface().copy();
+  d[0]->SetShowTraceA(false);
+  EXPECT_TRUE(d[0]->Surface() == before);
+  bar->setValue(0);
+  EXPECT_EQ(flags(), (std::vector<bool>{true, true, true, false, false}));
+  EXPECT_FALSE(d[0]->Surface() == before);
+
+  // Activating a display below the view scrolls it in.
+  stack_.SetActiveChroma(d[4]);
+  EXPECT_TRUE(d[4]->ScrnVisible());
+  EXPECT_GT(bar->value(), 0);
+
+  stack_.ResizeAllChromas(0);
+  for (TChromaDisplay* x : d) EXPECT_EQ(x->height(), 100);
+  stack_.ResizeAllChromas(40);
+  bar->setValue(0);
+  for (TChromaDisplay* x : d) EXPECT_EQ(x->height(), 40);
+  EXPECT_EQ(d[4]->y(), 4 * 44);
+  EXPECT_EQ(flags(), (std::vector<bool>(5, true)));
+  EXPECT_EQ(stack_.Column()->height(), 5 * 44);
+}
+
+TEST_F(ChromaSupportTest, DraggingASplitterResizesItsDisplayAndMovesTheRest) {
+  const auto d = Fill(2);
+  TKestroSplitter* s = stack_.SplitterOf(d[0]);
+  QTest::mousePress(s, Qt::LeftButton, {}, QPoint(10, 2));
+  QMouseEvent move(QEvent::MouseMove, QPointF(10, 32), s->mapToGlobal(QPointF(10, 32)), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(s, &move);
+  QTest::mouseRelease(s, Qt::LeftButton, {}, QPoint(10, 32));
+  EXPECT_EQ(d[0]->height(), 130);
+  EXPECT_EQ(s->y(), 130);
+  EXPECT_EQ(d[1]->y(), 134);
+  EXPECT_EQ(stack_.LastSplitterBotom(), 134 + 104);
+}
+
+TEST_F(ChromaSupportTest, StackWideSettingsReachEveryDisplay) {
+  stack_.SetDefViewerHeight(70);
+  const auto d = Fill(2);
+  EXPECT_EQ(d[0]->height(), 70);
+  stack_.SetShowToolBox(false);
+  stack_.SetInfoLinePos(40);
+  stack_.SetInfoLineType(TInfoLnType::ltBase);
+  stack_.HighlightMutationsAll(true);
+  TChromaDisplay* later = stack_.CreateNewViewer(Trace(2), true);
+  for (TChromaDisplay* x : {d[0], d[1], later}) {
+    EXPECT_FALSE(x->ShowToolBox());
+    EXPECT_EQ(x->InfoLinePos(), 40);
+    EXPECT_EQ(x->InfoLineType(), TInfoLnType::ltBase);
+  }
+  EXPECT_TRUE(d[0]->HilightSNPs());
+  EXPECT_TRUE(d[1]->HilightSNPs());
+
+  // Every new display reports selected bases to the stack's receiver.
+  int selected = 0;
+  stack_.OnSelectBase = [&](TChromaDisplay*, int&) { ++selected; };
+  TChromaDisplay* fourth = stack_.CreateNewViewer(Trace(3), true);
+  ASSERT_TRUE(fourth->OnSelectBase);
+  int base = 1;
+  fourth->OnSelectBase(fourth, base);
+  EXPECT_EQ(selected, 1);
+}
+
+TEST_F(ChromaSupportTest, HintsCanBeSwitchedOffForEveryChild) {
+  const auto d = Fill(1);
+  // A widget that shows its hint replaces the tip on screen.
+  const auto tipShown = [](QWidget* w) {
+    QToolTip::showText(QPoint(5, 5), "placeholder");
+    QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), w->mapToGlobal(QPoint(2, 2)));
+    QCoreApplication::sendEvent(w, &help);
+    return QToolTip::text() != "placeholder";
+  };
+  QWidget* button = d[0]->ToolButton('A');
+  ASSERT_TRUE(tipShown(button));
+  ASSERT_TRUE(tipShown(stack_.SplitterOf(d[0])));
+  stack_.DisableAllHints();
+  TChromaDisplay* later = stack_.CreateNewViewer(Trace(1), true);
+  const std::vector<QWidget*> all = {button, stack_.SplitterOf(d[0]), later->ToolButton('G'), d[0]};
+  for (QWidget* w : all)
+    EXPECT_FALSE(tipShown(w));
+}

@@ -1,0 +1,249 @@
+#include "viewer/seq_view_single.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+#include "kestro/ini_file.h"
+#include "kestro_qt/memo.h"
+#include "kestro_qt/rich_log.h"
+#include "seq_view_fixture.h"
+#include "viewer/seq_view_text.h"
+
+namespace fs = std::filesystem;
+using seqview::FirstRecordBases;
+
+namespace {
+
+class SeqViewSingle : public seqview::SeqViewFixture {
+protected:
+  void SetUp() override {
+    SeqViewFixture::SetUp();
+    win = std::make_unique<TfrmSeqViewS>();
+    win->setAttribute(Qt::WA_DeleteOnClose, false);
+  }
+  void TearDown() override {
+    win.reset();
+    SeqViewFixture::TearDown();
+  }
+  QString Seq() const { return win->mmoSeq->Text(); }
+  QString Status() const { return win->StatusBar->currentMessage(); }
+  // Lets the 900 ms re-wrap run.
+  void WaitForRewrap() const {
+    ASSERT_TRUE(win->Timer->isActive());
+    EXPECT_EQ(win->Timer->interval(), 900);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !win->Timer->isActive(); }, 5000));
+  }
+  std::string Bases(const std::string& path) const { return FirstRecordBases(testdata::ReadAll(path)); }
+
+  std::unique_ptr<TfrmSeqViewS> win;
+};
+
+TEST_F(SeqViewSingle, StartsEmptyWithItsDesignedControls) {
+  EXPECT_EQ(win->windowTitle(), "Sequence viewer  -  [No file loaded]");
+  EXPECT_EQ(win->mmoComments->toPlainText(), "Comments:");
+  EXPECT_TRUE(win->btnWrap->isChecked());
+  EXPECT_TRUE(win->chkCount->isChecked());
+  EXPECT_EQ(win->btnCopy->toolTip(), "Copy all text to clipboard");
+  EXPECT_EQ(win->PageControl1->tabText(0), "Sequence");
+  EXPECT_EQ(win->PageControl1->tabText(1), "Log");
+  EXPECT_FALSE(win->Timer->isActive());
+  EXPECT_TRUE(win->FileName().empty());
+}
+
+TEST_F(SeqViewSingle, ShowsTheFirstRecordOfARealFastaFileAndWrapsItLater) {
+  const std::string path = Copy("Fasta/lupine.nu", "lupine.fasta");
+  const std::string bases = Bases(path);
+  ASSERT_GT(bases.size(), 140u);
+  ASSERT_EQ(win->LoadFile(path), 1);
+  EXPECT_EQ(win->windowTitle().toStdString(), path);
+  EXPECT_EQ(win->FileName(), path);
+  EXPECT_EQ(SeqOneLine(Seq()).toStdString(), bases);
+  EXPECT_TRUE(win->mmoComments->toPlainText().startsWith(">gi|5049839|gb|AI730987.1|AI730987 BNLGHi8354"));
+  EXPECT_EQ(Status(), SeqCountLine(QString::fromStdString(bases)));
+  EXPECT_TRUE(Status().startsWith(QString::number(bases.size()) + " bases. GC percent: "));
+  EXPECT_EQ(win->PageControl1->currentWidget(), win->tabSequence);
+
+  WaitForRewrap();
+  const QStringList lines = Seq().split('\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), static_cast<qsizetype>((bases.size() + 69) / 70));
+  EXPECT_EQ(lines[0].size(), 70);
+  EXPECT_FALSE(win->Timer->isActive());  // the unchanged re-wrap is no edit
+}
+
+TEST_F(SeqViewSingle, AMultiFastaFileShowsItsFirstRecordAndAnErrorInTheLog) {
+  const std::string path = Copy("Fasta/f002", "f002.fasta");
+  ASSERT_EQ(win->LoadFile(path), 1);
+  EXPECT_EQ(SeqOneLine(Seq()).toStdString(), Bases(path));
+  EXPECT_TRUE(win->mmoComments->toPlainText().startsWith(">gi|1348912|gb|G26680|G26680"));
+  EXPECT_TRUE(win->Log->toPlainText().contains("This seems to be a MULTI-fasta file!"));
+  EXPECT_EQ(win->PageControl1->currentWidget(), win->tabLog);
+}
+
+TEST_F(SeqViewSingle, TypingCountsAtOnceAndRewrapsOnlyWhenWrapIsDown) {
+  win->mmoSeq->SetText(QString(69, 'A'));
+  WaitForRewrap();
+  win->mmoSeq->setFocus();
+  win->mmoSeq->moveCursor(QTextCursor::End);
+  QTest::keyClicks(win->mmoSeq, "GC 1");
+  EXPECT_EQ(Status(), "73 bases. GC percent: 2.81%");  // 2 of 71 cleaned letters
+  EXPECT_EQ(Seq().count('\n'), 0);                     // not yet re-wrapped
+  WaitForRewrap();
+  EXPECT_EQ(Seq(), QString(69, 'A') + "G\nC 1");
+  EXPECT_EQ(win->mmoSeq->textCursor().position(), Seq().size());  // the caret stays behind the typed text
+
+  win->btnWrap->click();  // up: one line at once
+  EXPECT_EQ(Seq(), QString(69, 'A') + "GC 1");
+  EXPECT_EQ(win->mmoSeq->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+  QTest::keyClicks(win->mmoSeq, QString(80, 'T'));
+  WaitForRewrap();
+  EXPECT_EQ(Seq().count('\n'), 0);
+
+  win->chkCount->click();
+  EXPECT_TRUE(Status().isEmpty());
+  win->chkCount->click();
+  EXPECT_EQ(Status(), "153 bases. GC percent: 1.32%");  // 2 of 151
+}
+
+TEST_F(SeqViewSingle, SaveRoundTripWrappedAndUnwrapped) {
+  const std::string src = Copy("Fasta/lupine.nu", "lupine.fasta");
+  const std::string bases = Bases(src);
+  ASSERT_EQ(win->LoadFile(src), 1);
+  const std::string out = (dir / "out.fasta").string();
+  win->PromptSave = [&](const std::string&) { return out; };
+
+  win->SaveAs();
+  EXPECT_EQ(win->FileName(), out);
+  EXPECT_EQ(win->windowTitle().toStdString(), out);
+  EXPECT_EQ(Status().toStdString(), "File saved as " + out);
+  std::string text = testdata::ReadAll(out);
+  EXPECT_EQ(FirstRecordBases(text), bases);
+  EXPECT_EQ(text.substr(0, text.find("\r\n")), win->mmoComments->toPlainText().toStdString());
+  EXPECT_EQ(text.find("\r\n", text.find("\r\n") + 2) - text.find("\r\n") - 2, 70u);  // wrapped at 70
+
+  // Edited, unwrapped, with the placeholder as comment: one line of bases, no comment.
+  win->btnWrap->click();
+  win->mmoSeq->SetText(QString::fromStdString(bases.substr(0, 100)) + "\nacgt");
+  win->mmoComments->setPlainText("Comments:");
+  win->SaveClick();
+  text = testdata::ReadAll(out);
+  const size_t br = text.find("\r\n");
+  EXPECT_EQ(text.find("Comments:"), std::string::npos);
+  EXPECT_EQ(text.substr(br + 2), bases.substr(0, 100) + "acgt");
+
+  // The saved file loads back as it was shown.
+  TfrmSeqViewS again;
+  again.setAttribute(Qt::WA_DeleteOnClose, false);
+  ASSERT_EQ(again.LoadFile(out), 1);
+  EXPECT_EQ(SeqOneLine(again.mmoSeq->Text()).toStdString(), bases.substr(0, 100) + "acgt");
+}
+
+TEST_F(SeqViewSingle, AFailedSaveKeepsTheOldFileAndSaysSoInTheLog) {
+  const std::string out = Write("kept.fasta", ">old\r\nACGT");
+  win->mmoSeq->SetText(QString(5000, 'G'));
+  win->PromptSave = [&](const std::string&) { return out; };
+  {
+    seqview::FileSizeLimit limit(1000);
+    win->SaveAs();
+  }
+
+  EXPECT_EQ(testdata::ReadAll(out), ">old\r\nACGT");
+  EXPECT_TRUE(win->Log->toPlainText().contains(QString::fromStdString("Cannot save " + out)));
+  EXPECT_EQ(win->PageControl1->currentWidget(), win->tabLog);
+  EXPECT_FALSE(Status().startsWith("File saved as"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);  // no temporary left
+}
+
+TEST_F(SeqViewSingle, BadFilesGiveAClearMessageAndAnEmptyWindow) {
+  const std::string nul = Write("trace.fsa", std::string(">x\r\nACGT\0\0\1GT", 13));
+  const std::string empty = Write("empty.fasta", "");
+  const std::string gbk = Copy("GenBank/NT_019265.gb", "NT_019265.gb");
+  const std::string missing = (dir / "none.fasta").string();
+
+  EXPECT_EQ(win->LoadFile(nul), -1);
+  EXPECT_TRUE(win->Log->toPlainText().contains("holds NUL bytes"));
+  EXPECT_EQ(win->PageControl1->currentWidget(), win->tabLog);
+  EXPECT_TRUE(Seq().isEmpty());
+
+  win->PageControl1->setCurrentWidget(win->tabSequence);
+  EXPECT_EQ(win->LoadFile(empty), -1);
+  EXPECT_FALSE(win->Log->toPlainText().isEmpty());
+  EXPECT_TRUE(Seq().isEmpty());
+  EXPECT_TRUE(win->mmoComments->toPlainText().isEmpty());
+
+  ASSERT_TRUE(boxes.shown.empty());
+  EXPECT_EQ(win->LoadFile(gbk), -1);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].kind, TMsgKind::Error);
+  EXPECT_EQ(boxes.shown[0].text, "Unsupported file type!\r\n" + gbk);
+
+  EXPECT_EQ(win->LoadFile(missing), -1);
+  ASSERT_EQ(boxes.shown.size(), 2u);
+  EXPECT_EQ(boxes.shown[1].kind, TMsgKind::Info);
+  EXPECT_NE(boxes.shown[1].text.find("does not exist"), std::string::npos);
+  EXPECT_EQ(win->windowTitle().toStdString(), missing);
+  EXPECT_EQ(win->FileName(), missing);
+}
+
+TEST_F(SeqViewSingle, ASequenceTooShortToLoadIsReportedNotShown) {
+  const std::string path = Write("short.txt", "ACG\r\n");
+  EXPECT_EQ(win->LoadFile(path), -1);
+  EXPECT_TRUE(Seq().isEmpty());
+  EXPECT_TRUE(win->Log->toPlainText().contains("too short"));
+  EXPECT_FALSE(win->Log->toPlainText().contains("MULTI-fasta"));
+}
+
+TEST_F(SeqViewSingle, ACancelledLoadPromptClearsTheWindow) {
+  ASSERT_EQ(win->LoadFile(Copy("Fasta/lupine.nu", "lupine.fa")), 1);
+  win->PromptOpen = [](const std::string&) { return std::string(); };
+  win->btnLoad->click();
+  EXPECT_TRUE(Seq().isEmpty());
+  EXPECT_TRUE(win->FileName().empty());
+  EXPECT_EQ(win->windowTitle(), "Sequence viewer  -  [No file loaded]");
+
+  const std::string seq = Copy("Fasta/sweetpea.nu", "sweetpea.seq");
+  win->PromptOpen = [&](const std::string&) { return seq; };
+  win->btnLoad->click();
+  EXPECT_EQ(win->FileName(), seq);
+  EXPECT_FALSE(Seq().isEmpty());
+}
+
+TEST_F(SeqViewSingle, CopyPasteAndSelectAllWorkOnTheWholeSequence) {
+  win->mmoSeq->SetText("ACGT\nTTGG");
+  win->btnCopy->click();
+  std::string copied;
+  ASSERT_TRUE(seams::Clipboard().GetText(copied));
+  EXPECT_EQ(copied, "ACGT\nTTGG");
+  win->btnSelAll->click();
+  EXPECT_EQ(win->mmoSeq->textCursor().selectedText().size(), 9);
+  QGuiApplication::clipboard()->setText("AA\r\nCC\rGG");
+  win->btnPaste->click();
+  EXPECT_EQ(Seq(), "AA\nCC\nGG");  // the selection replaced, breaks normalised
+}
+
+TEST_F(SeqViewSingle, WindowBoundsGoToItsSectionAndComeBack) {
+  win->setGeometry(120, 80, 640, 300);
+  win.reset();
+  TKestroIniFile ini("frmSeqViewS");
+  EXPECT_EQ(ini.ReadInteger("frmSeqViewS-Left", -1), 120);
+  EXPECT_EQ(ini.ReadInteger("frmSeqViewS-ClWidth", -1), 640);
+  EXPECT_EQ(ini.ReadInteger("frmSeqViewS-ClHeight", -1), 300);
+
+  QPointer<TfrmSeqViewS> next = new TfrmSeqViewS;
+  EXPECT_EQ(next->geometry(), QRect(120, 80, 640, 300));
+  EXPECT_TRUE(next->testAttribute(Qt::WA_DeleteOnClose));
+  next->show();
+  next->close();
+  FlushDeletes();
+  EXPECT_TRUE(next.isNull());  // closing frees the window
+}
+
+}  // namespace
