@@ -17,6 +17,7 @@
 #include "viewer/chroma_display.h"
 #include "viewer/chroma_support.h"
 #include "viewer/folder_import.h"
+#include "viewer/seq_view_single.h"
 
 namespace fs = std::filesystem;
 
@@ -221,6 +222,20 @@ TEST_F(MainFormFolder, ActivationFollowsTheFileList) {
   EXPECT_EQ(f.Container->GetActiveChroma(), nullptr);
   EXPECT_FALSE(f.actConvert->isEnabled());
   EXPECT_FALSE(f.grpTrimEng->isEnabled());
+
+  // A plain sequence file opens in a sequence viewer window and leaves the stack alone.
+  f.cmbFileType->setCurrentIndex(3);  // all supported files
+  f.Container->SetActiveChromaByNo(0);
+  const auto fasta = f.FilesList->findItems("g.fasta", Qt::MatchExactly);
+  ASSERT_EQ(fasta.size(), 1);
+  f.FilesList->SelectItemClick(f.FilesList->row(fasta[0]));
+  EXPECT_EQ(f.Container->GetActiveChroma(), f.Container->GetChroma(0));
+  f.FilesListDblClick();
+  std::unique_ptr<TfrmSeqViewS> viewer;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* v = qobject_cast<TfrmSeqViewS*>(w)) viewer.reset(v);
+  ASSERT_TRUE(viewer);
+  EXPECT_TRUE(viewer->isVisible());
 }
 
 // The window answers while it loads: a folder chosen meanwhile replaces the load under
