@@ -18,6 +18,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStorageInfo>
+#include <QStyle>
 #include <QSystemTrayIcon>
 #include <QTabWidget>
 #include <QToolButton>
@@ -88,6 +89,7 @@ void TMainForm::BuildWindow() {
   BuildLogTab();
   BuildAboutTab();
   BuildMenus();
+  setWindowIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
   TrayIcon = new QSystemTrayIcon(windowIcon(), this);
   TrayIcon->setToolTip("DNA Quorvix");
 }
