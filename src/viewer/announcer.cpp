@@ -54,7 +54,6 @@ TAnnouncer::TAnnouncer(QObject* parent)
 
 TAnnouncer::~TAnnouncer() {
   News.RichLog = nullptr;
-  FBoundWindow = nullptr;
   WriteSettings();
 }
 
@@ -205,14 +204,12 @@ TFrmUpdater* TAnnouncer::ShowNewsWindow() {
 
 void TAnnouncer::BindView(TFrmUpdater* window) {
   News.RichLog = window->Log();
-  FBoundWindow = window;
   News.ExportTo(*window->Log());
 }
 
 void TAnnouncer::ReleaseView(TFrmUpdater* window) {
   if (News.RichLog != static_cast<ILogView*>(window->Log())) return;
   News.RichLog = nullptr;
-  FBoundWindow = nullptr;
 }
 
 std::string TAnnouncer::DownloadPageAddress() const {

@@ -84,6 +84,5 @@ public:
 private:
   void TakeOnlineNews(const std::string& text);
   void AddNewsLines(const std::string& text);
-  QPointer<TFrmUpdater> FBoundWindow;
   bool FChecking = false;
 };

@@ -53,12 +53,14 @@ TKestroSplitter* TChromaSupport::SplitterOf(const TChromaDisplay* Display) const
   return qobject_cast<TKestroSplitter*>(FItems[static_cast<size_t>(i) + 1]);
 }
 
-void TChromaSupport::Restack() {
+void TChromaSupport::Restack(size_t from) {
   if (FRestacking) return;
   FRestacking = true;
   const int width = viewport()->width();
-  int y = 0;
-  for (QWidget* w : FItems) {
+  from = std::min(from, FItems.size());
+  int y = from == 0 ? 0 : FItems[from - 1]->y() + FItems[from - 1]->height();
+  for (size_t i = from; i < FItems.size(); ++i) {
+    QWidget* w = FItems[i];
     w->setGeometry(0, y, width, w->height());
     y += w->height();
   }
@@ -102,7 +104,7 @@ TChromaDisplay* TChromaSupport::CreateNewViewer(TVyreObj* Vyre, bool OwnVyre) {
   }
   display->show();
   splitter->show();
-  Restack();
+  Restack(FItems.size() - 2);  // the displays above stay where they are
   UpdateDisplayVisibility(display);
   DecideVisibility();
   return display;

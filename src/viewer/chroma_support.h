@@ -92,8 +92,9 @@ protected:
 
 private:
   std::vector<TChromaDisplay*> Displays() const;
-  // Places the children top to bottom without gaps and sizes the column to them.
-  void Restack();
+  // Places the children from the index on top to bottom without gaps and sizes the
+  // column to them.
+  void Restack(size_t from = 0);
   void HideHints(QWidget* w);
   int IndexOf(const QWidget* w) const;
   void FreeDisplay(TChromaDisplay* Display);

@@ -120,8 +120,9 @@ void TFrmUpdater::BuildSettingsPage() {
   spnDays->SetDelay(1500);
   spnDays->SetValue(1);
   spnDays->setToolTip(lblDays->toolTip());
+  // The ordinary change only: the box's delayed event also fires after a value set by
+  // the program, and would copy the shown 1 over a switched-off check.
   connect(spnDays, &QSpinBox::valueChanged, this, &TFrmUpdater::CopyDays);
-  connect(spnDays, &TKestroSpinEdit::Changed, this, &TFrmUpdater::CopyDays);
   PlaceDaysBox();
 
   chkConnectFailure = new QCheckBox("Let me know when cannot connect to Internet", grpSettings);

@@ -101,6 +101,9 @@ TEST_F(FrmUpdaterTest, SettingsPageCopiesIntoTheChecker) {
   EXPECT_EQ(w->spnDays->Value(), 1);
   EXPECT_FALSE(w->chkConnectFailure->isChecked());
   EXPECT_EQ(checker_->AutoCheckEvery, 0);
+  w->spnDays->SetDelay(10);  // the box's own delayed check passes by
+  QTest::qWait(100);
+  EXPECT_EQ(checker_->AutoCheckEvery, 0);
 
   w->spnDays->SetValue(14);
   EXPECT_EQ(checker_->AutoCheckEvery, 14);
