@@ -1,0 +1,95 @@
+#include "viewer/folder_import.h"
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+
+#include "kestro/parallel_for.h"
+
+void TLogRelay::Send(const RCall& c) const {
+  switch (c.op) {
+    case TOp::Level: FTarget->AddMsgLvl(c.text, c.level); break;
+    case TOp::Msg: FTarget->AddMsg(c.text); break;
+    case TOp::Bold: FTarget->AddBold(c.text); break;
+    case TOp::Empty: FTarget->AddEmptyRow(); break;
+    case TOp::Formated: FTarget->AddText(c.text); break;
+  }
+}
+
+void TLogRelay::AddMsgLvl(const std::string& msg, TLogVerb level) {
+  const RCall c{TOp::Level, level, msg};
+  FTarget ? Send(c) : FCalls.push_back(c);
+}
+void TLogRelay::AddMsg(const std::string& msg) {
+  const RCall c{TOp::Msg, lvInfos, msg};
+  FTarget ? Send(c) : FCalls.push_back(c);
+}
+void TLogRelay::AddBold(const std::string& msg) {
+  const RCall c{TOp::Bold, lvInfos, msg};
+  FTarget ? Send(c) : FCalls.push_back(c);
+}
+void TLogRelay::AddEmptyRow() {
+  const RCall c{TOp::Empty, lvInfos, {}};
+  FTarget ? Send(c) : FCalls.push_back(c);
+}
+void TLogRelay::AddFormated(const std::string& text) {
+  const RCall c{TOp::Formated, lvInfos, text};
+  FTarget ? Send(c) : FCalls.push_back(c);
+}
+void TLogRelay::Update() {
+  if (FTarget) FTarget->Update();
+}
+
+void TLogRelay::Relay(TRamLog& target) {
+  FTarget = &target;
+  for (const RCall& c : FCalls) Send(c);
+  FCalls.clear();
+  FCalls.shrink_to_fit();
+}
+
+TFolderImport::TFolderImport(std::vector<std::string> files, const REngTrim& trim, int threads)
+    : FFiles(std::move(files)), FTrim(trim), FResults(FFiles.size()), FReady(FFiles.size(), 0) {
+  threads = std::max(1, threads);
+  FRunner = std::thread([this, threads] {
+    ParallelFor(FFiles.size(), threads, [this](size_t i) { ImportOne(i); });
+  });
+}
+
+TFolderImport::~TFolderImport() {
+  FCancel = true;
+  if (FRunner.joinable()) FRunner.join();
+}
+
+int TFolderImport::DefaultThreads(size_t n) {
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  return static_cast<int>(std::clamp<size_t>(n, 1, std::min<unsigned>(cores, 8)));
+}
+
+void TFolderImport::ImportOne(size_t i) {
+  RResult r;
+  if (!FCancel) {
+    r.Log = std::make_unique<RSampleLog>();
+    try {
+      r.Sample = std::make_unique<TVyreObj>(&r.Log->Log);
+      r.Sample->EngTrim1 = FTrim;
+      r.Imported = r.Sample->ImportChromatogram(FFiles[i]);
+    } catch (const std::exception& e) {
+      r.Log->Log.AddError(std::string("Cannot import ") + FFiles[i] + ": " + e.what());
+      r.Imported = false;
+    }
+  }
+  std::lock_guard<std::mutex> hold(FLock);
+  FResults[i] = std::move(r);
+  FReady[i] = 1;
+  FDone.notify_all();
+}
+
+bool TFolderImport::WaitFor(size_t i, int ms) {
+  std::unique_lock<std::mutex> hold(FLock);
+  return FDone.wait_for(hold, std::chrono::milliseconds(ms), [&] { return FReady[i] != 0; });
+}
+
+TFolderImport::RResult TFolderImport::Take(size_t i) {
+  std::lock_guard<std::mutex> hold(FLock);
+  return std::move(FResults[i]);
+}

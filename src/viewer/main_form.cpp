@@ -1,0 +1,198 @@
+// The main window's life cycle: creation, the deferred start-up, the settings file and
+// the one save routine that every way out runs.
+#include "viewer/main_form.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QStatusBar>
+#include <QSystemTrayIcon>
+#include <QTabWidget>
+
+#include "kestro/app_name.h"
+#include "kestro/folder_utils.h"
+#include "kestro/ini_file.h"
+#include "kestro/message_boxes.h"
+#include "kestro/system_utils.h"
+#include "kestro/version_info.h"
+#include "kestro_qt/dir_list.h"
+#include "kestro_qt/form_ini.h"
+#include "kestro_qt/gradient.h"
+#include "kestro_qt/kestro_shape.h"
+#include "kestro_qt/rich_log.h"
+#include "viewer/announcer.h"
+#include "viewer/chroma_display.h"
+
+TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
+  AppName = "Quorvix";
+  FInitializing = true;
+  // Qt's own options (-platform ...) are taken out of the arguments it reports.
+  for (const QString& a : QCoreApplication::arguments().mid(1)) FParams.push_back(a.toStdString());
+  BuildWindow();
+  FRamLog = std::make_unique<TRamLog>(TLogVariant::Viewer);
+  FRamLog->RichLog = Log;
+  Log->OnError = [this](TRichLog&) { PageCtrl->setCurrentWidget(tabLog); };
+  ConnectControls();
+  QMetaObject::invokeMethod(this, &TMainForm::WMStartUp, Qt::QueuedConnection);
+}
+
+TMainForm::~TMainForm() { SaveBeforeExit(); }
+
+void TMainForm::WMStartUp() {
+  if (FStartedUp || FSaved) return;
+  FStartedUp = true;
+  SetCaption("");
+  Out2Status("");
+  SetupAboutAndHints();
+  FSaved = false;
+  const bool firstRun = IsFirstRun();
+  LoadINIFile();
+  CreateDisplayBitmaps();
+  show();
+  repaint();
+  if (firstRun) {
+    PageCtrl->setCurrentWidget(tabMain);
+    btnDesktopShCutClick();
+    ShowIntroduction();
+    edtTolvoPath->setText(QString::fromStdString(ProgramFolder() + "DNA Tolvo Assembler"));
+  }
+  const std::string param = FirstParamOf(FParams);
+  if (!param.empty()) FLastFolder = param;
+  if (!NavigateTo(FLastFolder)) NavigateTo(ExeSystemFolder() + "Samples");
+  SetFileTypeFilter();
+  repaint();
+  FInitializing = false;
+  LoadAllFiles(Directory->Directory().toStdString());
+  StartAnnouncer();
+}
+
+void TMainForm::SetCaption(const std::string& text) {
+  std::string caption = AppName + ExeVersionTag();
+  if (!text.empty()) caption += " - " + text;
+  setWindowTitle(QString::fromStdString(caption));
+}
+
+void TMainForm::Out2Status(const std::string& text) {
+  statusBar()->showMessage(QString::fromStdString(text));
+}
+
+void TMainForm::SetupAboutAndHints() {
+  lblAppName->setText(QString::fromStdString(AppName));
+  lblVersion->setText(QString::fromStdString("Version " + ExeVersionFull()));
+  qApp->installEventFilter(this);
+}
+
+void TMainForm::ShowIntroduction() {
+  ShowInfoTitled(
+      "Quorvix lets you view your chromatograms while you browse your folders in the integrated "
+      "file explorer. One click trims the low quality ends of a sample.CRLFCRLF"
+      "Functions:CRLF"
+      "  * display the samples while you browse the folders;CRLF"
+      "  * highlight the low quality regions;CRLF"
+      "  * trim the low quality ends by hand and in batch;CRLF"
+      "  * convert between formats;CRLF"
+      "  * view SCF, ABI, AB, AB!, AB1 samples;CRLF"
+      "  * view sample properties and statistics;CRLF"
+      "  * view quality values;CRLF"
+      "  * copy bases to the clipboard;CRLF"
+      "  * delete samples from disk.CRLFCRLF"
+      "Hint: double click a chromatogram to view its details.",
+      "");
+}
+
+void TMainForm::LoadINIFile() {
+  clrA->SetBrushColor(0x00C000);  // colours are red in the low byte: RGB 0, 192, 0
+  clrC->SetBrushColor(0xFF0000);
+  clrG->SetBrushColor(0x000000);
+  clrT->SetBrushColor(0x0000FF);
+  try {
+    LoadFormFromIni(this);
+    TKestroIniFile ini(objectName().toStdString());
+    FLastFolder = ini.ReadString("Last Folder", "");
+    Ads->setVisible(ini.ReadBool("Recl", true));
+  } catch (const std::exception& e) {
+    FRamLog->AddError(std::string("The settings could not be read: ") + e.what());
+  }
+  ApplyFileSwitches();
+  chkAutoStartClick();
+  actViewExplorerExecute();
+  actViewSettingsExecute();
+  spnOpacityChange();
+  chkTrayIconClick();
+  chkScrollAllClick();
+}
+
+void TMainForm::SaveINIFile() {
+  SaveFormToIni(this);
+  TKestroIniFile ini(objectName().toStdString());
+  ini.WriteString("Last Folder", FLastFolder);
+  ini.WriteBool("Recl", BannerVisible());
+}
+
+bool TMainForm::BannerVisible() const { return !Ads->isHidden(); }
+
+void TMainForm::SaveBeforeExit() {
+  if (FSaved) return;
+  FSaved = true;
+  FCancelLoad = true;
+  FreeDisplays();
+  try {
+    SaveINIFile();
+  } catch (const std::exception& e) {
+    ShowError(std::string("The settings could not be saved.CRLF") + e.what());
+  }
+  FreeDisplayBitmaps();
+  if (FRamLog) FRamLog->RichLog = nullptr;
+  FRamLog.reset();
+  FreeAnnouncer();
+  if (qApp) qApp->removeEventFilter(this);
+}
+
+void TMainForm::closeEvent(QCloseEvent* e) {
+  e->accept();  // the close query always allows the close
+  SaveBeforeExit();
+  if (TrayIcon) TrayIcon->hide();
+}
+
+std::string TMainForm::WebPage(const std::string& path) const {
+  std::string site = kDefaultWebSite;
+  try {
+    site = TKestroIniFile("MainForm").ReadString(kWebSiteKey, kDefaultWebSite);
+  } catch (const std::exception&) {
+  }
+  while (!site.empty() && site.back() == '/') site.pop_back();
+  return site + path;
+}
+
+void TMainForm::CreateDisplayBitmaps() {
+  TChromaDisplay::SetCursor(&FCursorBmp);
+  TChromaDisplay::SetQvBitmap(&FQvBmp);
+  TChromaDisplay::CreateCursorBitmap();
+  TChromaDisplay::CreateQvBitmap();
+}
+
+void TMainForm::FreeDisplayBitmaps() {
+  TChromaDisplay::SetCursor(nullptr);
+  TChromaDisplay::SetQvBitmap(nullptr);
+  FCursorBmp = QImage();
+  FQvBmp = QImage();
+}
+
+// The start-up's news check waits for its download in place, as the user is told.
+void TMainForm::StartAnnouncer() {
+  FAnnouncer = new TAnnouncer();
+  if (NewsCheckAtStartUp) FAnnouncer->CheckNewsAtStartUp(lblInfo);
+}
+
+void TMainForm::FreeAnnouncer() {
+  delete FAnnouncer;  // writes its own settings section
+  FAnnouncer = nullptr;
+}
+
+void TMainForm::actUpdaterExecute() {
+  if (FAnnouncer) FAnnouncer->ShowNewsWindow();
+}

@@ -1,0 +1,87 @@
+// The explorer pane's folder commands and the programs and pages the window starts.
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTabWidget>
+#include <QTest>
+
+#include <filesystem>
+#include <fstream>
+
+#include "kestro_qt/dir_list.h"
+#include "kestro_qt/file_list.h"
+#include "kestro_qt/seams_qt.h"
+#include "main_form_fixture.h"
+
+namespace fs = std::filesystem;
+
+TEST_F(MainFormFixture, NewFoldersGetTheNextFreeName) {
+  TMainForm& f = Start();
+  ASSERT_TRUE(f.NavigateTo((root / "data").string()));
+  f.btnCreateFolderClick();
+  f.btnCreateFolderClick();
+  EXPECT_TRUE(fs::is_directory(root / "data" / "New Folder"));
+  EXPECT_TRUE(fs::is_directory(root / "data" / "New Folder 1"));
+  EXPECT_TRUE(rec.shown.size() <= 1u);  // only the first run's introduction
+}
+
+TEST_F(MainFormFixture, NavigationToAMissingFolderDoesNothing) {
+  TMainForm& f = Start();
+  ASSERT_TRUE(f.NavigateTo((root / "data").string()));
+  EXPECT_FALSE(f.NavigateTo((root / "missing").string()));
+  f.PathEdit->setText(QString::fromStdString((root / "missing").string()));
+  f.btnGoClick();
+  EXPECT_EQ(f.Directory->Directory().toStdString(), (root / "data").string());
+  f.btnUpOneFolderClick();
+  EXPECT_EQ(f.Directory->Directory().toStdString(), root.string());
+}
+
+TEST_F(MainFormFixture, FileTypeBoxSetsTheMask) {
+  TMainForm& f = Start();
+  EXPECT_EQ(f.cmbFileType->count(), 5);
+  EXPECT_EQ(f.cmbFileType->currentIndex(), 0);
+  EXPECT_EQ(f.FilesList->Mask().toStdString(), "*.SCF;*.ABI;*.Ab;*.Ab1;*.ab!");
+  f.cmbFileType->setCurrentIndex(4);
+  EXPECT_EQ(f.FilesList->Mask().toStdString(), "*");
+}
+
+TEST_F(MainFormFixture, HelpPagesOpenOnTheConfiguredSite) {
+  TMainForm& f = Start();
+  f.mnuSupportClick();
+  f.btnAboutQvClick();
+  ASSERT_EQ(rec.opened.size(), 2u);
+  EXPECT_EQ(rec.opened[0], std::string(kDefaultWebSite) + "/contact/index.html");
+  EXPECT_EQ(rec.opened[1], std::string(kDefaultWebSite) + "/help/samples/what%20is%20a%20chromatogram.html");
+}
+
+TEST_F(MainFormFixture, MissingAssemblerAsksAndShowsSettings) {
+  TMainForm& f = Start();
+  f.edtTolvoPath->setText(QString::fromStdString((root / "nowhere").string()));
+  rec.answer = true;
+  f.actStartTolvoExecute();
+  ASSERT_EQ(rec.asked.size(), 1u);
+  EXPECT_EQ(rec.asked[0], "Cannot find DNA Tolvo. Do you want to locate it now?");
+  EXPECT_EQ(f.PageCtrl->currentWidget(), f.tabSettings);
+  EXPECT_TRUE(rec.started.empty());
+}
+
+// The assembler gets the folder as one argument, whatever blanks and quotes its name holds:
+// the real shell seam starts the program without a shell.
+TEST_F(MainFormFixture, AssemblerStartsWithTheFolderAsOneArgument) {
+  const fs::path folder = root / "data" / "two words \"quoted\" $HOME";
+  fs::create_directories(folder);
+  const fs::path script = root / "tolvo.sh";
+  const fs::path out = root / "args.txt";
+  std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" << out.string() << ".part'\nmv '"
+                        << out.string() << ".part' '" << out.string() << "'\n";
+  fs::permissions(script, fs::perms::owner_all);
+  seams::SetShell(std::make_unique<TQtShell>());
+  TMainForm& f = Start();
+  ASSERT_TRUE(f.NavigateTo(folder.string()));
+  f.edtTolvoPath->setText(QString::fromStdString(script.string()));
+  f.actStartTolvoExecute();
+  for (int i = 0; i < 500 && !fs::exists(out); ++i) QTest::qWait(10);
+  ASSERT_TRUE(fs::exists(out));
+  EXPECT_EQ(testdata::ReadAll(out.string()), "1\n" + folder.string() + "\n");
+}
