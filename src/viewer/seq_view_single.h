@@ -82,5 +82,8 @@ private:
   bool Wrapped() const;
 
   std::string FFileName;
+  // "Save" may write over FFileName: it was loaded whole or saved by this window. A file
+  // that failed to load, or whose other records the window does not show, is kept.
+  bool FSaveInPlace = false;
   TRamLog RamLog;
 };

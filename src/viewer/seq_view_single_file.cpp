@@ -28,6 +28,7 @@ void TfrmSeqViewS::ClearWindow() {
 int TfrmSeqViewS::LoadFile(const std::string& FileName) {
   ClearWindow();
   FFileName = FileName;
+  FSaveInPlace = false;
   setWindowTitle(Q(FileName));
   if (!FileExistsWithMsg(FileName)) return -1;
   if (!IsPlainSequenceFile(FileName)) {
@@ -47,6 +48,7 @@ int TfrmSeqViewS::LoadFile(const std::string& FileName) {
       mmoSeq->SetText(Wrapped() ? SeqWrapped(bases) : bases);
       mmoComments->setPlainText(Q(rec.Comment));
     }
+    FSaveInPlace = importer.Records() == 1;
   }
   return result;
 }
@@ -65,6 +67,7 @@ bool TfrmSeqViewS::Save() {
     StatusBar->clearMessage();
     return false;
   }
+  FSaveInPlace = true;
   setWindowTitle(Q(FFileName));
   StatusBar->showMessage(Q("File saved as " + FFileName));
   return true;
@@ -89,7 +92,7 @@ void TfrmSeqViewS::SaveAs() {
 }
 
 void TfrmSeqViewS::SaveClick() {
-  if (FFileName.empty())
+  if (FFileName.empty() || !FSaveInPlace)
     SaveAs();
   else
     Save();

@@ -146,6 +146,48 @@ TEST_F(SeqViewSingle, SaveRoundTripWrappedAndUnwrapped) {
   EXPECT_EQ(SeqOneLine(again.mmoSeq->Text()).toStdString(), bases.substr(0, 100) + "acgt");
 }
 
+// "Save" would write only the shown first record, or an empty window, over the file.
+TEST_F(SeqViewSingle, SaveAsksForANameUnlessTheFileWasShownWhole) {
+  const std::string multi = Copy("Fasta/f002", "f002.fasta");
+  const std::string shortSeq = Write("short.txt", "ACG\r\n");
+  const std::string multiBytes = testdata::ReadAll(multi);
+  int prompts = 0;
+  std::string answer;
+  win->PromptSave = [&](const std::string&) {
+    ++prompts;
+    return answer;
+  };
+
+  for (const std::string& path : {multi, shortSeq}) {
+    SCOPED_TRACE(path);
+    win->LoadFile(path);
+    win->mmoSeq->SetText("ACGTACGTACGT");
+    const int before = prompts;
+    win->btnSave->click();  // the prompt is cancelled
+    EXPECT_EQ(prompts, before + 1);
+    EXPECT_EQ(win->FileName(), path);
+  }
+  EXPECT_EQ(testdata::ReadAll(multi), multiBytes);
+  EXPECT_EQ(testdata::ReadAll(shortSeq), "ACG\r\n");
+
+  // Saved under a new name, the window's own file is written in place from then on.
+  answer = (dir / "first.fasta").string();
+  win->btnSave->click();
+  EXPECT_EQ(prompts, 3);
+  ASSERT_EQ(win->FileName(), answer);
+  win->mmoSeq->SetText("TTTTGGGGCCCC");
+  win->btnSave->click();
+  EXPECT_EQ(prompts, 3);
+  EXPECT_NE(testdata::ReadAll(answer).find("TTTTGGGGCCCC"), std::string::npos);
+
+  // A single-record file loaded whole is saved in place at once.
+  const std::string single = Copy("Fasta/lupine.nu", "lupine.fasta");
+  ASSERT_EQ(win->LoadFile(single), 1);
+  win->btnSave->click();
+  EXPECT_EQ(prompts, 3);
+  EXPECT_EQ(Status().toStdString(), "File saved as " + single);
+}
+
 TEST_F(SeqViewSingle, AFailedSaveKeepsTheOldFileAndSaysSoInTheLog) {
   const std::string out = Write("kept.fasta", ">old\r\nACGT");
   win->mmoSeq->SetText(QString(5000, 'G'));
