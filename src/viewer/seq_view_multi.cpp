@@ -82,6 +82,7 @@ bool TfrmSeqViewM::eventFilter(QObject* watched, QEvent* event) {
 bool TfrmSeqViewM::LoadFile(const std::string& FileName) {
   mmoSeq->clear();
   FFileName = FileName;
+  FSaveInPlace = false;
   setWindowTitle(Q(FileName));
   if (!FileExistsWithMsg(FileName)) return false;
   if (!IsPlainSequenceFile(FileName) && !IsGenBankFile(FileName)) {
@@ -99,6 +100,7 @@ bool TfrmSeqViewM::LoadFile(const std::string& FileName) {
   std::string text;
   if (!ReadText(FileName, text)) return false;
   mmoSeq->SetText(Q(text));
+  FSaveInPlace = true;
   return true;
 }
 
@@ -127,6 +129,7 @@ bool TfrmSeqViewM::Save() {
     ShowError("Cannot save " + FFileName + "\r\n" + err);
     return false;
   }
+  FSaveInPlace = true;
   setWindowTitle(Q(FFileName));
   return true;
 }
@@ -139,7 +142,7 @@ void TfrmSeqViewM::SaveAs() {
 }
 
 void TfrmSeqViewM::SaveClick() {
-  if (FFileName.empty())
+  if (FFileName.empty() || !FSaveInPlace)
     SaveAs();
   else
     Save();

@@ -53,4 +53,7 @@ private:
   bool ReadText(const std::string& FileName, std::string& text);
 
   std::string FFileName;
+  // "Save" may write over FFileName: its text is shown or this window saved it. A file
+  // the window refused or could not read is kept.
+  bool FSaveInPlace = false;
 };

@@ -4,6 +4,7 @@
 
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <memory>
 
@@ -94,6 +95,21 @@ TEST_F(SeqViewMulti, RefusesWhatItCannotShow) {
   EXPECT_FALSE(win.LoadFile(abi));
   ASSERT_EQ(boxes.shown.size(), 2u);
   EXPECT_EQ(boxes.shown[1].text, "Unsupported file type!\r\n" + abi);
+
+  // "Save" then asks for a name instead of writing the empty window over the file.
+  int prompts = 0;
+  win.PromptSave = [&](const std::string&) {
+    ++prompts;
+    return std::string();
+  };
+  win.mmoSeq->SetText("typed");
+  win.btnSave->click();
+  EXPECT_EQ(prompts, 1);
+  EXPECT_EQ(testdata::ReadAll(abi), "ABIF");
+  win.LoadFile(nul);
+  win.btnSave->click();
+  EXPECT_EQ(prompts, 2);
+  EXPECT_EQ(testdata::ReadAll(nul), std::string("ACGT\0GT", 7));
 }
 
 TEST_F(SeqViewMulti, ALargeFileIsLoadedOnlyAfterTheUserAgrees) {
