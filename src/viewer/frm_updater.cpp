@@ -195,6 +195,8 @@ void TFrmUpdater::CheckForNews() {
   const QPointer<TFrmUpdater> self(this);
   const QPointer<TAnnouncer> announcer = FAnnouncer;
   if (!announcer) return;
+  // The news of this check show here, also when another news window held them last.
+  announcer->News.RichLog = Memo;
   btnCheck->hide();
   QCoreApplication::processEvents();
   bool ok = false;

@@ -139,11 +139,11 @@ TEST_F(FrmUpdaterTest, TheNewsFollowTheNewestWindowAndLeaveAClosedOne) {
 
   second->close();  // frees itself
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  // A check from the remaining window writes into no destroyed view.
+  // A check from the remaining window writes into no destroyed view: its news show in
+  // the window whose button was pressed.
   server_.SetBody("2\r\nc\r\nNews after the close");
   QTest::mouseClick(first->btnCheck, Qt::LeftButton);
-  EXPECT_EQ(checker_->News.Text(), "News after the close");
-  EXPECT_EQ(Text(first->Log()), "kept line");
+  EXPECT_EQ(Text(first->Log()), "News after the close");
   EXPECT_TRUE(checker_->HasNews);
 
   // The checker may go first; the window then stays quiet.
