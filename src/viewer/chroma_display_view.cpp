@@ -198,6 +198,8 @@ QImage TChromaDisplay::ChromaAsBitmapAll() {
   picture.fill(FColorBckgrnd);
   const int cursor = FCursPos;
   ShowFromStart();
+  // Position 1 at x 0: a short trace centred in a wide panel keeps no blank area here.
+  FView.SmplDeviation = 0;
   SetSampleStart(1);
   FView.SampleEnd = FVyr->NoOfSamples();
   FCursorInsideSeq = false;
