@@ -176,6 +176,7 @@ private:
   void ReleaseVyre();
   void ApplyView(int V);
   int PeakOf(int base) const;
+  void PeakMargins(int base);
   int SurfaceWidth() const;
   void WriteOnSurface(const std::string& text, int x, int y, int pointSize, TArgb color);
   RTraceToggles Toggles() const;

@@ -9,6 +9,7 @@
 #include "kestro/message_boxes.h"
 #include "kestro/number_text.h"
 #include "kestro_qt/sample_pictures.h"
+#include "sanger/trace_view.h"
 #include "viewer/chroma_display.h"
 #include "viewer/chroma_surface.h"
 
@@ -137,11 +138,32 @@ void TChromaDisplay::SetHighlightBase(int V) {
     if (V < 1 || V > FVyr->NoOfBases()) {
       FHilightFrom = FHilightTo = 0;
     } else {
-      FVyr->ComputeDomeMargins(V, FHilightFrom, FHilightTo);
+      PeakMargins(V);
       if (FHilightTo < FHilightFrom) std::swap(FHilightFrom, FHilightTo);
     }
   }
   DrawChroma();
+}
+
+// The peak of an N or ambiguity base is taken in the channel highest at its position,
+// as such a letter has no trace of its own.
+void TChromaDisplay::PeakMargins(int base) {
+  const int peak = FVyr->getPtr2Smpl(base);
+  if (peak < 1) {
+    FHilightFrom = FHilightTo = 0;
+    return;
+  }
+  char letter = FVyr->getBase(base);
+  if (ChannelOfLetter(letter) < 0) {
+    const RSample r = FVyr->getSample(peak);
+    int best = 0;
+    for (int ch = 1; ch < 4; ++ch)
+      if (ChannelHeight(r, ch) > ChannelHeight(r, best)) best = ch;
+    letter = kChannelLetters[best];
+  }
+  const RTrace channel = ExtractChannel(FVyr->Trace(), letter);
+  FHilightFrom = FVyr->GetDomeStart(peak, channel);
+  FHilightTo = FVyr->GetDomeEnd(peak, channel);
 }
 
 void TChromaDisplay::SetShowCursor(bool V) {
@@ -198,6 +220,8 @@ QImage TChromaDisplay::ChromaAsBitmapAll() {
   picture.fill(FColorBckgrnd);
   const int cursor = FCursPos;
   ShowFromStart();
+  // Position 1 at x 0: a short trace centred in a wide panel keeps no blank area here.
+  FView.SmplDeviation = 0;
   SetSampleStart(1);
   FView.SampleEnd = FVyr->NoOfSamples();
   FCursorInsideSeq = false;

@@ -360,3 +360,24 @@ TEST(ChromaDisplayBitmaps, SharedCursorAndQvPicturesArePaintedOnlyWhenSet) {
   TChromaDisplay::SetCursor(nullptr);
   TChromaDisplay::SetQvBitmap(nullptr);
 }
+
+TEST_F(ChromaDisplayModel, HighlightedNOrAmbiguityBaseTakesThePeakOfItsHighestChannel) {
+  auto* s = new TVyreObj(&log);
+  synth::Regular(*s, "ACGTNACGTRACGTACGTACGTAC", 300, 10, 4);  // base 5 peaks at 50, base 10 at 100
+  synth::AddDome(*s, 2, 50, 300, 4);                          // a G peak under the N
+  d->AssignVyre(s, true);
+  ASSERT_EQ(d->Vyr(), s);
+  ASSERT_NO_THROW(d->SetHighlightBase(5));
+  EXPECT_GT(d->HilightFromSample(), 0);
+  EXPECT_LE(d->HilightFromSample(), 50);
+  EXPECT_GE(d->HilightToSample(), 50);
+  EXPECT_LT(d->HilightToSample() - d->HilightFromSample(), 10);
+  // An ambiguity letter over a flat trace still gives a range, if an empty one.
+  ASSERT_NO_THROW(d->SetHighlightBase(10));
+  EXPECT_LE(d->HilightFromSample(), d->HilightToSample());
+  ASSERT_NO_THROW(d->SetHighlightBase(4));  // a plain T as before
+  int from = 0, to = 0;
+  s->ComputeDomeMargins(4, from, to);
+  EXPECT_EQ(d->HilightFromSample(), from);
+  EXPECT_EQ(d->HilightToSample(), to);
+}

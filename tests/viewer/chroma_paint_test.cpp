@@ -326,3 +326,22 @@ TEST_F(ChromaDisplayPaint, FileNameIsWrittenOnTheActiveDisplayUntilTheNextRepain
   d->ChromaAsBitmapVisClpbrd();
   EXPECT_EQ(QApplication::clipboard()->image().size(), d->Surface().size());
 }
+
+TEST_F(ChromaDisplayPaint, WholeTracePictureOfAShortTraceInAWidePanelShowsItsEnd) {
+  auto* s = new TVyreObj(&log);
+  synth::Regular(*s, "ACGTACGTACGTACGTACGTACGT", 300, 10, 4);  // 250 positions, last peak T at 240
+  d->AssignVyre(s, true);
+  ASSERT_GT(d->SmplDeviation(), 0);  // the panel is wider than twice the trace
+  const int deviation = d->SmplDeviation();
+  const QImage all = d->ChromaAsBitmapAll();
+  ASSERT_EQ(all.width(), 250);
+  // Position s lies at x s - 1: the last peak's red trace is in the picture.
+  int red = 0;
+  for (int y = 0; y < d->Gnd(); ++y)
+    for (int x = 230; x < 250; ++x) {
+      const QColor c = all.pixelColor(x, y);
+      red += c.red() > 200 && c.green() < 100 && c.blue() < 100;
+    }
+  EXPECT_GT(red, 0);
+  EXPECT_EQ(d->SmplDeviation(), deviation);  // the view on screen comes back
+}
