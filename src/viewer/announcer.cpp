@@ -50,6 +50,7 @@ TAnnouncer::TAnnouncer(QObject* parent)
     ShowError(e.what());
   }
   ReadSettings();
+  URL = NewsAddress;  // a check from the news window works without the start-up check
 }
 
 TAnnouncer::~TAnnouncer() {

@@ -38,8 +38,8 @@ public:
   std::string URL;
   // The local copy of the last news found: "NewsRecOnline" in the settings folder.
   std::string LocalFile;
-  // Setting "NewsAddress": where the news text is published; CheckNewsAtStartUp copies
-  // it into URL. The download page lies on the same site.
+  // Setting "NewsAddress": where the news text is published; the constructor and
+  // CheckNewsAtStartUp copy it into URL. The download page lies on the same site.
   std::string NewsAddress;
   // Moment of the last successful download, as a day count from 1899-12-30.
   double LastUpdate = 0;

@@ -334,6 +334,7 @@ TEST_F(AnnouncerTest, SettingsRoundTrip) {
   {
     TAnnouncer a;
     EXPECT_EQ(a.NewsAddress, "http://127.0.0.1:8080/n.txt");
+    EXPECT_EQ(a.URL, a.NewsAddress);
     EXPECT_EQ(a.DownloadPageAddress(), "http://127.0.0.1:8080/download/quorvix/index.html");
   }
   EXPECT_NE(IniText().find("LastUpdate=2026-12-17\n"), std::string::npos) << IniText();
