@@ -229,8 +229,9 @@ void TMainForm::ChromaActivate(TChromaDisplay* display) {
     return;
   }
   if (!chkScrollAll->isChecked()) {
-    scrlBasPos->setMaximum(sample->NoOfBases() + 10);
+    // A lower maximum clamps the bar: quiet, so the clamp does not move this cursor.
     const QSignalBlocker quiet(scrlBasPos);
+    scrlBasPos->setMaximum(sample->NoOfBases() + 10);
     scrlBasPos->setValue(display->CursPos());
   }
   {
@@ -254,8 +255,12 @@ void TMainForm::scrlBasPosScroll() {
     for (int i = 0; i < Container->NrOfDisplays(); ++i) Container->GetChroma(i)->SetCursPos(pos);
     return;
   }
-  if (!ActiveDisplay()) Container->SetActiveChromaByNo(0);
-  if (TChromaDisplay* d = ActiveDisplay()) d->SetCursPos(pos);
+  if (!ActiveDisplay()) Container->SetActiveChromaByNo(0);  // which puts the bar on its cursor
+  if (TChromaDisplay* d = ActiveDisplay()) {
+    d->SetCursPos(pos);
+    const QSignalBlocker quiet(scrlBasPos);
+    scrlBasPos->setValue(pos);
+  }
 }
 
 void TMainForm::trkBasesAtChange() {

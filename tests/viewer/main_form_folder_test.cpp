@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSpinBox>
 
 #include <filesystem>
@@ -253,4 +254,34 @@ TEST_F(MainFormFolder, EventsDuringALoadAreSafe) {
   f.LoadAllFiles(data.string());
   EXPECT_TRUE(f.Saved());
   EXPECT_EQ(f.Container->NrOfDisplays(), 0);
+}
+
+// With "Scroll chromas together" off the bar follows the active display: activating one
+// puts the bar on its cursor without moving that cursor, and with none active the bar
+// moves the first display.
+TEST_F(MainFormFolder, BaseScrollBarFollowsTheActiveDisplay) {
+  TMainForm& f = StartIn();
+  f.chkScrollAll->setChecked(false);
+  TChromaDisplay* shortest = f.Container->GetChroma(0);
+  TChromaDisplay* longest = shortest;
+  for (int i = 0; i < f.Container->NrOfDisplays(); ++i) {
+    TChromaDisplay* d = f.Container->GetChroma(i);
+    if (d->Vyr()->NoOfBases() < shortest->Vyr()->NoOfBases()) shortest = d;
+    if (d->Vyr()->NoOfBases() > longest->Vyr()->NoOfBases()) longest = d;
+  }
+  ASSERT_GT(longest->Vyr()->NoOfBases(), shortest->Vyr()->NoOfBases() + 100);
+
+  f.Container->DeactivateAll();
+  f.scrlBasPos->setValue(40);
+  EXPECT_EQ(f.Container->GetActiveChroma(), f.Container->GetChroma(0));
+  EXPECT_EQ(f.Container->GetChroma(0)->CursPos(), 40);
+  EXPECT_EQ(f.scrlBasPos->value(), 40);
+
+  f.Container->SetActiveChroma(longest);
+  f.scrlBasPos->setValue(longest->Vyr()->NoOfBases() - 5);
+  const int shortCursor = shortest->CursPos();
+  f.Container->SetActiveChroma(shortest);
+  EXPECT_EQ(shortest->CursPos(), shortCursor);
+  EXPECT_EQ(f.scrlBasPos->value(), shortCursor);
+  EXPECT_EQ(f.scrlBasPos->maximum(), shortest->Vyr()->NoOfBases() + 10);
 }
