@@ -67,7 +67,7 @@ void TMainForm::WMStartUp() {
   repaint();
   FInitializing = false;
   LoadAllFiles(Directory->Directory().toStdString());
-  StartAnnouncer();
+  if (!FSaved) StartAnnouncer();  // the window may have been closed during that load
 }
 
 void TMainForm::SetCaption(const std::string& text) {
