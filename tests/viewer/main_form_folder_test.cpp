@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QPointer>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -284,4 +285,23 @@ TEST_F(MainFormFolder, BaseScrollBarFollowsTheActiveDisplay) {
   EXPECT_EQ(shortest->CursPos(), shortCursor);
   EXPECT_EQ(f.scrlBasPos->value(), shortCursor);
   EXPECT_EQ(f.scrlBasPos->maximum(), shortest->Vyr()->NoOfBases() + 10);
+}
+
+// The program ends with its main window: a sequence window opened from it closes too.
+TEST_F(MainFormFolder, ClosingTheWindowClosesItsSequenceWindows) {
+  TMainForm& f = StartIn();
+  f.cmbFileType->setCurrentIndex(3);  // all supported files
+  const auto fasta = f.FilesList->findItems("g.fasta", Qt::MatchExactly);
+  ASSERT_EQ(fasta.size(), 1);
+  f.FilesList->SelectItemClick(f.FilesList->row(fasta[0]));
+  f.FilesListDblClick();
+  QPointer<TfrmSeqViewS> viewer;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* v = qobject_cast<TfrmSeqViewS*>(w)) viewer = v;
+  ASSERT_TRUE(viewer && viewer->isVisible());
+  f.close();
+  QCoreApplication::processEvents();  // a window closed inside another's close goes next
+  EXPECT_TRUE(f.Saved());
+  EXPECT_TRUE(!viewer || !viewer->isVisible());
+  delete viewer.data();
 }
