@@ -140,6 +140,15 @@ bool TMainForm::ShowImported(TFolderImport::RResult r, const std::string& FileNa
     return false;
   }
   TVyreObj* sample = r.Sample.get();
+  // The trimming settings may have changed while the file was imported: the sample takes
+  // the settings the window shows now, as the displays loaded before it did.
+  const REngTrim now = TrimSettings();
+  const REngTrim& was = sample->EngTrim1;
+  if (sample->QVExist() && (was.GoodBasesNr != now.GoodBasesNr || was.WindLength != now.WindLength ||
+                            was.GoodQVTresh != now.GoodQVTresh)) {
+    sample->EngTrim1 = now;
+    sample->TrimEnds();
+  }
   TChromaDisplay* display = Container->CreateNewViewer(sample, true);
   if (display->Vyr() == sample) r.Sample.release();  // the display owns it now
   else r.Sample.reset();  // refused as too short: the display stays, empty

@@ -305,3 +305,27 @@ TEST_F(MainFormFolder, ClosingTheWindowClosesItsSequenceWindows) {
   EXPECT_TRUE(!viewer || !viewer->isVisible());
   delete viewer.data();
 }
+
+// A trimming setting changed while a folder loads reaches the samples shown after the
+// change too, not only those shown before it.
+TEST_F(MainFormFolder, TrimChangeDuringALoadReachesEverySample) {
+  fs::copy_file(data / "d_fake.ab1", data / "0_fake.ab1");  // a failure first: the queue runs
+  TMainForm& f = StartIn();
+  // Posted from the load's first turn of the queue, so it runs once the import has begun.
+  QMetaObject::invokeMethod(&f, [&] {
+    QMetaObject::invokeMethod(&f, [&] { f.spnGoodBasesNr->setValue(40); }, Qt::QueuedConnection);
+  }, Qt::QueuedConnection);
+  f.LoadAllFiles(data.string());
+  ASSERT_EQ(f.spnGoodBasesNr->value(), 40);
+  ASSERT_EQ(f.Container->NrOfDisplays(), 4);
+  for (int i = 0; i < f.Container->NrOfDisplays(); ++i) {
+    TVyreObj* s = f.Container->GetChroma(i)->Vyr();
+    if (!s->QVExist()) continue;
+    EXPECT_EQ(s->EngTrim1.GoodBasesNr, 40) << s->ShortName();
+    TRamLog log;
+    TVyreObj fresh(&log);
+    fresh.EngTrim1 = REngTrim{40, f.spnWindLength->value(), f.snpGoodQVTresh->value()};
+    ASSERT_TRUE(fresh.ImportChromatogram(s->FileName()));
+    EXPECT_EQ(s->GoodBases(), fresh.GoodBases()) << s->ShortName();
+  }
+}
