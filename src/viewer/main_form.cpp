@@ -67,7 +67,7 @@ void TMainForm::WMStartUp() {
   repaint();
   FInitializing = false;
   LoadAllFiles(Directory->Directory().toStdString());
-  StartAnnouncer();
+  if (!FSaved) StartAnnouncer();  // the window may have been closed during that load
 }
 
 void TMainForm::SetCaption(const std::string& text) {
@@ -156,6 +156,16 @@ void TMainForm::closeEvent(QCloseEvent* e) {
   e->accept();  // the close query always allows the close
   SaveBeforeExit();
   if (TrayIcon) TrayIcon->hide();
+  // The program ends with its main window: the sequence windows it opened go with it,
+  // rather than keep the program running after its settings were saved. They are closed
+  // after this close has returned.
+  QList<QPointer<QWidget>> others;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w != this && w->isVisible()) others << w;
+  QMetaObject::invokeMethod(qApp, [others] {
+    for (const QPointer<QWidget>& w : others)
+      if (w) w->close();
+  }, Qt::QueuedConnection);
 }
 
 std::string TMainForm::WebPage(const std::string& path) const {

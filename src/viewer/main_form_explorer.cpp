@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QStatusBar>
+#include <QStorageInfo>
 #include <QTabWidget>
 
 #include <filesystem>
@@ -103,7 +104,8 @@ void TMainForm::CatchError_21() {
   const QString drive = cmbDrive->currentText();
   if (!QDir(drive).isReadable()) {
     ShowError("Error: Could not access drive " + previous.toStdString());
-    const int back = cmbDrive->findText(previous);
+    // Back to the drive of the folder shown, so the unreadable one is not kept (and stored).
+    const int back = cmbDrive->findText(QStorageInfo(previous).rootPath());
     if (back >= 0) cmbDrive->setCurrentIndex(back);
     return;
   }

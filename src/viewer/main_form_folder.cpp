@@ -140,6 +140,15 @@ bool TMainForm::ShowImported(TFolderImport::RResult r, const std::string& FileNa
     return false;
   }
   TVyreObj* sample = r.Sample.get();
+  // The trimming settings may have changed while the file was imported: the sample takes
+  // the settings the window shows now, as the displays loaded before it did.
+  const REngTrim now = TrimSettings();
+  const REngTrim& was = sample->EngTrim1;
+  if (sample->QVExist() && (was.GoodBasesNr != now.GoodBasesNr || was.WindLength != now.WindLength ||
+                            was.GoodQVTresh != now.GoodQVTresh)) {
+    sample->EngTrim1 = now;
+    sample->TrimEnds();
+  }
   TChromaDisplay* display = Container->CreateNewViewer(sample, true);
   if (display->Vyr() == sample) r.Sample.release();  // the display owns it now
   else r.Sample.reset();  // refused as too short: the display stays, empty
@@ -229,8 +238,9 @@ void TMainForm::ChromaActivate(TChromaDisplay* display) {
     return;
   }
   if (!chkScrollAll->isChecked()) {
-    scrlBasPos->setMaximum(sample->NoOfBases() + 10);
+    // A lower maximum clamps the bar: quiet, so the clamp does not move this cursor.
     const QSignalBlocker quiet(scrlBasPos);
+    scrlBasPos->setMaximum(sample->NoOfBases() + 10);
     scrlBasPos->setValue(display->CursPos());
   }
   {
@@ -254,8 +264,12 @@ void TMainForm::scrlBasPosScroll() {
     for (int i = 0; i < Container->NrOfDisplays(); ++i) Container->GetChroma(i)->SetCursPos(pos);
     return;
   }
-  if (!ActiveDisplay()) Container->SetActiveChromaByNo(0);
-  if (TChromaDisplay* d = ActiveDisplay()) d->SetCursPos(pos);
+  if (!ActiveDisplay()) Container->SetActiveChromaByNo(0);  // which puts the bar on its cursor
+  if (TChromaDisplay* d = ActiveDisplay()) {
+    d->SetCursPos(pos);
+    const QSignalBlocker quiet(scrlBasPos);
+    scrlBasPos->setValue(pos);
+  }
 }
 
 void TMainForm::trkBasesAtChange() {

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QProcess>
+#include <QStorageInfo>
 #include <QTabWidget>
 #include <QTest>
 
@@ -84,4 +85,19 @@ TEST_F(MainFormFixture, AssemblerStartsWithTheFolderAsOneArgument) {
   for (int i = 0; i < 500 && !fs::exists(out); ++i) QTest::qWait(10);
   ASSERT_TRUE(fs::exists(out));
   EXPECT_EQ(testdata::ReadAll(out.string()), "1\n" + folder.string() + "\n");
+}
+
+// A drive that cannot be opened leaves the folder shown, and the drive box goes back to
+// the drive of that folder, so the failing choice is not kept for the next start.
+TEST_F(MainFormFixture, UnreadableDriveGoesBackToTheFoldersDrive) {
+  TMainForm& f = Start();
+  ASSERT_TRUE(f.NavigateTo((root / "data").string()));
+  const QString drive = QStorageInfo(QString::fromStdString((root / "data").string())).rootPath();
+  if (f.cmbDrive->findText(drive) < 0) f.cmbDrive->addItem(drive);
+  f.cmbDrive->addItem("/no/such/drive");
+  f.cmbDrive->setCurrentIndex(f.cmbDrive->count() - 1);
+  ASSERT_EQ(rec.shown.size(), 2u);  // the introduction, then the drive error
+  EXPECT_EQ(rec.shown[1].rfind("Error: Could not access drive ", 0), 0u);
+  EXPECT_EQ(f.Directory->Directory().toStdString(), (root / "data").string());
+  EXPECT_EQ(f.cmbDrive->currentText(), drive);
 }

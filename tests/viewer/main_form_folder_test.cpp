@@ -3,7 +3,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QPointer>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSpinBox>
 
 #include <filesystem>
@@ -253,4 +255,77 @@ TEST_F(MainFormFolder, EventsDuringALoadAreSafe) {
   f.LoadAllFiles(data.string());
   EXPECT_TRUE(f.Saved());
   EXPECT_EQ(f.Container->NrOfDisplays(), 0);
+}
+
+// With "Scroll chromas together" off the bar follows the active display: activating one
+// puts the bar on its cursor without moving that cursor, and with none active the bar
+// moves the first display.
+TEST_F(MainFormFolder, BaseScrollBarFollowsTheActiveDisplay) {
+  TMainForm& f = StartIn();
+  f.chkScrollAll->setChecked(false);
+  TChromaDisplay* shortest = f.Container->GetChroma(0);
+  TChromaDisplay* longest = shortest;
+  for (int i = 0; i < f.Container->NrOfDisplays(); ++i) {
+    TChromaDisplay* d = f.Container->GetChroma(i);
+    if (d->Vyr()->NoOfBases() < shortest->Vyr()->NoOfBases()) shortest = d;
+    if (d->Vyr()->NoOfBases() > longest->Vyr()->NoOfBases()) longest = d;
+  }
+  ASSERT_GT(longest->Vyr()->NoOfBases(), shortest->Vyr()->NoOfBases() + 100);
+
+  f.Container->DeactivateAll();
+  f.scrlBasPos->setValue(40);
+  EXPECT_EQ(f.Container->GetActiveChroma(), f.Container->GetChroma(0));
+  EXPECT_EQ(f.Container->GetChroma(0)->CursPos(), 40);
+  EXPECT_EQ(f.scrlBasPos->value(), 40);
+
+  f.Container->SetActiveChroma(longest);
+  f.scrlBasPos->setValue(longest->Vyr()->NoOfBases() - 5);
+  const int shortCursor = shortest->CursPos();
+  f.Container->SetActiveChroma(shortest);
+  EXPECT_EQ(shortest->CursPos(), shortCursor);
+  EXPECT_EQ(f.scrlBasPos->value(), shortCursor);
+  EXPECT_EQ(f.scrlBasPos->maximum(), shortest->Vyr()->NoOfBases() + 10);
+}
+
+// The program ends with its main window: a sequence window opened from it closes too.
+TEST_F(MainFormFolder, ClosingTheWindowClosesItsSequenceWindows) {
+  TMainForm& f = StartIn();
+  f.cmbFileType->setCurrentIndex(3);  // all supported files
+  const auto fasta = f.FilesList->findItems("g.fasta", Qt::MatchExactly);
+  ASSERT_EQ(fasta.size(), 1);
+  f.FilesList->SelectItemClick(f.FilesList->row(fasta[0]));
+  f.FilesListDblClick();
+  QPointer<TfrmSeqViewS> viewer;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* v = qobject_cast<TfrmSeqViewS*>(w)) viewer = v;
+  ASSERT_TRUE(viewer && viewer->isVisible());
+  f.close();
+  QCoreApplication::processEvents();  // a window closed inside another's close goes next
+  EXPECT_TRUE(f.Saved());
+  EXPECT_TRUE(!viewer || !viewer->isVisible());
+  delete viewer.data();
+}
+
+// A trimming setting changed while a folder loads reaches the samples shown after the
+// change too, not only those shown before it.
+TEST_F(MainFormFolder, TrimChangeDuringALoadReachesEverySample) {
+  fs::copy_file(data / "d_fake.ab1", data / "0_fake.ab1");  // a failure first: the queue runs
+  TMainForm& f = StartIn();
+  // Posted from the load's first turn of the queue, so it runs once the import has begun.
+  QMetaObject::invokeMethod(&f, [&] {
+    QMetaObject::invokeMethod(&f, [&] { f.spnGoodBasesNr->setValue(40); }, Qt::QueuedConnection);
+  }, Qt::QueuedConnection);
+  f.LoadAllFiles(data.string());
+  ASSERT_EQ(f.spnGoodBasesNr->value(), 40);
+  ASSERT_EQ(f.Container->NrOfDisplays(), 4);
+  for (int i = 0; i < f.Container->NrOfDisplays(); ++i) {
+    TVyreObj* s = f.Container->GetChroma(i)->Vyr();
+    if (!s->QVExist()) continue;
+    EXPECT_EQ(s->EngTrim1.GoodBasesNr, 40) << s->ShortName();
+    TRamLog log;
+    TVyreObj fresh(&log);
+    fresh.EngTrim1 = REngTrim{40, f.spnWindLength->value(), f.snpGoodQVTresh->value()};
+    ASSERT_TRUE(fresh.ImportChromatogram(s->FileName()));
+    EXPECT_EQ(s->GoodBases(), fresh.GoodBases()) << s->ShortName();
+  }
 }

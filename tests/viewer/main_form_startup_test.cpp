@@ -14,6 +14,8 @@
 #include "kestro/ini_file.h"
 #include "kestro/version_info.h"
 #include "kestro_qt/dir_list.h"
+#include "viewer/announcer.h"
+#include "viewer/frm_updater.h"
 #include "main_form_fixture.h"
 
 namespace fs = std::filesystem;
@@ -110,4 +112,18 @@ TEST_F(MainFormFixture, UnreadableSettingsFileLeavesDefaults) {
   EXPECT_EQ(f.spnGoodBasesNr->value(), 75);
   EXPECT_TRUE(f.chkApplyToAll->isChecked());
   EXPECT_TRUE(f.BannerVisible());
+}
+
+// A window closed while its start-up loads the first folder starts no news check: that
+// would wait for a download in a closed program and outlive the save routine.
+TEST_F(MainFormFixture, ClosedDuringTheStartUpLoadStartsNoNewsCheck) {
+  form = std::make_unique<TMainForm>();
+  form->NewsCheckAtStartUp = false;
+  QMetaObject::invokeMethod(form.get(), [this] { form->close(); }, Qt::QueuedConnection);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(form->Saved());
+  form->actUpdater->trigger();
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    EXPECT_EQ(qobject_cast<TFrmUpdater*>(w), nullptr);
+  }
 }
