@@ -73,8 +73,9 @@ TKestroIniFile::TKestroIniFile(std::string section, std::string forcedPath)
 }
 
 bool TKestroIniFile::ReadRaw(std::string_view ident, std::string& raw) const {
-  TIniText doc;
-  if (LoadIni(path_, doc, nullptr) != TLoad::Ok) return false;
+  TIniText loaded;
+  if (!held_ && LoadIni(path_, loaded, nullptr) != TLoad::Ok) return false;
+  const TIniText& doc = held_ ? *held_ : loaded;
   const auto v = doc.Get(section_, ident);
   if (!v) return false;
   raw = *v;
@@ -83,13 +84,28 @@ bool TKestroIniFile::ReadRaw(std::string_view ident, std::string& raw) const {
 
 void TKestroIniFile::WriteRaw(std::string_view ident, std::string_view raw) {
   if (!IsValidIniKey(ident)) throw EKestroIni("Invalid settings key: \"" + std::string(ident) + "\"");
+  if (held_) return held_->Set(section_, ident, raw);
+  HoldWrites();
+  held_->Set(section_, ident, raw);
+  Flush();
+}
+
+void TKestroIniFile::HoldWrites() {
+  if (held_) return;
   TIniText doc;
   std::string err;
-  // An unreadable existing file must not be replaced by one holding only this key.
+  // An unreadable existing file must not be replaced by one holding only the new keys.
   if (LoadIni(path_, doc, &err) == TLoad::Failed)
     throw EKestroIni("Cannot update settings file \"" + path_ + "\": " + err);
-  doc.Set(section_, ident, raw);
-  if (!WriteFileAtomic(path_, doc.Text(), &err)) throw EKestroIni(err);
+  held_ = std::move(doc);
+}
+
+void TKestroIniFile::Flush() {
+  if (!held_) return;
+  const std::string text = held_->Text();
+  held_.reset();
+  std::string err;
+  if (!WriteFileAtomic(path_, text, &err)) throw EKestroIni(err);
 }
 
 template <class T, class Parse>
@@ -106,6 +122,7 @@ bool TKestroIniFile::ValueExists(std::string_view ident) const {
 }
 
 std::vector<std::string> TKestroIniFile::Keys() const {
+  if (held_) return held_->Keys(section_);
   TIniText doc;
   LoadIni(path_, doc, nullptr);
   return doc.Keys(section_);

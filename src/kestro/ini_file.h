@@ -1,15 +1,17 @@
 // The settings file: one INI file per program at
 // $XDG_CONFIG_HOME (default ~/.config)/AppName/AppName.ini, read and written through
 // TKestroIniFile, an object bound to one section. Nothing is cached: every read reads
-// the file and every write rewrites it at once, atomically.
+// the file and every write rewrites it at once, atomically (unless writes are held).
 #pragma once
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "kestro/ini_text.h"
 #include "kestro/ini_values.h"
 
 // Refused set-up (bad AppName, no path), a bad key or section name, or a failed write.
@@ -80,6 +82,12 @@ public:
   bool ReadFont(std::string_view ident, TIniFont& font) const;
   void WriteFont(std::string_view ident, const TIniFont& font);
 
+  // Many keys at once (a window and its controls): after HoldWrites, writes and reads go
+  // to a copy of the file in memory, and Flush rewrites the file once. Writes not
+  // flushed are dropped; the file stays as it was. Both throw as a write does.
+  void HoldWrites();
+  void Flush();
+
 private:
   // The stored text of a key (blanks trimmed, still encoded); false when missing.
   bool ReadRaw(std::string_view ident, std::string& raw) const;
@@ -89,4 +97,5 @@ private:
 
   std::string section_;
   std::string path_;
+  std::optional<TIniText> held_;  // while writes are held
 };

@@ -226,7 +226,9 @@ void ReadGroup(TKestroIniFile& ini, QWidget* container) {
 
 void SaveFormToIni(QWidget* form) {
   TKestroIniFile ini(NameOf(form));
+  ini.HoldWrites();  // one rewrite of the file for the window and all its controls
   SaveForm(ini, form);
+  ini.Flush();
 }
 
 void LoadFormFromIni(QWidget* form) {

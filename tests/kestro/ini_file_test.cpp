@@ -274,3 +274,30 @@ TEST_F(IniFileTest, AForcedPathIsUsedAndAnUnreadableFileIsNeverReplaced) {
   EXPECT_THROW(bad.WriteInteger("k", 1), EKestroIni);
   EXPECT_TRUE(fs::is_directory(blocked));
 }
+
+TEST_F(IniFileTest, HeldWritesReachTheFileInOneRewriteAtFlush) {
+  PutFile("[Other]\nx=1\n[S]\nk=0\n");
+  TKestroIniFile ini("S");
+  ini.HoldWrites();
+  ini.WriteInteger("k", 7);
+  ini.WriteString("s", "text");
+  EXPECT_EQ(FileText(), "[Other]\nx=1\n[S]\nk=0\n");  // nothing written yet
+  EXPECT_EQ(ini.ReadInteger("k", 0), 7);              // reads see what is held
+  EXPECT_TRUE(ini.ValueExists("s"));
+  ini.Flush();
+  EXPECT_EQ(FileText(), "[Other]\nx=1\n[S]\nk=7\ns=text\n");
+  ini.WriteInteger("k", 8);  // after Flush every write goes straight to the file again
+  EXPECT_EQ(FileText(), "[Other]\nx=1\n[S]\nk=8\ns=text\n");
+
+  {  // writes never flushed are dropped, the file stays whole
+    TKestroIniFile dropped("S");
+    dropped.HoldWrites();
+    dropped.WriteInteger("k", 9);
+  }
+  EXPECT_EQ(FileText(), "[Other]\nx=1\n[S]\nk=8\ns=text\n");
+
+  const std::string blocked = (dir_ / "blocked.ini").string();
+  fs::create_directories(blocked);
+  TKestroIniFile bad("S", blocked);
+  EXPECT_THROW(bad.HoldWrites(), EKestroIni);
+}
