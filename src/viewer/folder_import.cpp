@@ -65,19 +65,23 @@ int TFolderImport::DefaultThreads(size_t n) {
   return static_cast<int>(std::clamp<size_t>(n, 1, std::min<unsigned>(cores, 8)));
 }
 
+TFolderImport::RResult TFolderImport::ImportFile(const std::string& file, const REngTrim& trim) {
+  RResult r;
+  r.Log = std::make_unique<RSampleLog>();
+  try {
+    r.Sample = std::make_unique<TVyreObj>(&r.Log->Log);
+    r.Sample->EngTrim1 = trim;
+    r.Imported = r.Sample->ImportChromatogram(file);
+  } catch (const std::exception& e) {
+    r.Log->Log.AddError("Cannot import " + file + ": " + e.what());
+    r.Imported = false;
+  }
+  return r;
+}
+
 void TFolderImport::ImportOne(size_t i) {
   RResult r;
-  if (!FCancel) {
-    r.Log = std::make_unique<RSampleLog>();
-    try {
-      r.Sample = std::make_unique<TVyreObj>(&r.Log->Log);
-      r.Sample->EngTrim1 = FTrim;
-      r.Imported = r.Sample->ImportChromatogram(FFiles[i]);
-    } catch (const std::exception& e) {
-      r.Log->Log.AddError(std::string("Cannot import ") + FFiles[i] + ": " + e.what());
-      r.Imported = false;
-    }
-  }
+  if (!FCancel) r = ImportFile(FFiles[i], FTrim);
   std::lock_guard<std::mutex> hold(FLock);
   FResults[i] = std::move(r);
   FReady[i] = 1;

@@ -75,6 +75,8 @@ public:
 
   // The thread count for a folder of n files on this machine.
   static int DefaultThreads(size_t n);
+  // One file imported with its own log; an exception becomes a logged failure.
+  static RResult ImportFile(const std::string& file, const REngTrim& trim);
 
 private:
   void ImportOne(size_t i);

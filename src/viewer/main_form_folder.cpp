@@ -115,12 +115,7 @@ void TMainForm::LoadFolder(const std::string& FromFolder) {
 
 bool TMainForm::LoadChroma(const std::string& FileName) {
   if (FInitializing) return true;
-  TFolderImport::RResult r;
-  r.Log = std::make_unique<RSampleLog>();
-  r.Sample = std::make_unique<TVyreObj>(&r.Log->Log);
-  r.Sample->EngTrim1 = TrimSettings();
-  r.Imported = r.Sample->ImportChromatogram(FileName);
-  return ShowImported(std::move(r), FileName);
+  return ShowImported(TFolderImport::ImportFile(FileName, TrimSettings()), FileName);
 }
 
 // The sample of one file into the stack; false when the file gave none to show.
