@@ -71,7 +71,12 @@ TStrGridControl::TStrGridControl(QWidget* parent) : QTableView(parent), model_(n
   UpdateFromGrid();
 }
 
-TStrGridControl::~TStrGridControl() = default;
+// The grid goes before the view's headers and corner: nothing of theirs may reach it then.
+TStrGridControl::~TStrGridControl() {
+  disconnect(horizontalHeader(), nullptr, this, nullptr);
+  disconnect(verticalHeader(), nullptr, this, nullptr);
+  if (corner_) corner_->removeEventFilter(this);
+}
 
 void TStrGridControl::SetOptions(unsigned options) {
   options_ = options;

@@ -35,5 +35,5 @@ QVariant TStrGridModel::headerData(int section, Qt::Orientation orientation, int
 Qt::ItemFlags TStrGridModel::flags(const QModelIndex& index) const {
   if (!index.isValid()) return Qt::NoItemFlags;
   const bool fixed = index.row() + HeaderRows() < grid_.FixedRows() || index.column() + HeaderCols() < grid_.FixedCols();
-  return fixed ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+  return fixed ? Qt::NoItemFlags : Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }

@@ -1,5 +1,6 @@
 // The grid's cells as a Qt item model. The first fixed row and column are the view's
-// headers; further fixed rows and columns are shown as cells that cannot be selected.
+// headers; further fixed rows and columns are shown as disabled cells, which the cursor
+// never reaches.
 // View row r is grid row r + HeaderRows(), view column c is grid column c + HeaderCols().
 #pragma once
 #include <QAbstractTableModel>

@@ -150,6 +150,16 @@ TEST(StrGridControl, InvalidatesOnlyWhatItNames) {
     EXPECT_TRUE(rec.region.contains(c.inside)) << c.what;
     EXPECT_FALSE(rec.region.contains(c.outside)) << c.what;
   }
+  // Between BeginUpdate and EndUpdate nothing is painted; EndUpdate repaints it all.
+  g.BeginUpdate();
+  rec.region = {};
+  g.Grid().SetCell(2, 2, "changed");
+  g.InvalidateCell(2, 2);
+  QApplication::processEvents();
+  EXPECT_TRUE(rec.region.isEmpty());
+  g.EndUpdate();
+  QApplication::processEvents();
+  EXPECT_TRUE(rec.region.contains(g.CellRect(4, 9).center()));
 }
 
 bool Near(const QColor& a, const QColor& b) {

@@ -139,6 +139,35 @@ TEST(StrGridKeys, OtherCtrlKeysAreSwallowedPlainKeysMove) {
   EXPECT_EQ(g.Grid().Col(), 1);
 }
 
+TEST(StrGridKeys, DeleteRemovesARangeOfSelectedRows) {
+  TStrGridControl g;
+  Fill(g, 3, 7);
+  g.SetOptions(g.Options() | goRangeSelect);
+  Show(g);
+  g.Grid().DelKeyDeleteRows = true;
+  QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.CellRect(1, 2).center());
+  QTest::mouseClick(g.viewport(), Qt::LeftButton, Qt::ShiftModifier, g.CellRect(2, 4).center());
+  EXPECT_EQ(g.Grid().SelCount(), 2);
+  QTest::keyClick(&g, Qt::Key_Delete);
+  EXPECT_EQ(Column(g.Grid(), 1), "H1|c1r1|c1r5|c1r6|");
+}
+
+// Fixed rows beyond the header row: shown, but the cursor never goes there.
+TEST(StrGridKeys, CursorStaysOutOfFurtherFixedRows) {
+  TStrGridControl g;
+  Fill(g, 3, 6);
+  g.Grid().SetFixedRows(2);
+  g.Grid().SetCurrent(1, 2);
+  g.UpdateFromGrid();
+  Show(g);
+  EXPECT_EQ(g.model()->data(g.model()->index(0, 0)).toString(), "c1r1");
+  QTest::keyClick(&g, Qt::Key_Up);
+  QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(g.model()->index(0, 1)).center());
+  EXPECT_EQ(g.Grid().Row(), 2);
+  QTest::keyClick(&g, Qt::Key_Down);
+  EXPECT_EQ(g.Grid().Row(), 3);
+}
+
 TEST(StrGridMouse, CtrlClickDuplicatesTheCurrentRow) {
   struct Case {
     bool duplicate;
