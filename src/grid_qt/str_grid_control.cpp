@@ -51,6 +51,8 @@ TStrGridControl::TStrGridControl(QWidget* parent) : QTableView(parent), model_(n
   verticalHeader()->setHighlightSections(false);
   corner_ = findChild<QAbstractButton*>();
   if (corner_) corner_->installEventFilter(this);
+  horizontalHeader()->viewport()->installEventFilter(this);
+  verticalHeader()->viewport()->installEventFilter(this);
 
   // A user's column sizing and row moving go into the grid.
   connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
@@ -76,6 +78,8 @@ TStrGridControl::~TStrGridControl() {
   disconnect(horizontalHeader(), nullptr, this, nullptr);
   disconnect(verticalHeader(), nullptr, this, nullptr);
   if (corner_) corner_->removeEventFilter(this);
+  horizontalHeader()->viewport()->removeEventFilter(this);
+  verticalHeader()->viewport()->removeEventFilter(this);
 }
 
 void TStrGridControl::SetOptions(unsigned options) {
@@ -347,5 +351,7 @@ bool TStrGridControl::PaintCorner() {
 
 bool TStrGridControl::eventFilter(QObject* watched, QEvent* e) {
   if (watched == corner_ && e->type() == QEvent::Paint) return PaintCorner();
+  if (watched == horizontalHeader()->viewport()) return HeaderHintEvent(horizontalHeader(), e);
+  if (watched == verticalHeader()->viewport()) return HeaderHintEvent(verticalHeader(), e);
   return QTableView::eventFilter(watched, e);
 }

@@ -11,6 +11,7 @@
 
 #include "assembler/str_grid.h"
 
+class QHeaderView;
 class TStrGridModel;
 
 // The grid options, as bits of Options().
@@ -109,7 +110,9 @@ private:
   void DeleteKey();
   void CtrlKey(int key);
   void DuplicateCurrentRow();
-  void HintCellAt(const QPoint& pos);
+  void HintCell(int col, int row);  // (-1, -1): no cell
+  void ShowHint(const QPoint& globalPos, QWidget* over);
+  bool HeaderHintEvent(QHeaderView* header, QEvent* e);
   bool PaintCorner();
 
   TBaseStrGrid grid_;

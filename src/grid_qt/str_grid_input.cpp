@@ -1,4 +1,5 @@
 // The grid control's keys, mouse and content hints.
+#include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -87,31 +88,63 @@ void TStrGridControl::DuplicateCurrentRow() {
 void TStrGridControl::SetMouseContentHints(bool on) {
   contentHints_ = on;
   viewport()->setMouseTracking(on);
-  if (!on) hint_.clear();
+  if (on) {  // the headers may track for themselves: never switched off here
+    horizontalHeader()->viewport()->setMouseTracking(true);
+    verticalHeader()->viewport()->setMouseTracking(true);
+  } else {
+    hint_.clear();
+  }
 }
 
 void TStrGridControl::mouseMoveEvent(QMouseEvent* e) {
   QTableView::mouseMoveEvent(e);
-  if (contentHints_) HintCellAt(e->position().toPoint());
+  if (!contentHints_) return;
+  const QModelIndex i = indexAt(e->position().toPoint());
+  if (i.isValid())
+    HintCell(i.column() + model_->HeaderCols(), i.row() + model_->HeaderRows());
+  else
+    HintCell(-1, -1);
 }
 
-void TStrGridControl::HintCellAt(const QPoint& pos) {
-  const QModelIndex i = indexAt(pos);
-  const int col = i.isValid() ? i.column() + model_->HeaderCols() : -1;
-  const int row = i.isValid() ? i.row() + model_->HeaderRows() : -1;
+// The header cells hint as well: the fixed row over the columns, the fixed column beside the rows.
+bool TStrGridControl::HeaderHintEvent(QHeaderView* header, QEvent* e) {
+  if (!contentHints_) return false;
+  if (e->type() == QEvent::MouseMove) {
+    const QPoint p = static_cast<QMouseEvent*>(e)->position().toPoint();
+    const bool across = header->orientation() == Qt::Horizontal;
+    const int section = header->logicalIndexAt(across ? p.x() : p.y());
+    if (section < 0)
+      HintCell(-1, -1);
+    else if (across)
+      HintCell(section + model_->HeaderCols(), 0);
+    else
+      HintCell(0, section + model_->HeaderRows());
+    return false;
+  }
+  if (e->type() == QEvent::ToolTip) {
+    ShowHint(static_cast<QHelpEvent*>(e)->globalPos(), header->viewport());
+    return true;
+  }
+  return false;
+}
+
+void TStrGridControl::HintCell(int col, int row) {
   if (col == gHintCol && row == gHintRow) return;
-  hint_ = i.isValid() ? HintOf(grid_.Cells(col, row)) : QString();
+  hint_ = col >= 0 && row >= 0 ? HintOf(grid_.Cells(col, row)) : QString();
   QToolTip::hideText();  // so the new hint shows
   gHintCol = col, gHintRow = row;
 }
 
+void TStrGridControl::ShowHint(const QPoint& globalPos, QWidget* over) {
+  if (hint_.isEmpty())
+    QToolTip::hideText();
+  else
+    QToolTip::showText(globalPos, PlainToolTip(hint_), over);
+}
+
 bool TStrGridControl::viewportEvent(QEvent* e) {
   if (e->type() == QEvent::ToolTip && contentHints_) {
-    const auto* he = static_cast<QHelpEvent*>(e);
-    if (hint_.isEmpty())
-      QToolTip::hideText();
-    else
-      QToolTip::showText(he->globalPos(), PlainToolTip(hint_), viewport());
+    ShowHint(static_cast<QHelpEvent*>(e)->globalPos(), viewport());
     return true;
   }
   return QTableView::viewportEvent(e);

@@ -4,6 +4,8 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QToolTip>
 #include <memory>
 #include <tuple>
 #include <vector>
@@ -226,6 +228,28 @@ TEST(StrGridMouse, ContentHintsCutLongTextsAndShareTheLastCell) {
   EXPECT_EQ(a.Hint(), "c1r1");
   a.SetMouseContentHints(false);
   EXPECT_EQ(a.Hint(), "");
+}
+
+TEST(StrGridMouse, HeaderCellsHintAndHintsShowAsPlainText) {
+  TStrGridControl g;
+  Fill(g, 4, 4);
+  Show(g);
+  g.SetMouseContentHints(true);
+  g.Grid().SetCell(2, 0, "<b>head</b>");
+  QHeaderView* top = g.horizontalHeader();
+  const QPoint over2(top->sectionViewportPosition(1) + 5, top->height() / 2);
+  QMouseEvent move(QEvent::MouseMove, over2, top->viewport()->mapToGlobal(over2), Qt::NoButton, Qt::NoButton, {});
+  QApplication::sendEvent(top->viewport(), &move);
+  EXPECT_EQ(g.Hint(), "<b>head</b>");
+  QHelpEvent help(QEvent::ToolTip, over2, top->viewport()->mapToGlobal(over2));
+  QApplication::sendEvent(top->viewport(), &help);
+  EXPECT_TRUE(QToolTip::text().contains("&lt;b&gt;head&lt;/b&gt;")) << QToolTip::text().toStdString();
+
+  QHeaderView* side = g.verticalHeader();
+  const QPoint over3(side->width() / 2, side->sectionViewportPosition(2) + 3);
+  QMouseEvent move3(QEvent::MouseMove, over3, side->viewport()->mapToGlobal(over3), Qt::NoButton, Qt::NoButton, {});
+  QApplication::sendEvent(side->viewport(), &move3);
+  EXPECT_EQ(g.Hint(), "3");
 }
 
 }  // namespace
