@@ -207,6 +207,7 @@ TEST(StrGridMouse, ContentHintsCutLongTextsAndShareTheLastCell) {
   EXPECT_EQ(a.Hint(), "");
   a.SetMouseContentHints(true);
   b.SetMouseContentHints(true);
+  Hover(a, none);  // whatever grid hinted last, from no cell on
   Hover(a, a.CellRect(1, 1).center());
   EXPECT_EQ(a.Hint(), "c1r1");
   Hover(a, a.CellRect(1, 2).center());
