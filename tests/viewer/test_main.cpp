@@ -7,7 +7,8 @@
 #include <unistd.h>
 
 int main(int argc, char** argv) {
-  if (qgetenv("QT_QPA_PLATFORM").isEmpty()) {
+  const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+  if (platform.isEmpty() || platform == "offscreen") {
     const QString config = QDir::temp().filePath(QString("viewer_tests_screen_%1.json").arg(getpid()));
     QFile f(config);
     if (f.open(QIODevice::WriteOnly))
