@@ -242,3 +242,24 @@ TEST_F(MainFormFixture, TheStacksEmptyAreaTakesTheWindowColour) {
   TMainForm& f = Start();
   EXPECT_EQ(f.Container->viewport()->palette().color(QPalette::Window), f.palette().color(QPalette::Window));
 }
+
+// A hidden explorer pane has no width to store: the stored one is kept, and the pane
+// comes back at it, in this start or the next.
+TEST_F(MainFormFixture, AHiddenExplorerComesBackAtItsWidth) {
+  TMainForm& f = Start();
+  f.resize(1200, 800);
+  QCoreApplication::processEvents();
+  const int width = f.pnlExplorer->width();
+  form.reset();
+  Start();
+  form->actViewExplorer->trigger();  // hidden
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(form->pnlExplorer->isHidden());
+  form.reset();
+  EXPECT_EQ(TKestroIniFile("MainForm").ReadInteger("splitExplorer", -1), width);
+  TMainForm& g = Start();
+  ASSERT_TRUE(g.pnlExplorer->isHidden());
+  g.actViewExplorer->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(g.pnlExplorer->width(), width);
+}
