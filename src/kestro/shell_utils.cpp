@@ -1,6 +1,9 @@
 #include "kestro/shell_utils.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include <filesystem>
 
@@ -23,6 +26,48 @@ bool MakeShortcut(const std::string& name, const std::string& target, bool onDes
 
 bool MakeExeShortcut(const std::string& name, bool onDesktop) {
   return MakeShortcut(name, ExePath(), onDesktop);
+}
+
+namespace {
+bool IsFile(const std::string& path) {
+  struct stat st {};
+  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string WithoutExe(const std::string& path) {
+  const size_t n = path.size();
+  if (n > 4 && (path.compare(n - 4, 4, ".exe") == 0 || path.compare(n - 4, 4, ".EXE") == 0))
+    return path.substr(0, n - 4);
+  return path;
+}
+
+// The first executable file of that name in a folder of PATH.
+std::string OnPath(const std::string& name) {
+  if (name.empty() || name.find('/') != std::string::npos) return {};
+  const char* env = std::getenv("PATH");
+  const std::string path = env ? env : "";
+  for (size_t from = 0; from <= path.size();) {
+    size_t to = path.find(':', from);
+    if (to == std::string::npos) to = path.size();
+    const std::string folder = path.substr(from, to - from);
+    from = to + 1;
+    if (folder.empty() || folder.front() != '/') continue;  // never the current folder
+    const std::string candidate = folder + "/" + name;
+    if (IsFile(candidate) && ::access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return {};
+}
+}  // namespace
+
+std::string FindProgram(const std::string& path) {
+  const std::string bare = WithoutExe(path);
+  for (const std::string& p : {path, bare})
+    if (p.find('/') != std::string::npos && IsFile(p)) return p;
+  for (const std::string& p : {bare, path}) {
+    const std::string found = OnPath(p.substr(p.find_last_of('/') + 1));
+    if (!found.empty()) return found;
+  }
+  return {};
 }
 
 bool ShellOpenFile(const std::string& target, const std::vector<std::string>& args) {

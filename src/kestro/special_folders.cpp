@@ -19,20 +19,28 @@ std::string XdgHome(const char* var, const char* fallback) {
   return HomeFolder() + fallback;
 }
 
-// The value of XDG_DESKTOP_DIR in user-dirs.dirs: "$HOME/..." or an absolute path.
-std::string DesktopFromUserDirs() {
+// A user folder as xdg-user-dir finds it: the key's value in user-dirs.dirs ("$HOME/..."
+// or an absolute path), else the environment variable of that name; empty when neither
+// names an absolute folder.
+std::string UserDir(const std::string& key) {
   std::string text;
-  if (!ReadWholeFile(ConfigHome() + "user-dirs.dirs", text, nullptr, 1 << 20)) return {};
-  for (const std::string& line : SplitLines(text)) {
-    const std::string key = "XDG_DESKTOP_DIR=";
-    std::string s = TrimBlanks(line);
-    if (s.compare(0, key.size(), key) != 0) continue;
-    s = s.substr(key.size());
-    if (s.size() >= 2 && s.front() == '"' && s.back() == '"') s = s.substr(1, s.size() - 2);
-    if (s.compare(0, 6, "$HOME/") == 0) return HomeFolder() + s.substr(6);
-    if (!s.empty() && s.front() == '/') return s;
+  if (ReadWholeFile(ConfigHome() + "user-dirs.dirs", text, nullptr, 1 << 20)) {
+    for (const std::string& line : SplitLines(text)) {
+      std::string s = TrimBlanks(line);
+      if (s.compare(0, key.size() + 1, key + "=") != 0) continue;
+      s = s.substr(key.size() + 1);
+      if (s.size() >= 2 && s.front() == '"' && s.back() == '"') s = s.substr(1, s.size() - 2);
+      if (s.compare(0, 6, "$HOME/") == 0) return HomeFolder() + s.substr(6);
+      if (!s.empty() && s.front() == '/') return s;
+    }
   }
-  return {};
+  const char* v = std::getenv(key.c_str());
+  return v && v[0] == '/' ? std::string(v) : std::string();
+}
+
+std::string UserDirOr(const std::string& key, const std::string& fallback) {
+  const std::string d = UserDir(key);
+  return d.empty() ? HomeFolder() + fallback : WithTrailingDelimiter(d);
 }
 }  // namespace
 
@@ -46,10 +54,9 @@ std::string HomeFolder() {
 std::string ConfigHome() { return XdgHome("XDG_CONFIG_HOME", ".config/"); }
 std::string DataHome() { return XdgHome("XDG_DATA_HOME", ".local/share/"); }
 
-std::string DesktopFolder() {
-  const std::string d = DesktopFromUserDirs();
-  return d.empty() ? HomeFolder() + "Desktop/" : WithTrailingDelimiter(d);
-}
+std::string DesktopFolder() { return UserDirOr("XDG_DESKTOP_DIR", "Desktop/"); }
+
+std::string DocumentsFolder() { return UserDirOr("XDG_DOCUMENTS_DIR", "Documents/"); }
 
 std::string StartMenuFolder() { return DataHome() + "applications/"; }
 
@@ -58,6 +65,7 @@ std::string SpecialFolderPath(int folderId, bool create) {
   switch (folderId) {
     case kFolderStartMenu: path = StartMenuFolder(); break;
     case kFolderDesktop: path = DesktopFolder(); break;
+    case kFolderPersonal: path = DocumentsFolder(); break;
     case kFolderAppData: path = ConfigHome(); break;
     default: return {};
   }

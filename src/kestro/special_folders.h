@@ -3,6 +3,7 @@
 #include <string>
 
 // Folder identifiers the callers pass to SpecialFolderPath.
+inline constexpr int kFolderPersonal = 5;
 inline constexpr int kFolderStartMenu = 11;
 inline constexpr int kFolderDesktop = 16;
 inline constexpr int kFolderAppData = 26;
@@ -15,8 +16,11 @@ std::string ConfigHome();
 std::string DataHome();
 // The folder of the identifier, created first when create is true; empty for unknown ones.
 std::string SpecialFolderPath(int folderId, bool create);
-// XDG_DESKTOP_DIR of the user-dirs.dirs file, else ~/Desktop/. Not created.
+// XDG_DESKTOP_DIR of the user-dirs.dirs file, else of the environment, else ~/Desktop/.
+// Not created.
 std::string DesktopFolder();
+// The same for the documents folder: XDG_DOCUMENTS_DIR, else ~/Documents/. Not created.
+std::string DocumentsFolder();
 // Where the desktop's application menu takes its entries: DataHome() + "applications/".
 std::string StartMenuFolder();
 // ConfigHome() + AppName + "/". Nothing is created. An AppName with characters not

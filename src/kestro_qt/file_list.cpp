@@ -38,6 +38,12 @@ void TKestroFileList::SetMask(const QString& mask) {
   ReadFileNames();
 }
 
+void TKestroFileList::SetShowHidden(bool on) {
+  if (on == showHidden_) return;
+  showHidden_ = on;
+  ReadFileNames();
+}
+
 QString TKestroFileList::FileName() const {
   const QListWidgetItem* it = currentItem();
   if (!it || directory_.isEmpty()) return {};
@@ -136,7 +142,7 @@ void TKestroFileList::ReadFileNames() {
   if (!directory_.isEmpty()) {
     QDir dir(directory_);
     const QStringList names =
-        dir.entryList(mask_.split(';', Qt::SkipEmptyParts), QDir::Files,
+        dir.entryList(mask_.split(';', Qt::SkipEmptyParts), showHidden_ ? QDir::Files | QDir::Hidden : QDir::Files,
                       QDir::Name | QDir::IgnoreCase);
     addItems(names);
   }
@@ -150,8 +156,12 @@ void TKestroFileList::DeleteCurrentFile() {
   if (!FileExistsWithMsg(path.toStdString())) return;
   emit BeforeDelete(this, path);
   // Always to the trash: the confirmation is ours, and a failure deletes nothing.
-  if (ShellDelete(path.toStdString(), true, DelShowConfirm, false)) ReadFileNames();
-  else ShowWarning("File not deleted.\n" + path.toStdString());
+  if (ShellDelete(path.toStdString(), true, DelShowConfirm, false)) {
+    ReadFileNames();
+    emit FileDeleted(this, path);
+  } else {
+    ShowWarning("File not deleted.\n" + path.toStdString());
+  }
 }
 
 void TKestroFileList::RemoveSelectedItems() {

@@ -16,11 +16,13 @@ public:
   bool HintItemAuto = true;
 
   // The folder read and the name patterns (";" between them, "*" for all files).
-  // Hidden files (names starting with ".") are not listed.
+  // Hidden files (names starting with ".") are listed only while ShowHidden is on.
   QString Directory() const { return directory_; }
   void SetDirectory(const QString& folder);
   QString Mask() const { return mask_; }
   void SetMask(const QString& mask);
+  bool ShowHidden() const { return showHidden_; }
+  void SetShowHidden(bool on);
   // Full path of the current file; empty when there is none.
   QString FileName() const;
 
@@ -49,6 +51,8 @@ signals:
   void ChangeEx(int currentItem, int previousItem);
   void Click();
   void BeforeDelete(TKestroFileList* sender, const QString& fileName);
+  // The Delete key moved the file to the trash and the list was read again.
+  void FileDeleted(TKestroFileList* sender, const QString& fileName);
   void DeleteItem(TKestroFileList* sender, const QString& itemName, int itemPos);
 
 protected:
@@ -63,6 +67,7 @@ private:
 
   QString directory_;
   QString mask_ = "*";
+  bool showHidden_ = false;
   int lastReported_ = -1;
   bool programmatic_ = false;
   QString hint_;

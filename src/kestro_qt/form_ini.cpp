@@ -5,6 +5,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -13,8 +14,10 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <algorithm>
+#include <optional>
 
 #include "kestro/app_name.h"
 #include "kestro/assertion.h"
@@ -44,22 +47,94 @@ int CheckedIndex(const QButtonGroup* g) {
   return int(g->buttons().indexOf(g->checkedButton()));
 }
 
-int SplitterPos(const QSplitter* s) {
-  const QList<int> sizes = s->sizes();
-  return sizes.isEmpty() ? 0 : sizes.first();
+// A stored position that waits for its splitter to be laid out, kept on the splitter.
+constexpr const char* kPendingPos = "kestroPendingPos";
+
+int Extent(const QSplitter* s, const QWidget* w) {
+  return s->orientation() == Qt::Horizontal ? w->width() : w->height();
 }
 
+// The least a pane keeps when its splitter does not let panes collapse, as the splitter
+// itself reckons it: the minimum set on the pane, else its minimum size hint.
+int MinExtent(const QSplitter* s, const QWidget* w) {
+  const bool across = s->orientation() == Qt::Horizontal;
+  const int set = across ? w->minimumWidth() : w->minimumHeight();
+  const int hint = across ? w->minimumSizeHint().width() : w->minimumSizeHint().height();
+  return std::max(1, set > 0 ? set : hint);
+}
+
+// The splitter shares its real extent between its first two panes; a pane that must not
+// collapse keeps at least its minimum, so a stored value that would hide it is repaired.
 void SetSplitterPos(QSplitter* s, int pos) {
   QList<int> sizes = s->sizes();
   if (sizes.size() < 2) return;
   int total = sizes[0] + sizes[1];
-  if (total <= 0) {
-    const int extent = s->orientation() == Qt::Horizontal ? s->width() : s->height();
-    total = std::max(1, extent - s->handleWidth());
+  if (total <= 0) total = std::max(1, Extent(s, s) - s->handleWidth());
+  int lo = 0, hi = total;
+  if (!s->childrenCollapsible()) {
+    hi = std::max(0, total - MinExtent(s, s->widget(1)));
+    lo = std::min(MinExtent(s, s->widget(0)), hi);
   }
-  sizes[0] = std::clamp(pos, 0, total);
+  sizes[0] = std::clamp(pos, lo, hi);
   sizes[1] = total - sizes[0];
   s->setSizes(sizes);
+}
+
+bool ReadyForPos(const QSplitter* s) {
+  return s->isVisible() && Extent(s, s) > 0 && s->count() >= 2 && !s->widget(0)->isHidden() &&
+         !s->widget(1)->isHidden();
+}
+
+// Before its window is shown a splitter has no extent of its own, and a position set then
+// is scaled with the splitter as the window's layout settles. The stored position is
+// therefore applied again at every show and resize of the splitter until the events
+// that its first showing (with both panes visible) set off have run.
+class TPendingSplitterPos : public QObject {
+public:
+  explicit TPendingSplitterPos(QSplitter* s) : QObject(s), FSplitter(s) { s->installEventFilter(this); }
+
+protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    const QEvent::Type t = e->type();
+    if (t != QEvent::Show && t != QEvent::Resize && t != QEvent::LayoutRequest) return false;
+    const QVariant pos = FSplitter->property(kPendingPos);
+    if (!pos.isValid() || !ReadyForPos(FSplitter)) return false;
+    SetSplitterPos(FSplitter, pos.toInt());
+    if (!FSettling) {
+      FSettling = true;
+      QTimer::singleShot(0, this, [this] { Settled(); });
+    }
+    return false;
+  }
+
+private:
+  void Settled() {
+    const QVariant pos = FSplitter->property(kPendingPos);
+    if (pos.isValid() && ReadyForPos(FSplitter)) SetSplitterPos(FSplitter, pos.toInt());
+    FSplitter->setProperty(kPendingPos, QVariant());
+    FSplitter->removeEventFilter(this);
+    deleteLater();
+  }
+
+  QSplitter* FSplitter;
+  bool FSettling = false;
+};
+
+void RestoreSplitterPos(QSplitter* s, int pos) {
+  SetSplitterPos(s, pos);
+  if (ReadyForPos(s) && !s->property(kPendingPos).isValid()) return;
+  const bool waiting = s->property(kPendingPos).isValid();
+  s->setProperty(kPendingPos, pos);
+  if (!waiting) new TPendingSplitterPos(s);
+}
+
+// The position to keep: one still waiting to be applied, else the first pane's extent.
+// A hidden first pane has none (the splitter reports 0); nothing is written for it then.
+std::optional<int> SplitterPos(const QSplitter* s) {
+  const QVariant pending = s->property(kPendingPos);
+  if (pending.isValid()) return pending.toInt();
+  if (s->count() == 0 || s->widget(0)->isHidden()) return std::nullopt;
+  return s->sizes().first();
 }
 
 std::string Key(const QWidget* form, const char* suffix) { return NameOf(form) + suffix; }
@@ -165,7 +240,9 @@ void Write(TKestroIniFile& ini, QObject* c) {
   else if (auto* sl = qobject_cast<QSlider*>(c)) ini.WriteInteger(key, sl->value());
   else if (auto* sh = qobject_cast<TKestroShape*>(c)) ini.WriteColor(key, sh->BrushColor());
   else if (auto* sp = qobject_cast<QSpinBox*>(c)) ini.WriteInteger(key, sp->value());
-  else if (auto* sg = qobject_cast<QSplitter*>(c)) ini.WriteInteger(key, SplitterPos(sg));
+  else if (auto* sg = qobject_cast<QSplitter*>(c)) {
+    if (const std::optional<int> pos = SplitterPos(sg)) ini.WriteInteger(key, *pos);
+  }
   else if (auto* dl = qobject_cast<TKestroDirListBox*>(c)) ini.WriteString(key, dl->Directory().toStdString());
   else Unsupported(c);
 }
@@ -198,8 +275,8 @@ void Read(TKestroIniFile& ini, QObject* c) {
     if (i >= 0 && i < bg->buttons().size()) bg->buttons()[i]->setChecked(true);
   } else if (auto* sl = qobject_cast<QSlider*>(c)) sl->setValue(num());
   else if (auto* sp = qobject_cast<QSpinBox*>(c)) sp->setValue(num());
-  else if (auto* sg = qobject_cast<QSplitter*>(c)) SetSplitterPos(sg, num());
-  else if (auto* sh = qobject_cast<TKestroShape*>(c)) sh->SetBrushColor(ini.ReadColor(key, 0));
+  else if (auto* sg = qobject_cast<QSplitter*>(c)) RestoreSplitterPos(sg, num());
+  else if (auto* sh = qobject_cast<TKestroShape*>(c)) sh->SetBrushColor(ini.ReadColor(key, sh->BrushColor()));
 }
 
 void SaveForm(TKestroIniFile& ini, QWidget* form) {

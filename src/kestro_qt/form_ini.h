@@ -4,8 +4,10 @@
 //   QAction checked (Boolean), QCheckBox state (0 unchecked, 1 checked, 2 greyed),
 //   TKestroPathEdit path, QComboBox index, QLineEdit text, QTabWidget index,
 //   QRadioButton checked, QButtonGroup index of the checked button, QSlider position
-//   (track bars of every kind), TKestroShape brush colour, QSpinBox value, QSplitter
-//   position of its first handle, TKestroDirListBox folder (restored only while it exists).
+//   (track bars of every kind), TKestroShape brush colour (a value that is no colour
+//   keeps the current one), QSpinBox value, QSplitter position of its first handle
+//   (applied again once the splitter is laid out; a pane that cannot collapse keeps its
+//   minimum), TKestroDirListBox folder (restored only while it exists).
 // Objects without a name, Qt's own parts ("qt_" names) and the inner parts of supported
 // controls are not the window's controls and are skipped.
 #pragma once

@@ -13,10 +13,13 @@
 #include <QSystemTrayIcon>
 #include <QTabWidget>
 
+#include <optional>
+
 #include "kestro/app_name.h"
 #include "kestro/folder_utils.h"
 #include "kestro/ini_file.h"
 #include "kestro/message_boxes.h"
+#include "kestro/special_folders.h"
 #include "kestro/system_utils.h"
 #include "kestro/version_info.h"
 #include "kestro_qt/dir_list.h"
@@ -62,7 +65,17 @@ void TMainForm::WMStartUp() {
   }
   const std::string param = FirstParamOf(FParams);
   if (!param.empty()) FLastFolder = param;
-  if (!NavigateTo(FLastFolder)) NavigateTo(ExeSystemFolder() + "Samples");
+  if (!NavigateTo(FLastFolder) && !NavigateTo(ExeSystemFolder() + "Samples") &&
+      !FolderIsPresent(Directory->Directory().toStdString())) {
+    // No folder to show yet (a first start): the user's documents, else the home folder.
+    if (!NavigateTo(SpecialFolderPath(kFolderPersonal, false))) NavigateTo(HomeFolder());
+  }
+  // Logged once the first folder is chosen: choosing it clears the log.
+  for (const auto& [error, note] : FStartUpNotes) {
+    if (error) FRamLog->AddError(note);
+    else FRamLog->AddWarn(note);
+  }
+  FStartUpNotes.clear();
   SetFileTypeFilter();
   repaint();
   FInitializing = false;
@@ -109,13 +122,17 @@ void TMainForm::LoadINIFile() {
   clrC->SetBrushColor(0xFF0000);
   clrG->SetBrushColor(0x000000);
   clrT->SetBrushColor(0x0000FF);
+  std::vector<std::pair<TKestroShape*, TKestroColor>> defaults;
+  for (TKestroShape* s : {clrA, clrC, clrG, clrT, clrN, clrPasiveBkg, clrActiveBkg, clrBadEnds})
+    defaults.emplace_back(s, s->BrushColor());
   try {
     LoadFormFromIni(this);
     TKestroIniFile ini(objectName().toStdString());
     FLastFolder = ini.ReadString("Last Folder", "");
     Ads->setVisible(ini.ReadBool("Recl", true));
+    for (const auto& [shape, def] : defaults) KeepDefaultForBadColour(ini, shape, def);
   } catch (const std::exception& e) {
-    FRamLog->AddError(std::string("The settings could not be read: ") + e.what());
+    FStartUpNotes.emplace_back(true, std::string("The settings could not be read: ") + e.what());
   }
   ApplyFileSwitches();
   chkAutoStartClick();
@@ -124,6 +141,19 @@ void TMainForm::LoadINIFile() {
   spnOpacityChange();
   chkTrayIconClick();
   chkScrollAllClick();
+}
+
+// A colour the traces cannot be drawn in (text that names no colour, or a value beyond
+// RGB) keeps the default rather than turning black.
+void TMainForm::KeepDefaultForBadColour(const TKestroIniFile& ini, TKestroShape* shape, TKestroColor def) {
+  const std::string key = shape->objectName().toStdString();
+  if (!ini.ValueExists(key)) return;
+  const std::string text = ini.ReadString(key, "");
+  const std::optional<TKestroColor> value = ParseIniColor(text);
+  if (value && *value <= 0xFFFFFF) return;
+  shape->SetBrushColor(def);
+  FStartUpNotes.emplace_back(false, "The settings file holds \"" + text + "\" for " + key +
+                          ", which is not a colour; the default " + FormatIniColor(def) + " is used.");
 }
 
 void TMainForm::SaveINIFile() {

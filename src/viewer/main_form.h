@@ -11,6 +11,7 @@
 
 #include <QImage>
 
+#include "kestro/ini_values.h"
 #include "kestro/ram_log.h"
 #include "sanger/eng_settings.h"
 #include "viewer/folder_import.h"
@@ -35,6 +36,7 @@ class QWidget;
 class TGradient;
 class TKestroDirListBox;
 class TKestroFileList;
+class TKestroIniFile;
 class TKestroShape;
 class TRichLog;
 class TRichLogTrckbr;
@@ -99,8 +101,15 @@ public:
   void spnCromaHghtChange();
   void actConvertExecute();
   void actConvertAllExecute();
-  void ConvertVyr(TVyreObj* sample);
-  void ConvertAllVyrs();
+  // What one "Convert" or "Convert all" did: samples written of those tried, why each
+  // other one failed, and the samples renamed so as not to share a file.
+  struct RConvertReport {
+    int Converted = 0, Tried = 0;
+    std::vector<std::string> Failures, Notes;
+    std::string LastTarget;
+  };
+  RConvertReport ConvertVyr(TVyreObj* sample);
+  RConvertReport ConvertAllVyrs();
   void actCopyBasExecute();
   void actCopyPropExecute();
   void actPropSampleExecute();
@@ -233,7 +242,13 @@ private:
   void EnableChromaControls(bool hasQVs, bool hasChroma);
   std::string CurrentFolder() const;
   TChromaDisplay* ActiveDisplay() const;
-  void ConvertAllIntoBatch();
+  struct RConversion {
+    TVyreObj* Sample;
+    std::string Target;
+    std::string Note;  // why the target is not the usual name
+  };
+  std::vector<RConversion> ConversionTargets(bool scf) const;
+  void ReportConversion(const RConvertReport& r);
   bool HasDisplays() const;
   void FreeDisplays();
   // The cursor and QV-bar pictures every trace display shares, owned here.
@@ -241,6 +256,7 @@ private:
   void FreeDisplayBitmaps();
   void StartAnnouncer();
   void FreeAnnouncer();
+  void KeepDefaultForBadColour(const TKestroIniFile& ini, TKestroShape* shape, TKestroColor def);
 
   bool FInitializing = true;
   bool FSaved = false;
@@ -255,6 +271,9 @@ private:
   std::unique_ptr<TRamLog> FRamLog;
   TAnnouncer* FAnnouncer = nullptr;  // created by the start-up, freed by the save routine
   std::vector<std::string> FBrokenFiles;
+  // Problems with the settings file (error or warning, text), logged after the first
+  // navigation, which clears the log.
+  std::vector<std::pair<bool, std::string>> FStartUpNotes;
   std::vector<std::unique_ptr<RSampleLog>> FSampleLogs;  // freed after the displays
   QImage FCursorBmp, FQvBmp;  // shared by every trace display
 };

@@ -5,7 +5,10 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
+#include <algorithm>
+#include <cctype>
 #include <exception>
+#include <set>
 
 #include "kestro/file_batch.h"
 #include "kestro/folder_utils.h"
@@ -22,13 +25,40 @@
 namespace {
 constexpr const char* kConvertedFolder = "Converted files";
 constexpr size_t kConvertGroup = 100;
+constexpr const char* kTooFewGoodBases = "too few good bases for a trimmed SCF file";
 
-// Where a sample converts to: "Converted files" beside its file, named after it with "_".
-std::string ConvertTarget(const TVyreObj& sample, bool scf) {
-  return WithTrailingDelimiter(FolderOfPath(sample.FileName(), true)) + kConvertedFolder + "/" +
-         sample.ScreenName() + "_" + (scf ? ".scf" : ".FASTA");
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
 }
 }  // namespace
+
+// Where each sample of the stack converts to: "Converted files" beside its file, named
+// after it with "_". Two samples of one name (x.ab1 and x.scf) would share that file: the
+// later one in the stack takes its whole file name instead (x.scf_.scf), and a number when
+// even that is taken. Names are compared ignoring case, as some file systems do.
+std::vector<TMainForm::RConversion> TMainForm::ConversionTargets(bool scf) const {
+  std::vector<RConversion> out;
+  std::set<std::string> taken;
+  const std::string ext = scf ? ".scf" : ".FASTA";
+  for (int i = 0; Container && i < Container->NrOfDisplays(); ++i) {
+    TVyreObj* sample = Container->GetChroma(i)->Vyr();
+    if (!sample) continue;
+    const std::string folder =
+        WithTrailingDelimiter(FolderOfPath(sample->FileName(), true)) + kConvertedFolder + "/";
+    RConversion c{sample, folder + sample->ScreenName() + "_" + ext, {}};
+    if (!taken.insert(Lower(c.Target)).second) {
+      const std::string first = c.Target;
+      c.Target = folder + sample->ShortName() + "_" + ext;
+      for (int n = 2; !taken.insert(Lower(c.Target)).second; ++n)
+        c.Target = folder + sample->ShortName() + " (" + std::to_string(n) + ")_" + ext;
+      c.Note = "Another sample already converts to " + FileNameOfStoredPath(first) + ": " +
+               sample->ShortName() + " is converted to " + FileNameOfStoredPath(c.Target) + ".";
+    }
+    out.push_back(std::move(c));
+  }
+  return out;
+}
 
 void TMainForm::TrimEngChanged() {
   if (spnGoodBasesNr->value() <= 0 || spnWindLength->value() <= 0 || snpGoodQVTresh->value() <= 0) return;
@@ -63,73 +93,109 @@ void TMainForm::actConvertExecute() {
   Out2Status("");
   TChromaDisplay* active = ActiveDisplay();
   if (!active) return ShowError("Please select a sample.");
-  ConvertVyr(active->Vyr());
+  const RConvertReport report = ConvertVyr(active->Vyr());
   RefreshAll();
+  ReportConversion(report);
 }
 
 void TMainForm::actConvertAllExecute() {
   Out2Status("");
-  ConvertAllVyrs();
+  const RConvertReport report = ConvertAllVyrs();
   RefreshAll();
+  ReportConversion(report);
 }
 
-void TMainForm::ConvertVyr(TVyreObj* sample) {
-  if (!sample) return;
+// Said after the folder is reloaded, which clears the log and sets the status text.
+void TMainForm::ReportConversion(const RConvertReport& r) {
+  if (!FRamLog || r.Tried == 0) return;
+  for (const std::string& note : r.Notes) FRamLog->AddWarn(note);
+  for (const std::string& failure : r.Failures) FRamLog->AddError(failure);
+  const std::string count = std::to_string(r.Converted) + " of " + std::to_string(r.Tried) +
+                            (r.Tried == 1 ? " sample" : " samples") + " converted";
+  std::string status;
+  if (r.Converted == r.Tried && r.Tried == 1) status = "File converted to " + r.LastTarget + " (" + count + ").";
+  else if (r.Converted == r.Tried) status = count + " into " + FolderOfPath(r.LastTarget, true) + ".";
+  else status = count + "; " + std::to_string(r.Tried - r.Converted) + " failed (see the log).";
+  FRamLog->AddInfo(status);
+  Out2Status(status);
+}
+
+TMainForm::RConvertReport TMainForm::ConvertVyr(TVyreObj* sample) {
+  RConvertReport report;
+  if (!sample) return report;
   const bool scf = radSCF->isChecked();
   const bool clean = chkTaieCapete->isChecked();
-  const std::string target = ConvertTarget(*sample, scf);
-  EnsureFolderWithMsg(FolderOfPath(target, true));
+  RConversion target{sample, {}, {}};
+  for (const RConversion& c : ConversionTargets(scf))
+    if (c.Sample == sample) target = c;
+  if (target.Target.empty()) return report;  // not a sample of the stack
+  if (!target.Note.empty()) report.Notes.push_back(target.Note);
+  report.Tried = 1;
+  EnsureFolderWithMsg(FolderOfPath(target.Target, true));
+  std::string why;
   try {
-    if (scf) {
-      if (!sample->ExportToSCF(target, clean)) return;
-    } else {
-      int left = 0;
-      sample->ExportAsFASTA(target, clean, left);
-    }
+    int left = 0;
+    if (!scf) sample->ExportAsFASTA(target.Target, clean, left);
+    else if (!sample->ExportToSCF(target.Target, clean)) why = kTooFewGoodBases;
   } catch (const std::exception& e) {
-    FRamLog->AddError("Cannot convert " + sample->FileName() + ": " + e.what());
-    return;
+    why = e.what();
   }
-  Out2Status("File converted to " + target);
+  if (!why.empty()) {
+    report.Failures.push_back("Cannot convert " + sample->FileName() + ": " + why);
+    return report;
+  }
+  report.Converted = 1;
+  report.LastTarget = target.Target;
+  return report;
 }
 
 // Every sample of the stack, written through one batch: the files of a folder are made
 // durable with a sync per hundred instead of one per file, and each old file is replaced
 // only by a complete new one.
-void TMainForm::ConvertAllVyrs() {
-  if (!Container) return;
+TMainForm::RConvertReport TMainForm::ConvertAllVyrs() {
+  RConvertReport report;
   const bool scf = radSCF->isChecked();
   const bool clean = chkTaieCapete->isChecked();
   TFileBatch batch;
   batch.SetGroupSize(kConvertGroup);
   std::vector<std::string> folders;
-  std::string last;
-  for (int i = 0; i < Container->NrOfDisplays(); ++i) {
-    TVyreObj* sample = Container->GetChroma(i)->Vyr();
-    if (!sample) continue;
-    const std::string target = ConvertTarget(*sample, scf);
-    const std::string folder = FolderOfPath(target, true);
+  std::vector<const RConversion*> added;
+  const std::vector<RConversion> targets = ConversionTargets(scf);
+  for (const RConversion& c : targets) {
+    if (!c.Note.empty()) report.Notes.push_back(c.Note);
+    ++report.Tried;
+    const std::string folder = FolderOfPath(c.Target, true);
     if (std::find(folders.begin(), folders.end(), folder) == folders.end()) {
       folders.push_back(folder);
       EnsureFolderWithMsg(folder);
     }
+    std::string why;
     try {
-      std::string err;
-      if (scf) {
-        if (!sample->ExportToSCF(target, clean, batch)) continue;
-      } else if (!batch.Add(target, sample->AsFasta(target, clean)->FastaText(true), &err)) {
-        FRamLog->AddError("Cannot convert " + sample->FileName() + ": " + err);
-        continue;
-      }
-      last = target;
+      if (!scf) batch.Add(c.Target, c.Sample->AsFasta(c.Target, clean)->FastaText(true), &why);
+      else if (!c.Sample->ExportToSCF(c.Target, clean, batch)) why = kTooFewGoodBases;
     } catch (const std::exception& e) {
-      FRamLog->AddError("Cannot convert " + sample->FileName() + ": " + e.what());
+      why = e.what();
     }
+    if (why.empty()) added.push_back(&c);
+    else report.Failures.push_back("Cannot convert " + c.Sample->FileName() + ": " + why);
   }
   std::vector<std::string> errors;
-  const bool ok = batch.Commit(&errors);
-  for (const std::string& e : errors) FRamLog->AddError(e);
-  if (ok && !last.empty()) Out2Status("File converted to " + last);
+  batch.Commit(&errors);
+  // Each failed rename names its target; the sample that wrote it did not convert.
+  for (const RConversion* c : added) {
+    const auto named = std::find_if(errors.begin(), errors.end(), [&](const std::string& e) {
+      return e.find("\"" + c->Target + "\"") != std::string::npos;
+    });
+    if (named == errors.end()) {
+      ++report.Converted;
+      report.LastTarget = c->Target;
+      continue;
+    }
+    report.Failures.push_back("Cannot convert " + c->Sample->FileName() + ": " + *named);
+    errors.erase(named);
+  }
+  for (const std::string& e : errors) report.Failures.push_back(e);
+  return report;
 }
 
 void TMainForm::actCopyBasExecute() {

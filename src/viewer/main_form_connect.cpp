@@ -21,6 +21,8 @@ void TMainForm::ConnectControls() {
   connect(Directory, &TKestroDirListBox::Change, this, [this] { DirectoryChange(); });
   connect(FilesList, &TKestroFileList::Click, this, &TMainForm::FilesListClick);
   connect(FilesList, &QListWidget::itemDoubleClicked, this, [this] { FilesListDblClick(); });
+  // The Delete key trashes the file itself; the stack then follows, as after "Delete".
+  connect(FilesList, &TKestroFileList::FileDeleted, this, [this] { RefreshAll(); });
   connect(btnX, &QToolButton::clicked, this, &TMainForm::btnXClick);
   connect(lblAds, &QLabel::linkActivated, this, [this] { mnuHomePageClick(); });
   connect(btnDesktopShCut, &QPushButton::clicked, this, &TMainForm::btnDesktopShCutClick);

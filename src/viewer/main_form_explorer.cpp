@@ -59,8 +59,7 @@ void TMainForm::btnGoClick() {
 void TMainForm::btnDesktopClick() { NavigateTo(SpecialFolderPath(kFolderDesktop, false)); }
 
 void TMainForm::btnMyDocsClick() {
-  const QString docs = QDir::home().filePath("Documents");
-  NavigateTo(QDir(docs).exists() ? docs.toStdString() : HomeFolder());
+  if (!NavigateTo(SpecialFolderPath(kFolderPersonal, false))) NavigateTo(HomeFolder());
 }
 
 void TMainForm::btnUpOneFolderClick() {
@@ -132,7 +131,13 @@ void TMainForm::cmbFileTypeChange() {
 
 // Linux has no system or read-only attribute that hides a file: only hidden folders follow
 // their switch; the other two are kept so the menu behaves as users know it.
-void TMainForm::ApplyFileSwitches() { Directory->SetShowHidden(mnuShowHidden->isChecked()); }
+// Hidden files are listed, and so loaded into the stack, while their switch is on.
+void TMainForm::ApplyFileSwitches() {
+  Directory->SetShowHidden(mnuShowHidden->isChecked());
+  if (FilesList->ShowHidden() == mnuShowHidden->isChecked()) return;
+  FilesList->SetShowHidden(mnuShowHidden->isChecked());
+  LoadAllFiles(CurrentFolder());  // nothing while the window starts
+}
 
 void TMainForm::actViewExplorerExecute() {
   pnlExplorer->setVisible(actViewExplorer->isChecked());
@@ -144,19 +149,22 @@ void TMainForm::actViewSettingsExecute() {
 
 void TMainForm::actViewWinExplExecute() { ShowFolderInExplorer(CurrentFolder()); }
 
+// The path of the settings (or the same name on PATH), else the program beside ours or
+// on PATH.
 std::string TMainForm::TolvoProgram() const {
-  const std::string path = edtTolvoPath->text().toStdString();
-  if (!path.empty() && FileExists(path)) return path;
-  const std::string beside = ProgramFolder() + kTolvoName;
-  return FileExists(beside) ? beside : std::string();
+  const std::string path = TrimBlanks(edtTolvoPath->text().toStdString());
+  const std::string set = path.empty() ? std::string() : FindProgram(path);
+  return set.empty() ? FindProgram(ProgramFolder() + kTolvoName) : set;
 }
 
 void TMainForm::actStartTolvoExecute() {
   const std::string program = TolvoProgram();
   if (!program.empty()) {
     // The folder is one argument of its own: no shell ever reads it.
-    if (!seams::Shell().StartProgram(program, {CurrentFolder()}) && FRamLog)
-      FRamLog->AddError("Cannot start " + program);
+    if (!seams::Shell().StartProgram(program, {CurrentFolder()})) {
+      if (FRamLog) FRamLog->AddError("Cannot start " + program);
+      ShowError("DNA Tolvo could not be started:CRLF" + program);
+    }
     return;
   }
   if (seams::Notifier().Ask(AppName, "Cannot find DNA Tolvo. Do you want to locate it now?"))

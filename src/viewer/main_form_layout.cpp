@@ -192,6 +192,7 @@ void TMainForm::BuildChromaTab() {
   row->setContentsMargins(0, 0, 0, 0);
   splitExplorer = Named(new QSplitter(Qt::Horizontal, tabMain), "splitExplorer");
   splitExplorer->setHandleWidth(5);
+  splitExplorer->setChildrenCollapsible(false);  // neither the explorer nor the traces vanish
   row->addWidget(splitExplorer);
   pnlExplorer = BuildExplorerPane();
   splitExplorer->addWidget(pnlExplorer);
@@ -205,6 +206,10 @@ void TMainForm::BuildChromaTab() {
   scrlBasPos->setValue(1);
   Container = Named(new TChromaSupport(pnlCromaSuport), "Container");
   Container->setToolTip("Hint: double click a chromatogram to view its details.");
+  // The stack's empty area takes the window colour, like the panes around it.
+  QPalette stackPalette = Container->viewport()->palette();
+  stackPalette.setColor(QPalette::Window, palette().color(QPalette::Window));
+  Container->viewport()->setPalette(stackPalette);
   traces->addWidget(Container, 1);
   traces->addWidget(scrlBasPos);
   splitExplorer->addWidget(pnlCromaSuport);
@@ -252,6 +257,7 @@ QWidget* TMainForm::BuildExplorerPane() {
 
   spltMiddle = Named(new QSplitter(Qt::Horizontal, pane), "spltMiddle");
   spltMiddle->setHandleWidth(5);
+  spltMiddle->setChildrenCollapsible(false);
   Directory = Named(new TKestroDirListBox(spltMiddle), "Directory");
   FilesList = Named(new TKestroFileList(spltMiddle), "FilesList");
   FilesList->setToolTip("Press the \"Delete\" key to delete the selected file from drive.");

@@ -1,13 +1,16 @@
 #include "viewer/open_sequence_file.h"
 
+#include "kestro/folder_utils.h"
 #include "kestro/ini_file.h"
+#include "kestro/message_boxes.h"
+#include "kestro/seams.h"
 #include "kestro/shell_utils.h"
 #include "sanger/dna_utils.h"
 #include "sanger/file_types.h"
 #include "viewer/seq_view_multi.h"
 #include "viewer/seq_view_single.h"
 
-std::string DefaultAnalyzerProgram() { return AnalyzerFolder() + "Fennorak Sequence Analyzer.exe"; }
+std::string DefaultAnalyzerProgram() { return AnalyzerFolder() + "Fennorak Sequence Analyzer"; }
 
 std::string AnalyzerProgram() {
   const std::string def = DefaultAnalyzerProgram();
@@ -32,10 +35,15 @@ TWindow* NewWindow() {
 }  // namespace
 
 // The analysis program is started with the file as its one argument, never through a
-// shell, so no file name can change what runs.
+// shell, so no file name can change what runs. Not found where the settings put it, it
+// may still be on PATH; found but not startable, the user is told.
 QWidget* OpenSequenceFile(const std::string& FileName) {
   if (IsMultiFasta(FileName)) {
-    OpenIfExists(AnalyzerProgram(), {FileName});
+    const std::string configured = AnalyzerProgram();
+    const std::string program = FindProgram(configured);
+    if (program.empty()) FileExistsWithMsg(configured);
+    else if (!seams::Shell().StartProgram(program, {FileName}))
+      ShowError("The sequence analysis program could not be started:CRLF" + program);
     return nullptr;
   }
   if (IsMultiGenBank(FileName)) {

@@ -129,3 +129,37 @@ TEST(DesktopEntry, StringValueEscapes) {
   EXPECT_EQ(DesktopExecArg("/a b/c"), "\"/a b/c\"");
   EXPECT_EQ(DesktopExecArg("a\"$`\\%"), "\"a\\\\\"\\\\$\\\\`\\\\\\\\%%\"");
 }
+
+// A configured program is taken where it is (with or without its ".exe"), else by its
+// name from an absolute folder of PATH that holds it as an executable file.
+TEST_F(AutoStartFixture, ProgramsAreFoundWhereSetOrOnPath) {
+  const fs::path bin = root / "bin", other = root / "other";
+  fs::create_directories(bin);
+  fs::create_directories(other / "tool");  // a folder of that name is no program
+  for (const char* name : {"tool", "plain"}) std::ofstream(bin / name) << "#!/bin/sh\n";
+  fs::permissions(bin / "tool", fs::perms::owner_all);
+  fs::permissions(bin / "plain", fs::perms::owner_read | fs::perms::owner_write);
+  fakes::ScopedEnv path{"PATH", "relative:" + other.string() + ":" + bin.string()};
+  struct RCase {
+    std::string configured, found;
+  };
+  const RCase cases[] = {
+      {(bin / "plain").string(), (bin / "plain").string()},  // there, even if it cannot run
+      {(bin / "tool.exe").string(), (bin / "tool").string()},
+      {(root / "missing" / "tool").string(), (bin / "tool").string()},
+      {(root / "missing" / "tool.exe").string(), (bin / "tool").string()},
+      {"tool", (bin / "tool").string()},
+      {(root / "missing" / "plain").string(), ""},  // not executable on PATH
+      {"", ""},
+  };
+  for (const RCase& c : cases) EXPECT_EQ(FindProgram(c.configured), c.found) << c.configured;
+}
+
+TEST_F(AutoStartFixture, DocumentsFolderFollowsUserDirsThenTheEnvironment) {
+  EXPECT_EQ(DocumentsFolder(), (root / "home/Documents/").string());
+  fakes::ScopedEnv env{"XDG_DOCUMENTS_DIR", (root / "env docs").string()};
+  EXPECT_EQ(SpecialFolderPath(kFolderPersonal, false), (root / "env docs/").string());
+  fs::create_directories(root / "config");
+  std::ofstream(root / "config/user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n";
+  EXPECT_EQ(DocumentsFolder(), (root / "home/Dokumente/").string());
+}

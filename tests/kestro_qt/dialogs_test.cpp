@@ -97,7 +97,9 @@ TEST(GuiUtils, EnableGroupReachesOnlyDirectChildren) {
 TEST(GuiUtils, PropertiesAskTheFileManagerWithAnEscapedAddress) {
   std::vector<std::string> started;
   seams::SetShell(std::make_unique<RecordingShell>(&started));
+  SetFileManagerCheck([] { return true; });
   OpenPropertiesDialog("/data/run 1,a.ab1");
+  SetFileManagerCheck(nullptr);
   seams::SetShell(nullptr);
   ASSERT_EQ(started.size(), 8u);
   EXPECT_EQ(started[0], "dbus-send");

@@ -89,17 +89,22 @@ TEST_F(ChromaDisplayPaint, QvBarsRiseAboveTheInfoLineOnlyInItsUpperPart) {
   d->SetCursPos(600);
   const std::set<TArgb> greens = {Rgb(0, 255, 0), Rgb(0, 240, 0), Rgb(0, 232, 0), Rgb(0, 224, 0),
                                   Rgb(0, 216, 0), Rgb(0, 208, 0), Rgb(0, 200, 0), Rgb(0, 192, 0)};
-  int checked = 0, tall = 0;
+  int checked = 0, tall = 0, below = 0;
   for (int pos = d->SampleStart(); pos <= d->SampleEnd(); ++pos) {
     const int b = s->Sample2BaseI(pos);
     if (b == 0) continue;
     const int X = LetterX(pos, d->ChromaShift());
     const RPixRect bar = QvBarRect(X, d->InfoLinePix(), s->getQV(b));
     if (bar.Empty() || X < 0 || bar.Right > 560) continue;
+    ASSERT_GE(bar.Top, 0) << "base " << b;  // every probe lies inside the picture
     // Green from top to bottom, bright green at the top of a bar of eight rows or more.
     ASSERT_TRUE(greens.count(Px(X + 3, bar.Top))) << "base " << b;
     ASSERT_TRUE(greens.count(Px(X + 3, bar.Bottom - 1))) << "base " << b;
-    ASSERT_NE(Px(X + 3, bar.Top - 1), kQvTop) << "base " << b;
+    // The row above a bar that ends below the picture's top is not part of the bar.
+    if (bar.Top > 0) {
+      ASSERT_FALSE(greens.count(Px(X + 3, bar.Top - 1))) << "base " << b;
+      ++below;
+    }
     if (bar.Bottom - bar.Top >= 8) {
       ASSERT_EQ(Px(X + 3, bar.Top), kQvTop) << "base " << b;
       ++tall;
@@ -108,6 +113,7 @@ TEST_F(ChromaDisplayPaint, QvBarsRiseAboveTheInfoLineOnlyInItsUpperPart) {
   }
   EXPECT_GT(checked, 20);
   EXPECT_GT(tall, 5);
+  EXPECT_GT(below, 20);
 
   d->SetInfoLinePos(50);  // below 40 % of the base line
   EXPECT_EQ(CountPixels(d->Surface(), kQvTop), 0);

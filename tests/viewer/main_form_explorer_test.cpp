@@ -10,10 +10,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "kestro/ini_file.h"
 #include "kestro_qt/dir_list.h"
 #include "kestro_qt/file_list.h"
+#include "kestro_qt/properties_dialog.h"
 #include "kestro_qt/seams_qt.h"
 #include "main_form_fixture.h"
+#include "viewer/open_sequence_file.h"
 
 namespace fs = std::filesystem;
 
@@ -100,4 +103,61 @@ TEST_F(MainFormFixture, UnreadableDriveGoesBackToTheFoldersDrive) {
   EXPECT_EQ(rec.shown[1].rfind("Error: Could not access drive ", 0), 0u);
   EXPECT_EQ(f.Directory->Directory().toStdString(), (root / "data").string());
   EXPECT_EQ(f.cmbDrive->currentText(), drive);
+}
+
+// Without a file manager on the session bus, "File properties" shows our own box.
+TEST_F(MainFormFixture, FilePropertiesWithoutAFileManagerShowOurOwnBox) {
+  std::ofstream(root / "data" / "a.ab1") << std::string(1234, 'x');
+  SetFileManagerCheck([] { return false; });
+  TMainForm& f = Start();
+  ASSERT_TRUE(f.NavigateTo((root / "data").string()));
+  f.cmbFileType->setCurrentIndex(4);  // all files
+  f.FilesList->SelectItem(QString("a.ab1"));
+  rec.shown.clear();
+  f.actPropFile->trigger();
+  SetFileManagerCheck(nullptr);
+  EXPECT_TRUE(rec.started.empty());
+  ASSERT_EQ(rec.shown.size(), 1u);
+  for (const std::string& part : std::vector<std::string>{"Name: a.ab1", "Folder: " + (root / "data").string(), "Kind: file", "Size: 1234 bytes",
+                                 "Permissions: rw"})
+    EXPECT_NE(rec.shown[0].find(part), std::string::npos) << part << "\n" << rec.shown[0];
+}
+
+// The assembler and the analysis program are looked for on PATH when they are not where
+// the settings put them, and a program that is there but does not start is reported.
+TEST_F(MainFormFixture, ExternalProgramsAreFoundOnPathAndAFailedStartIsReported) {
+  const fs::path bin = root / "bin";
+  fs::create_directories(bin);
+  for (const char* name : {"DNA Tolvo Assembler", "Fennorak Sequence Analyzer"}) {
+    std::ofstream(bin / name) << "#!/bin/sh\n";
+    fs::permissions(bin / name, fs::perms::owner_all);
+  }
+  const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+  ::setenv("PATH", (bin.string() + ":" + oldPath).c_str(), 1);
+  TMainForm& f = Start();
+  ASSERT_TRUE(f.NavigateTo((root / "data").string()));
+  f.edtTolvoPath->setText("");
+  f.actStartTolvoExecute();
+  const std::string multi = (root / "data" / "two.fasta").string();
+  std::ofstream(multi) << ">a\nACGT\n>b\nTTGA\n";
+  OpenSequenceFile(multi);
+  ::setenv("PATH", oldPath.c_str(), 1);
+  ASSERT_EQ(rec.started.size(), 2u);
+  EXPECT_EQ(rec.started[0], (bin / "DNA Tolvo Assembler").string());
+  EXPECT_EQ(rec.startArgs[0], std::vector<std::string>{(root / "data").string()});
+  EXPECT_EQ(rec.started[1], (bin / "Fennorak Sequence Analyzer").string());
+  EXPECT_EQ(rec.startArgs[1], std::vector<std::string>{multi});
+
+  // An assembler path stored with ".exe" finds the program without it.
+  f.edtTolvoPath->setText(QString::fromStdString((bin / "DNA Tolvo Assembler.exe").string()));
+  EXPECT_EQ(f.TolvoProgram(), (bin / "DNA Tolvo Assembler").string());
+
+  rec.startFails = true;
+  rec.shown.clear();
+  f.actStartTolvoExecute();
+  TKestroIniFile(kAnalyzerSection).WriteString(kAnalyzerKey, (bin / "Fennorak Sequence Analyzer").string());
+  OpenSequenceFile(multi);
+  ASSERT_EQ(rec.shown.size(), 2u);
+  EXPECT_NE(rec.shown[0].find("DNA Tolvo could not be started"), std::string::npos) << rec.shown[0];
+  EXPECT_NE(rec.shown[1].find("could not be started"), std::string::npos) << rec.shown[1];
 }

@@ -21,6 +21,8 @@ struct RRecorded {
   std::vector<std::vector<std::string>> startArgs;
   std::string clipboard;
   bool answer = false;
+  bool startFails = false;  // programs "cannot be started"
+  std::string trash;        // where MoveToTrash puts files; empty: it refuses
 };
 
 class TRecordingNotifier : public INotifier {
@@ -46,9 +48,14 @@ public:
   bool StartProgram(const std::string& program, const std::vector<std::string>& args) override {
     R->started.push_back(program);
     R->startArgs.push_back(args);
-    return true;
+    return !R->startFails;
   }
-  bool MoveToTrash(const std::string&) override { return false; }
+  bool MoveToTrash(const std::string& path) override {
+    if (R->trash.empty()) return false;
+    std::error_code ec;
+    std::filesystem::rename(path, std::filesystem::path(R->trash) / std::filesystem::path(path).filename(), ec);
+    return !ec;
+  }
   RRecorded* R;
 };
 

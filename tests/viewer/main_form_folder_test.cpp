@@ -7,6 +7,8 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStatusBar>
+#include <QTest>
 
 #include <filesystem>
 #include <fstream>
@@ -328,4 +330,115 @@ TEST_F(MainFormFolder, TrimChangeDuringALoadReachesEverySample) {
     ASSERT_TRUE(fresh.ImportChromatogram(s->FileName()));
     EXPECT_EQ(s->GoodBases(), fresh.GoodBases()) << s->ShortName();
   }
+}
+
+// Two samples of one name in one folder (x.ab1 and x.scf) never share a converted file:
+// the first keeps the usual name, the later one gets its source's extension in its name,
+// and the log says so.
+TEST_F(MainFormFolder, ConvertAllGivesEverySampleItsOwnFile) {
+  fs::copy_file(data / "e3730.ab1", data / "f3730_iolib.ab1");
+  TMainForm& f = StartIn();
+  ASSERT_EQ(ShownFiles(), (std::vector<std::string>{"a310.ab1", "b3100.AB1", "e3730.ab1", "f3730_iolib.ab1",
+                                                    "f3730_iolib.scf"}));
+  for (const bool scf : {true, false}) {
+    SCOPED_TRACE(scf);
+    const std::string ext = scf ? ".scf" : ".FASTA";
+    (scf ? f.radSCF : f.radFasta)->setChecked(true);
+    f.actConvertAll->trigger();
+    for (int i = 0; i < f.Container->NrOfDisplays(); ++i) {
+      TVyreObj* s = f.Container->GetChroma(i)->Vyr();
+      const std::string name = s->ShortName() == "f3730_iolib.scf" ? "f3730_iolib.scf_" : s->ScreenName() + "_";
+      const std::string ref = (root / ("ref" + ext)).string();
+      if (scf) ASSERT_TRUE(s->ExportToSCF(ref, false));
+      else {
+        int left = 0;
+        s->ExportAsFASTA(ref, false, left);
+      }
+      EXPECT_EQ(testdata::ReadAll(Converted(name + ext)), testdata::ReadAll(ref)) << name;
+    }
+    const std::string log = f.Log->toPlainText().toStdString();
+    EXPECT_NE(log.find("f3730_iolib.scf is converted to f3730_iolib.scf_" + ext), std::string::npos) << log;
+    EXPECT_NE(log.find("5 of 5 samples converted"), std::string::npos) << log;
+  }
+  // One sample converted alone goes to the same file as in "Convert all".
+  fs::remove(Converted("f3730_iolib.scf_.scf"));
+  f.radSCF->setChecked(true);
+  f.Container->SetActiveChromaByNo(4);
+  f.actConvert->trigger();
+  EXPECT_TRUE(fs::exists(Converted("f3730_iolib.scf_.scf")));
+}
+
+// After a conversion the log and the status bar say how many samples were written, and the
+// log names each one that failed with its reason; the folder's reload keeps them.
+TEST_F(MainFormFolder, ConversionsReportCountsAndFailures) {
+  const std::string longStem(250, 'x');  // fits as "<stem>.ab1", not with "_" and the new extension
+  fs::copy_file(data / "e3730.ab1", data / (longStem + ".ab1"));
+  TMainForm& f = StartIn();
+  ASSERT_EQ(f.Container->NrOfDisplays(), 5);
+  fs::create_directories(data / "Converted files" / "a310_.scf");  // a folder in the target's place
+  fs::create_directories(data / "Converted files" / "b3100_.FASTA");
+  struct RCase {
+    bool scf;
+    const char* status;
+    std::vector<std::string> failed;  // file, reason
+  };
+  const RCase cases[] = {
+      {true, "3 of 5 samples converted; 2 failed (see the log).",
+       {"a310.ab1", "Is a directory", longStem + ".ab1", "File name too long"}},
+      {false, "3 of 5 samples converted; 2 failed (see the log).",
+       {"b3100.AB1", "Is a directory", longStem + ".ab1", "File name too long"}},
+  };
+  for (const RCase& c : cases) {
+    SCOPED_TRACE(c.scf);
+    (c.scf ? f.radSCF : f.radFasta)->setChecked(true);
+    f.actConvertAll->trigger();
+    const std::string log = f.Log->toPlainText().toStdString();
+    EXPECT_EQ(f.statusBar()->currentMessage().toStdString(), c.status);
+    EXPECT_NE(log.find(c.status), std::string::npos) << log;
+    for (size_t i = 0; i < c.failed.size(); i += 2) {
+      const size_t at = log.find("Cannot convert " + (data / c.failed[i]).string() + ": ");
+      ASSERT_NE(at, std::string::npos) << log;
+      EXPECT_NE(log.find(c.failed[i + 1], at), std::string::npos) << log;
+    }
+  }
+  // One sample: its failure, then a success confirmed with its target.
+  f.radSCF->setChecked(true);
+  f.Container->SetActiveChromaByNo(0);
+  f.actConvert->trigger();
+  EXPECT_EQ(f.statusBar()->currentMessage().toStdString(), "0 of 1 sample converted; 1 failed (see the log).");
+  EXPECT_NE(f.Log->toPlainText().toStdString().find("Cannot convert " + (data / "a310.ab1").string()),
+            std::string::npos);
+  f.Container->SetActiveChromaByNo(1);
+  f.actConvert->trigger();
+  const std::string done = "File converted to " + Converted("b3100_.scf") + " (1 of 1 sample converted).";
+  EXPECT_EQ(f.statusBar()->currentMessage().toStdString(), done);
+  EXPECT_NE(f.Log->toPlainText().toStdString().find(done), std::string::npos);
+}
+
+// The Delete key trashes the file and the stack follows, as after the Delete button.
+TEST_F(MainFormFolder, DeleteKeyInTheFileListReloadsTheStack) {
+  fs::create_directories(root / "trash");
+  rec.trash = (root / "trash").string();
+  rec.answer = true;  // "move to the trash?"
+  TMainForm& f = StartIn();
+  f.FilesList->SelectItemClick(f.FilesList->row(f.FilesList->findItems("e3730.ab1", Qt::MatchExactly)[0]));
+  f.FilesList->setFocus();
+  QTest::keyClick(f.FilesList, Qt::Key_Delete);
+  ASSERT_TRUE(fs::exists(root / "trash" / "e3730.ab1"));
+  EXPECT_TRUE(f.FilesList->findItems("e3730.ab1", Qt::MatchExactly).isEmpty());
+  EXPECT_EQ(ShownFiles(), (std::vector<std::string>{"a310.ab1", "b3100.AB1", "f3730_iolib.scf"}));
+}
+
+// "Show hidden files" decides whether dot files are listed, and so loaded into the stack.
+TEST_F(MainFormFolder, HiddenFilesFollowTheirSwitch) {
+  fs::copy_file(data / "a310.ab1", data / ".hidden.ab1");
+  TMainForm& f = StartIn();
+  ASSERT_TRUE(f.mnuShowHidden->isChecked());  // on at every start
+  EXPECT_FALSE(f.FilesList->findItems(".hidden.ab1", Qt::MatchExactly).isEmpty());
+  EXPECT_EQ(ShownFiles().front(), ".hidden.ab1");
+  f.mnuShowHidden->trigger();
+  EXPECT_TRUE(f.FilesList->findItems(".hidden.ab1", Qt::MatchExactly).isEmpty());
+  EXPECT_EQ(ShownFiles(), (std::vector<std::string>{"a310.ab1", "b3100.AB1", "e3730.ab1", "f3730_iolib.scf"}));
+  f.mnuShowHidden->trigger();
+  EXPECT_EQ(ShownFiles().size(), 5u);
 }

@@ -7,6 +7,11 @@
 #include <QSpinBox>
 #include <QTabWidget>
 
+#include "kestro_qt/file_list.h"
+#include "kestro_qt/kestro_shape.h"
+#include "kestro_qt/rich_log.h"
+#include "viewer/chroma_support.h"
+
 #include <filesystem>
 #include <fstream>
 
@@ -126,4 +131,135 @@ TEST_F(MainFormFixture, ClosedDuringTheStartUpLoadStartsNoNewsCheck) {
   for (QWidget* w : QApplication::topLevelWidgets()) {
     EXPECT_EQ(qobject_cast<TFrmUpdater*>(w), nullptr);
   }
+}
+
+// The panes' splitters are restored once the window has its size: a restart shows the
+// folder tree, the file list and the trace stack as wide as they were, and stores the
+// same positions again, start after start.
+TEST_F(MainFormFixture, RestartsKeepTheFileListAndTheStackVisible) {
+  for (const QSize size : {QSize(987, 600), QSize(1500, 950)}) {
+    SCOPED_TRACE(size.width());
+    fs::remove_all(root / "config");
+    TMainForm& f = Start();
+    f.resize(size);
+    QCoreApplication::processEvents();
+    const auto widths = [this] {
+      return std::vector<int>{form->Directory->width(), form->FilesList->width(), form->pnlExplorer->width(),
+                              form->pnlCromaSuport->width()};
+    };
+    const std::vector<int> first = widths();
+    for (int w : first) ASSERT_GT(w, 0);
+    form.reset();
+    const auto keys = [] {
+      TKestroIniFile ini("MainForm");
+      return std::vector<int>{ini.ReadInteger("splitExplorer", -1), ini.ReadInteger("spltMiddle", -1),
+                              ini.ReadInteger("MainForm-ClWidth", -1)};
+    };
+    const std::vector<int> stored = keys();
+    EXPECT_EQ(stored[0], first[2]);
+    EXPECT_EQ(stored[1], first[0]);
+    EXPECT_EQ(stored[2], size.width());
+    for (int restart = 1; restart <= 2; ++restart) {
+      SCOPED_TRACE(restart);
+      Start();
+      QCoreApplication::processEvents();
+      EXPECT_EQ(form->size(), size);
+      EXPECT_EQ(widths(), first);
+      form.reset();
+      EXPECT_EQ(keys(), stored);
+    }
+  }
+}
+
+// A stored position that would collapse a pane (as earlier versions saved them) is
+// repaired: every pane keeps at least its minimum width.
+TEST_F(MainFormFixture, CollapsedStoredPanesAreRepaired) {
+  Start();
+  form.reset();
+  {
+    TKestroIniFile ini("MainForm");
+    ini.WriteInteger("MainForm-ClWidth", 1000);
+    ini.WriteInteger("splitExplorer", 995);
+    ini.WriteInteger("spltMiddle", 0);
+  }
+  TMainForm& f = Start();
+  QCoreApplication::processEvents();
+  EXPECT_GE(f.pnlCromaSuport->width(), f.pnlCromaSuport->minimumSizeHint().width());
+  EXPECT_GT(f.pnlCromaSuport->width(), 0);
+  EXPECT_GT(f.Directory->width(), 0);
+  EXPECT_GE(f.pnlExplorer->width(), 250);
+  form.reset();
+  TKestroIniFile ini("MainForm");
+  EXPECT_LT(ini.ReadInteger("splitExplorer", 0), 995);
+  EXPECT_GT(ini.ReadInteger("spltMiddle", 0), 0);
+}
+
+// A colour the settings file spoils keeps its default, and the log says which.
+TEST_F(MainFormFixture, BadColoursInTheSettingsKeepTheirDefaults) {
+  fs::create_directories(root / "config" / "Quorvix");
+  std::ofstream(Ini()) << "[MainForm]\nclrA=banana\nclrT=$12345678\nclrActiveBkg=\nclrN=clRed\nclrBadEnds=$00102030\n";
+  TMainForm& f = Start();
+  EXPECT_EQ(f.clrA->BrushColor(), 0x00C000u);
+  EXPECT_EQ(f.clrT->BrushColor(), 0x0000FFu);
+  EXPECT_EQ(f.clrActiveBkg->BrushColor(), 0xE4CBE3u);  // RGB 227, 203, 228
+  EXPECT_EQ(f.clrN->BrushColor(), 0x0000FFu);
+  EXPECT_EQ(f.clrBadEnds->BrushColor(), 0x102030u);
+  const std::string log = f.Log->toPlainText().toStdString();
+  for (const char* key : {"clrA", "clrT", "clrActiveBkg"}) EXPECT_NE(log.find(std::string(" for ") + key + ","), std::string::npos) << key << log;
+  EXPECT_EQ(log.find("clrN"), std::string::npos) << log;
+}
+
+// A first start without a folder opens one that exists: the documents folder the desktop
+// names, else the home folder; "My Docs" goes to the same folder.
+TEST_F(MainFormFixture, FirstStartOpensTheDocumentsFolder) {
+  fs::create_directories(root / "config");
+  fs::create_directories(root / "home" / "Dokumente");
+  std::ofstream(root / "config" / "user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n";
+  TMainForm& f = Start();
+  EXPECT_EQ(f.Directory->Directory().toStdString(), (root / "home" / "Dokumente").string());
+  EXPECT_EQ(f.PathEdit->text().toStdString(), (root / "home" / "Dokumente").string());
+  ASSERT_TRUE(f.NavigateTo((root / "data").string()));
+  f.btnMyDocsClick();
+  EXPECT_EQ(f.Directory->Directory().toStdString(), (root / "home" / "Dokumente").string());
+  // Named by the environment alone.
+  fs::remove(root / "config" / "user-dirs.dirs");
+  fs::create_directories(root / "docs");
+  ::setenv("XDG_DOCUMENTS_DIR", (root / "docs").c_str(), 1);
+  f.btnMyDocsClick();
+  ::unsetenv("XDG_DOCUMENTS_DIR");
+  EXPECT_EQ(f.Directory->Directory().toStdString(), (root / "docs").string());
+  form.reset();
+
+  // No documents folder at all: the home folder.
+  fs::remove_all(root / "config");
+  fs::remove_all(root / "home" / "Dokumente");
+  TMainForm& g = Start();
+  EXPECT_EQ(g.Directory->Directory().toStdString(), (root / "home").string());
+}
+
+// The stack's empty area has the window's colour, not a grey of its own.
+TEST_F(MainFormFixture, TheStacksEmptyAreaTakesTheWindowColour) {
+  TMainForm& f = Start();
+  EXPECT_EQ(f.Container->viewport()->palette().color(QPalette::Window), f.palette().color(QPalette::Window));
+}
+
+// A hidden explorer pane has no width to store: the stored one is kept, and the pane
+// comes back at it, in this start or the next.
+TEST_F(MainFormFixture, AHiddenExplorerComesBackAtItsWidth) {
+  TMainForm& f = Start();
+  f.resize(1200, 800);
+  QCoreApplication::processEvents();
+  const int width = f.pnlExplorer->width();
+  form.reset();
+  Start();
+  form->actViewExplorer->trigger();  // hidden
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(form->pnlExplorer->isHidden());
+  form.reset();
+  EXPECT_EQ(TKestroIniFile("MainForm").ReadInteger("splitExplorer", -1), width);
+  TMainForm& g = Start();
+  ASSERT_TRUE(g.pnlExplorer->isHidden());
+  g.actViewExplorer->trigger();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(g.pnlExplorer->width(), width);
 }

@@ -175,14 +175,14 @@ TEST_F(SeqViewOpen, RoutesEachFileToItsWindow) {
 TEST_F(SeqViewOpen, AMultiFastaFileGoesToTheAnalysisProgramWithItsNameAsOneArgument) {
   const std::string multi = Copy("Fasta/fa01", "two records; $(touch x).fasta");
   EXPECT_EQ(AnalyzerProgram(), DefaultAnalyzerProgram());
-  EXPECT_TRUE(DefaultAnalyzerProgram().ends_with("/Fennorak/Fennorak Sequence Analyzer.exe"));
+  EXPECT_TRUE(DefaultAnalyzerProgram().ends_with("/Fennorak/Fennorak Sequence Analyzer"));
 
   // Not installed: the user is told, nothing starts.
   EXPECT_EQ(OpenSequenceFile(multi), nullptr);
   EXPECT_TRUE(started.empty());
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].kind, TMsgKind::Info);
-  EXPECT_NE(boxes.shown[0].text.find("Fennorak Sequence Analyzer.exe"), std::string::npos);
+  EXPECT_NE(boxes.shown[0].text.find("Fennorak Sequence Analyzer\""), std::string::npos);
 
   // The program named in the settings file.
   const std::string program = Write("analyzer", "#!/bin/sh\n");
