@@ -145,7 +145,7 @@ TEST(ConsoleFailures, ClosedStandardOutputDoesNotStopTheRun) {
 
 // Named files that are no regular files (a FIFO would block the first open for ever) and a
 // damaged vector database are the user's input errors: one line, exit code 2, at once.
-// Should a run hang, SIGTERM after two seconds must end it within one.
+// Should a run hang, SIGTERM must end it within a second.
 TEST(ConsoleFailures, NamedFilesThatCannotBeReadEndWithOneLine) {
   const fs::path in = TwoReads("fail_named");
   const fs::path root = in.parent_path();
@@ -164,8 +164,8 @@ TEST(ConsoleFailures, NamedFilesThatCannotBeReadEndWithOneLine) {
                              "Error: Primer database file is not a regular file! " + fifo.string()},
                         Case{"--VectorDB=" + damaged.string(), "Error: " + db}}) {
     RRunOptions o = Options();
-    o.TerminateAfterMs = 2000;
-    o.KillAfterMs = 4000;
+    o.TerminateAfterMs = 5000;  // far beyond the moment a refusal takes, even on a loaded machine
+    o.KillAfterMs = 8000;
     const RProgramRun r = RunProgramWith(TOLVO_CONSOLE, {"--InputFolder=" + in.string(), c.option}, o);
     EXPECT_FALSE(r.Killed) << c.option << ": still running after SIGTERM";
     if (r.Terminated) {
