@@ -25,8 +25,8 @@ bool CopyFileTo(const std::string& source, const std::string& target, bool overw
 bool MoveFileTo(const std::string& source, const std::string& target);
 
 // An entry of a listed folder whose name matches but that is no file to read: a FIFO,
-// socket or device ("not a regular file"), a "broken link" or a "link loop". Folders
-// are no such entries.
+// socket or device ("not a regular file"), a "broken link", a "link loop" or a "link
+// that cannot be followed". Folders are no such entries.
 struct RSkippedEntry {
   std::string Path, Reason;
 };

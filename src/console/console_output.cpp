@@ -45,6 +45,4 @@ void PrintLine(std::string_view text) {
   gOutputOpen = WriteAll(out);
 }
 
-bool StandardOutputOpen() { return gOutputOpen; }
-
 void IgnoreBrokenPipe() { std::signal(SIGPIPE, SIG_IGN); }

@@ -8,9 +8,6 @@
 // is printed and the run goes on: its files are still written.
 void PrintLine(std::string_view text = {});
 
-// False once printing stopped because standard output could not take more.
-bool StandardOutputOpen();
-
 // A closed standard output must not end the program: SIGPIPE is ignored, so a write to
 // it fails with EPIPE instead, which PrintLine takes as the end of printing.
 void IgnoreBrokenPipe();
