@@ -59,8 +59,11 @@ public:
   void LoadSamples(const std::vector<std::string>& files);
   void LoadReference(const std::string& file);
   const std::string& Reference() const { return FReferenceName; }
-  // The run's own outputs in the folder of ProjName: its contig pieces and "AssemblyLog.txt".
+  // A file named as the run's own outputs are, in any folder: its contig pieces and
+  // "AssemblyLog.txt". An earlier run may have written them beside the reads.
   bool IsOwnOutputFile(const std::string& file) const;
+  // The file given to LoadReference (loaded or not), under any of its names.
+  bool IsReferenceFile(const std::string& file) const;
 
   void LoadSamplesFromFolder(const std::string& folder, const std::string& masks);
 
@@ -144,6 +147,7 @@ public:
   int CurrentSet = 0;
   int MaximImport = 600;
   int InitialFiles = 0;  // samples LoadSamples took in (a multi-record file counts each record)
+                         // and the files it could not load
   int TotalMismatches = 0;
   int InvalidSmples = 0;
   int DirectionChrPos = 0;
@@ -171,6 +175,7 @@ protected:
   int FQVTreshold = 25;
   int FEditCounter = 0;
   std::string FReferenceName;
+  std::string FReferenceGiven;  // what LoadReference was last asked to load
   int FRulerOffset = 0;
   TEditMatrix FEditMx;
   // The files this job read itself. Names that came out of a project file are only text:
@@ -185,5 +190,6 @@ private:
   void InsertLoaded(std::unique_ptr<TVyreObjEx> sample);
   std::string SideFolder(const std::string& name);
   bool SavePiece(const std::string& piece, int k, bool SaveAsReverse);
+  void RemoveEarlierPieces(int pieces);
   void FillMutationGrid();
 };

@@ -17,6 +17,7 @@ TAsmJobAbst::~TAsmJobAbst() = default;
 void TAsmJobAbst::Reset() {
   FLines.clear();
   FReferenceName.clear();
+  FReferenceGiven.clear();
   Log.Clear();
   SmplUnAssem.Clear();
   SmplInvalid.Clear();

@@ -51,12 +51,6 @@ double GoodPercentOf(const TVyreObjEx& s) {
   }
 }
 
-std::string Canonical(const std::string& path) {
-  std::error_code ec;
-  const auto p = std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec), ec);
-  return ec ? path : p.string();
-}
-
 bool SameTextNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i)
@@ -67,20 +61,16 @@ bool SameTextNoCase(std::string_view a, std::string_view b) {
 }  // namespace
 
 bool TAsmJobAbst::IsOwnOutputFile(const std::string& file) const {
-  const std::string folder = FolderOfPath(ProjName, true);
-  if (ProjName == "?" || folder.empty()) return false;
-  const std::filesystem::path p(file);
-  if (Canonical(p.parent_path().string()) != Canonical(folder)) return false;
-  const std::string name = p.filename().string();
+  if (ProjName == "?" || ProjName.empty()) return false;
+  const std::string name = std::filesystem::path(file).filename().string();
   if (SameTextNoCase(name, "AssemblyLog.txt")) return true;
-  const std::string contig = ContigName();
-  if (name == contig) return true;
-  // A later piece: the contig's name with "-" and a piece number before the extension.
-  const std::string ext = FileExtension(contig);
-  const std::string stem = contig.substr(0, contig.size() - ext.size()) + "-";
-  if (name.size() <= stem.size() + ext.size() || !name.starts_with(stem) || !name.ends_with(ext)) return false;
-  const std::string number = name.substr(stem.size(), name.size() - stem.size() - ext.size());
-  return number.find_first_not_of("0123456789") == std::string::npos && number[0] != '0';
+  return ContigPieceNumber(name, ContigName()) > 0;
+}
+
+bool TAsmJobAbst::IsReferenceFile(const std::string& file) const {
+  if (FReferenceGiven.empty()) return false;
+  std::error_code ec;
+  return file == FReferenceGiven || std::filesystem::equivalent(file, FReferenceGiven, ec);
 }
 
 std::int8_t TAsmJobAbst::LoadSample(const std::string& file, bool IsRef) {
@@ -205,9 +195,14 @@ void TAsmJobAbst::LoadSamples(const std::vector<std::string>& files) {
       Log.AddHint("    Output of an earlier run, not loaded: " + file);
       continue;
     }
+    if (IsReferenceFile(file)) {
+      Log.AddHint("    The reference file, not loaded as a read: " + file);
+      continue;
+    }
     if (LoadSample(file, false) == -1) SmplInvalid.Add(file);
   }
-  InitialFiles = InputLinesNoRef() - before;
+  // A file that failed counts too, so "All samples assembled." never follows an invalid one.
+  InitialFiles = InputLinesNoRef() - before + SmplInvalid.Count();
   Log.AddInfo(" ");
   if (!AllLinesHaveQV())
     Log.AddHint(" Not all samples have quality values (QV) attached! Better results can be generated if all "
@@ -225,6 +220,7 @@ void TAsmJobAbst::LoadSamplesFromFolder(const std::string& folder, const std::st
 
 void TAsmJobAbst::LoadReference(const std::string& file) {
   if (RefExists()) RemoveLine(0);
+  FReferenceGiven = file;
   if (file.empty()) return;
   if (FileExists(file) && DetectFileType(file) != bfNone && LoadSample(file, true) == 1) {
     FReferenceName = file;

@@ -1,8 +1,11 @@
 // The contig written as FASTA pieces with a report per piece, and the banners that open
 // and close a job in the log.
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <exception>
+#include <filesystem>
+#include <vector>
 
 #include "assembler/asm_job_abst.h"
 #include "assembler/console_files.h"
@@ -57,7 +60,33 @@ bool TAsmJobAbst::SaveContig(bool SaveAsReverse) {
     all = SavePiece(piece, ++k, SaveAsReverse) && all;
     piece.clear();
   }
+  if (any) RemoveEarlierPieces(k);
   return any && all;
+}
+
+// An earlier run that made more pieces left files beside ours that would pass for part of
+// this contig. Only names of this contig's piece form numbered beyond this run's last
+// piece are removed; a folder of such a name is left alone.
+void TAsmJobAbst::RemoveEarlierPieces(int pieces) {
+  namespace fs = std::filesystem;
+  const fs::path first(Contig()->FileName());
+  const std::string firstName = first.filename().string();
+  std::error_code ec;
+  std::vector<fs::path> stale;
+  for (fs::directory_iterator it(first.parent_path().empty() ? "." : first.parent_path(), ec), end; !ec && it != end;
+       it.increment(ec)) {
+    if (ContigPieceNumber(it->path().filename().string(), firstName) <= pieces) continue;
+    std::error_code sec;
+    if (!fs::is_directory(it->symlink_status(sec)) && !sec) stale.push_back(it->path());
+  }
+  std::sort(stale.begin(), stale.end());
+  for (const fs::path& p : stale) {
+    std::error_code rec;
+    if (fs::remove(p, rec))
+      Log.AddInfo("    Removed a contig piece of an earlier run: " + p.string());
+    else
+      Log.AddWarn("    Cannot remove a contig piece of an earlier run: " + p.string());
+  }
 }
 
 // One piece: gaps out, vectors cut, reversed when asked, written and reported under its

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <system_error>
 
 #include "kestro/app_name.h"
@@ -68,6 +69,16 @@ bool CopyThroughTemp(const fs::path& source, const fs::path& target, bool verify
   return true;
 }
 
+// Why a matching entry that is neither a regular file nor a folder is passed over; ec
+// is the error of following it.
+const char* SkipReason(const fs::path& p, const std::error_code& ec) {
+  std::error_code lec;
+  if (!fs::is_symlink(fs::symlink_status(p, lec))) return "not a regular file";
+  if (ec == std::errc::too_many_symbolic_link_levels) return "link loop";
+  if (ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory) return "broken link";
+  return ec ? "link that cannot be followed" : "not a regular file";
+}
+
 std::vector<std::string> SplitMasks(const std::string& masks) {
   std::vector<std::string> out;
   size_t start = 0;
@@ -91,6 +102,21 @@ std::string AppendNameSuffix(const std::string& fileName, const std::string& suf
   const size_t dot = name.rfind('.');
   const std::string ext = dot == std::string::npos ? "" : name.substr(dot);
   return folder + NameWithoutExt(name) + suffix + ext;
+}
+
+int ContigPieceNumber(std::string_view name, std::string_view firstPiece) {
+  if (name == firstPiece) return 1;
+  const size_t dot = firstPiece.rfind('.');
+  const std::string_view ext = dot == std::string_view::npos ? std::string_view() : firstPiece.substr(dot);
+  const std::string_view stem = firstPiece.substr(0, firstPiece.size() - ext.size());
+  if (name.size() <= stem.size() + 1 + ext.size() || !name.starts_with(stem) || name[stem.size()] != '-' ||
+      !name.ends_with(ext))
+    return 0;
+  const std::string_view digits = name.substr(stem.size() + 1, name.size() - stem.size() - 1 - ext.size());
+  if (digits[0] == '0' || digits.find_first_not_of("0123456789") != std::string_view::npos) return 0;
+  if (digits.size() > 9) return std::numeric_limits<int>::max();  // still one of ours, and later than any
+  const int k = std::stoi(std::string(digits));
+  return k >= 2 ? k : 0;
 }
 
 bool CopyFileTo(const std::string& source, const std::string& target, bool overwrite) {
@@ -137,27 +163,37 @@ bool MatchesMask(std::string_view name, std::string_view mask) {
   return m == mask.size();
 }
 
-void ListFiles(const std::string& folder, const std::vector<std::string>& masks, TTSL& into) {
+void ListFiles(const std::string& folder, const std::vector<std::string>& masks, TTSL& into,
+               std::vector<RSkippedEntry>* skipped) {
   std::vector<std::string> names;
+  std::vector<std::pair<std::string, const char*>> passed;
   for (const fs::directory_entry& e : fs::directory_iterator(folder)) {
-    std::error_code ec;
-    if (!fs::is_regular_file(e.status(ec))) continue;  // FIFOs, sockets, folders, broken links
     const std::string name = e.path().filename().string();
-    if (std::any_of(masks.begin(), masks.end(), [&](const std::string& m) { return MatchesMask(name, m); }))
+    if (std::none_of(masks.begin(), masks.end(), [&](const std::string& m) { return MatchesMask(name, m); }))
+      continue;
+    std::error_code ec;
+    const fs::file_status st = e.status(ec);
+    if (fs::is_regular_file(st)) {
       names.push_back(name);
+    } else if (!fs::is_directory(st)) {
+      passed.emplace_back(name, SkipReason(e.path(), ec));
+    }
   }
   std::sort(names.begin(), names.end(), NameBefore);
   const std::string prefix = WithTrailingDelimiter(folder);
   for (const std::string& name : names) into.Add(prefix + name);
+  if (!skipped) return;
+  std::sort(passed.begin(), passed.end(), [](const auto& a, const auto& b) { return NameBefore(a.first, b.first); });
+  for (const auto& [name, reason] : passed) skipped->push_back({prefix + name, reason});
 }
 
 std::unique_ptr<TTSL> ListFilesOf(const std::string& folder, const std::string& masks, bool fullPaths,
-                                  bool recurse) {
+                                  bool recurse, std::vector<RSkippedEntry>* skipped) {
   std::error_code ec;
   if (folder.empty() || !fs::is_directory(fs::status(folder, ec))) return nullptr;
   auto list = std::make_unique<TTSL>();
   const std::vector<std::string> maskArray = SplitMasks(masks);
-  ListFiles(folder, maskArray, *list);
+  ListFiles(folder, maskArray, *list, skipped);
   if (recurse) {
     std::vector<std::string> subFolders;
     const fs::path root(folder);
@@ -170,7 +206,7 @@ std::unique_ptr<TTSL> ListFilesOf(const std::string& folder, const std::string& 
     std::sort(subFolders.begin(), subFolders.end(), NameBefore);
     for (const std::string& sub : subFolders) {
       try {
-        ListFiles((root / sub).string(), maskArray, *list);
+        ListFiles((root / sub).string(), maskArray, *list, skipped);
       } catch (const fs::filesystem_error&) {
         // a sub-folder that cannot be read adds nothing
       }

@@ -1,8 +1,14 @@
 #include "console/console_run.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <stdexcept>
 #include <thread>
@@ -23,6 +29,20 @@
 namespace {
 
 constexpr const char* kAppName = "DNA TOLVO Sequence Assembler Console";
+
+// A file given by name must be a regular file: a FIFO would block the first read.
+bool IsRegularFile(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Why the folder cannot be listed; empty when it can.
+std::string FolderReadError(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return std::strerror(errno);
+  ::close(fd);
+  return {};
+}
 
 void PrintBanner() {
   SetConsoleTextAttr(9);
@@ -76,13 +96,26 @@ int TConsoleRun::CheckFolders() {
     PrintLine("Error: Input folder does not exist: " + O.InputFolder);
     return ecUsage;
   }
+  if (const std::string why = FolderReadError(O.InputFolder); !why.empty()) {
+    PrintLine("Error: Cannot read input folder: " + O.InputFolder + " (" + why + ")");
+    return ecUsage;
+  }
   FOutput = WithTrailingDelimiter(O.OutputFolder.empty() ? O.InputFolder : O.OutputFolder);
   if (EnsureFolder(FOutput) < 0) {
     PrintLine("Error: Cannot create output folder! Please make sure you provided a full path. " + FOutput);
     return ecUsage;
   }
+  // Found now rather than after the whole assembly.
+  if (!CanWriteToPath(FOutput)) {
+    PrintLine("Error: Cannot write to the output folder! " + FOutput);
+    return ecUsage;
+  }
   if (!O.Reference.empty() && !FileExists(O.Reference)) {
     PrintLine("Error: Invalid reference file! " + O.Reference);
+    return ecUsage;
+  }
+  if (!O.Reference.empty() && !IsRegularFile(O.Reference)) {
+    PrintLine("Error: Invalid reference file! Not a regular file: " + O.Reference);
     return ecUsage;
   }
   return ecContig;
@@ -117,14 +150,26 @@ int TConsoleRun::LoadAndAssemble() {
   job.Log.AddMsg(" ");
   FLogStarted = true;
   if (!O.VectorDB.empty()) {
+    // A validation failure prints its one line and no log.
     if (!FileExists(O.VectorDB)) {
       PrintLine("Error: Primer database file not found! " + O.VectorDB);
-      FLogStarted = false;  // a validation failure prints no log
+      FLogStarted = false;
+      return ecUsage;
+    }
+    if (!IsRegularFile(O.VectorDB)) {
+      PrintLine("Error: Primer database file is not a regular file! " + O.VectorDB);
+      FLogStarted = false;
       return ecUsage;
     }
     FDetector = std::make_unique<TVectorDetector>();
     FDetector->Keep = O.KeepVector;
-    FDetector->LoadFromFile(O.VectorDB);
+    try {
+      FDetector->LoadFromFile(O.VectorDB);
+    } catch (const EVectorDB& e) {
+      PrintLine(std::string("Error: ") + e.what());
+      FLogStarted = false;
+      return ecUsage;
+    }
     job.VectorDetector = FDetector.get();
   }
   // Escape at the terminal, SIGINT or SIGTERM stop the job; one thread watches for them.
@@ -146,6 +191,7 @@ int TConsoleRun::LoadAndAssemble() {
 int TConsoleRun::AssembleWatched(std::atomic<bool>& aborted) {
   TAsmJob& job = *FJob;
   if (!O.Reference.empty()) job.LoadReference(O.Reference);
+  for (const RSkippedEntry& e : FSkipped) job.Log.AddWarn("    Input file skipped (" + e.Reason + "): " + e.Path);
   job.LoadSamples(FInputs->Lines());
   if (!job.SmplInvalid.Empty())
     job.Log.AddWarn("Warning: " + std::to_string(job.SmplInvalid.Count()) +
@@ -169,11 +215,22 @@ int TConsoleRun::AssembleWatched(std::atomic<bool>& aborted) {
   return ecNoContig;
 }
 
-void TConsoleRun::WriteAndPrintLog() {
-  if (FLogDone || !FJob) return;
+bool TConsoleRun::WriteAndPrintLog() {
+  if (FLogDone || !FJob) return true;
   FLogDone = true;
-  if (O.WriteLog) SaveTextUtf8(FOutput + "AssemblyLog.txt", "  " + AppName + "\r\n\r\n\r\n" + FJob->Log.Text(), true, false);
+  std::string failure;
+  if (O.WriteLog) {
+    try {
+      SaveTextUtf8(FOutput + "AssemblyLog.txt", "  " + AppName + "\r\n\r\n\r\n" + FJob->Log.Text(), true, false);
+    } catch (const std::exception& e) {
+      failure = e.what();
+    }
+  }
+  // Printed whatever became of the file: it may be the only copy the user gets.
   PrintLine(FJob->Log.Text());
+  if (failure.empty()) return true;
+  ReportException("Error: Cannot write the assembly log! " + failure);
+  return false;
 }
 
 int TConsoleRun::Run() {
@@ -197,7 +254,10 @@ int TConsoleRun::Run() {
   PrintLine();
   FJob = std::make_unique<TAsmJob>();
   FInputs = std::make_unique<TTSL>();
-  ListInputFiles(O.InputFolder, O.FileType, *FInputs);
+  if (std::string why; !ListInputFiles(O.InputFolder, O.FileType, *FInputs, FSkipped, why)) {
+    PrintLine("Error: Cannot read input folder: " + O.InputFolder + " (" + why + ")");
+    return ecUsage;
+  }
   RemoveInvalidInputFiles(*FInputs);
   if (!EnoughSamplesToAssemble(*FInputs)) {
     PrintLine("Warning: Cannot start assembly!\nYou need at least two samples to create a contig.");
@@ -205,7 +265,8 @@ int TConsoleRun::Run() {
   }
   ApplyJobSettings();
   const int code = LoadAndAssemble();
-  if (FLogStarted) WriteAndPrintLog();
+  // A log that cannot be written ends the run as one without its results.
+  if (FLogStarted && !WriteAndPrintLog()) return code == ecContig ? ecNoContig : code;
   return code;
 }
 

@@ -3,7 +3,9 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "assembler/console_files.h"
 #include "console/exit_codes.h"
 #include "kestro/string_list.h"
 
@@ -33,13 +35,16 @@ private:
   void ApplyJobSettings();
   int LoadAndAssemble();
   int AssembleWatched(std::atomic<bool>& aborted);
-  void WriteAndPrintLog();
+  // Writes "AssemblyLog.txt" when asked and prints the log; false when the file could not
+  // be written (the log is printed all the same, then the reason).
+  bool WriteAndPrintLog();
   void ReportException(const std::string& message);
 
   RConsoleOptions O;
   std::string FOutput;  // the output folder with its trailing delimiter
   std::unique_ptr<TAbortWatch> FWatch;
   std::unique_ptr<TTSL> FInputs;
+  std::vector<RSkippedEntry> FSkipped;  // entries of the input folder that are no files to read
   std::unique_ptr<TVectorDetector> FDetector;
   std::unique_ptr<TAsmJob> FJob;
   bool FLogStarted = false;  // the job's log holds the run's lines: print it whatever happens

@@ -1,5 +1,7 @@
 #include "console/input_files.h"
 
+#include <filesystem>
+
 #include "assembler/asm_dna.h"
 #include "assembler/console_files.h"
 #include "console/console_output.h"
@@ -7,10 +9,17 @@
 #include "kestro/path_utils.h"
 #include "sanger/file_types.h"
 
-void ListInputFiles(const std::string& folder, const std::string& mask, TTSL& list) {
-  const auto found = ListFilesOf(folder, mask, true, false);
-  if (!found) return;
-  for (const std::string& path : *found) list.Add(path);
+bool ListInputFiles(const std::string& folder, const std::string& mask, TTSL& list,
+                    std::vector<RSkippedEntry>& skipped, std::string& error) {
+  try {
+    const auto found = ListFilesOf(folder, mask, true, false, &skipped);
+    if (!found) return true;
+    for (const std::string& path : *found) list.Add(path);
+    return true;
+  } catch (const std::filesystem::filesystem_error& e) {
+    error = e.code().message();
+    return false;
+  }
 }
 
 void RemoveInvalidInputFiles(TTSL& list) {

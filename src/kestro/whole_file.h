@@ -8,8 +8,8 @@
 inline constexpr std::uint64_t kMaxWholeFileBytes = 2147483647ULL;
 
 // Reads the whole file into data. False with a message in err (when given) for a
-// missing or unreadable file or one larger than maxBytes (then *tooLarge is set, when
-// given); an empty file is a success.
+// missing or unreadable file, one that is not a regular file (never waited on), or one
+// larger than maxBytes (then *tooLarge is set, when given); an empty file is a success.
 bool ReadWholeFile(const std::string& path, std::string& data, std::string* err = nullptr,
                    std::uint64_t maxBytes = kMaxWholeFileBytes, bool* tooLarge = nullptr);
 

@@ -16,7 +16,9 @@ bool OpenWholeRead(const std::string& path, RFd& f, std::uint64_t& size, std::st
                    std::uint64_t maxBytes, bool* tooLarge) {
   size = 0;
   if (tooLarge) *tooLarge = false;
-  f.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without O_NONBLOCK a FIFO would block open() until some writer came, and a device
+  // could wait for a carrier: nothing but a regular file is read, and the test must not wait.
+  f.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (f.fd < 0) {
     SetFileError(err, "Cannot open file", path, errno);
     return false;
@@ -30,6 +32,12 @@ bool OpenWholeRead(const std::string& path, RFd& f, std::uint64_t& size, std::st
     SetFileError(err, "Cannot read file", path, EISDIR);
     return false;
   }
+  if (!S_ISREG(st.st_mode)) {
+    if (err) *err = "Cannot read file \"" + path + "\": not a regular file";
+    return false;
+  }
+  const int flags = ::fcntl(f.fd, F_GETFL);
+  if (flags >= 0) ::fcntl(f.fd, F_SETFL, flags & ~O_NONBLOCK);
   size = static_cast<std::uint64_t>(st.st_size);
   if (size > maxBytes) {
     if (tooLarge) *tooLarge = true;

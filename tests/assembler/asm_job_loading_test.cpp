@@ -71,7 +71,7 @@ TEST(AsmJobLoading, FixtureFolderLoadsWithLogAndInvalidCount) {
   for (int i = 0; i < job.Count(); ++i) names.push_back(job.getVyr(i)->ShortName());
   // a.fasta, three records of multi.fasta, the GenBank record, the trace and its SCF
   EXPECT_EQ(job.Count(), 7) << testing::PrintToString(names);
-  EXPECT_EQ(job.InitialFiles, 7);
+  EXPECT_EQ(job.InitialFiles, 9);  // the seven samples and the two files that failed
   ASSERT_EQ(job.SmplInvalid.Count(), 2);
   EXPECT_EQ(fs::path(job.SmplInvalid[0]).filename(), "broken.ab1");
   EXPECT_EQ(fs::path(job.SmplInvalid[1]).filename(), "fragments.fsa");
@@ -132,6 +132,37 @@ TEST(AsmJobLoading, ReferenceRules) {
   job.LoadReference("");
   EXPECT_FALSE(job.RefExists());
   EXPECT_EQ(job.Count(), 1);
+}
+
+// Output names are known by name wherever they lie (an earlier run may have written into
+// the input folder before this one writes elsewhere), and the reference file, loaded or
+// refused, is never also a read; each is named in the log.
+TEST(AsmJobLoading, OwnOutputNamesAndTheReferenceAreNoReads) {
+  FixtureFolder f("job_no_reads");
+  TAsmJobAbst job;
+  job.InvalidFileOp = opNothing;
+  job.ProjName = (testdata::ScratchDir("job_no_reads_out") / "Contig.TolvoProj").string();
+  job.ContigPrefix = "";
+  job.ContigExt = ".FASTA";
+  job.LoadReference((f.dir / "multi.fasta").string());  // refused as a reference
+  fs::create_symlink(f.dir / "a.fasta", f.dir / "a_link.fasta");
+  job.LoadReference((f.dir / "a_link.fasta").string());
+  job.LoadSamples({(f.dir / "a.fasta").string(), (f.dir / "Contig.FASTA").string(),
+                   (f.dir / "Contig-2.FASTA").string(), (f.dir / "310.ab1").string()});
+  ASSERT_TRUE(job.RefExists());
+  ASSERT_EQ(job.Count(), 2) << job.Log.RawText();
+  EXPECT_EQ(job.getVyr(1)->ShortName(), "310.ab1");
+  EXPECT_EQ(job.InitialFiles, 1);
+  for (const char* name : {"Contig.FASTA", "Contig-2.FASTA"})
+    EXPECT_TRUE(HasLine(job.Log, "#2#    Output of an earlier run, not loaded: " + (f.dir / name).string())) << name;
+  EXPECT_TRUE(HasLine(job.Log, "#2#    The reference file, not loaded as a read: " + (f.dir / "a.fasta").string()))
+      << job.Log.RawText();
+
+  job.LoadReference((f.dir / "multi.fasta").string());
+  EXPECT_FALSE(job.RefExists());
+  job.LoadSamples({(f.dir / "multi.fasta").string()});
+  EXPECT_EQ(job.Count(), 1);  // 310.ab1: none of the refused reference's records
+  EXPECT_TRUE(HasLine(job.Log, "#2#    The reference file, not loaded as a read: " + (f.dir / "multi.fasta").string()));
 }
 
 TEST(AsmJobLoading, SideFolderNeverReplacesAFile) {

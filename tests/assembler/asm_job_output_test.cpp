@@ -111,6 +111,27 @@ TEST(AsmJobOutput, OneFailedPieceFailsTheSave) {
   seams::SetBeeper(nullptr);
 }
 
+// Pieces an earlier run wrote beyond this run's last one go, and the log names each; names
+// that only look like pieces, and a folder of a piece's name, stay.
+TEST(AsmJobOutput, EarlierPiecesBeyondTheLastAreRemoved) {
+  ContigJob c("contig_earlier", "ACGT.TTA");
+  for (const char* name : {"Contig-3.FASTA", "Contig-12.FASTA", "Contig-03.FASTA", "Contig-3.FASTA.bak",
+                           "contig-3.FASTA", "Contig-3.fasta", "Other-3.FASTA"})
+    ASSERT_TRUE(WriteFileAtomic((c.dir / name).string(), ">old\nACGT\n"));
+  fs::create_directories(c.dir / "Contig-4.FASTA");
+  EXPECT_TRUE(c.job.SaveContig(false));
+  EXPECT_EQ(FastaBases(c.dir / "Contig-2.FASTA"), "TTA");
+  EXPECT_FALSE(fs::exists(c.dir / "Contig-3.FASTA"));
+  EXPECT_FALSE(fs::exists(c.dir / "Contig-12.FASTA"));
+  for (const char* kept : {"Contig-03.FASTA", "Contig-3.FASTA.bak", "contig-3.FASTA", "Contig-3.fasta", "Other-3.FASTA",
+                           "Contig-4.FASTA"})
+    EXPECT_TRUE(fs::exists(c.dir / kept)) << kept;
+  const auto tail = LinesFrom(c.job.Log, "#3#    Removed a contig piece of an earlier run: " +
+                                             (c.dir / "Contig-12.FASTA").string());
+  ASSERT_GE(tail.size(), 2u) << c.job.Log.RawText();
+  EXPECT_EQ(tail[1], "#3#    Removed a contig piece of an earlier run: " + (c.dir / "Contig-3.FASTA").string());
+}
+
 TEST(AsmJobOutput, MismatchRatioCutToOneDecimal) {
   struct Case {
     int bases, mismatches;

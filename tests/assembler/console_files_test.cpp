@@ -94,10 +94,21 @@ TEST_F(ConsoleFiles, OnlyRegularFilesAndNoLinkedFolders) {
   fs::create_directory_symlink(dir / "sub", dir / "loop");  // would list sub twice
   fs::create_directory_symlink(dir, dir / "sub" / "up");   // would never end
   fs::create_symlink(dir / "a.ab1", dir / "link.ab1");      // a link to a file counts
-  auto names = ListFilesOf(dir.string(), "*.ab1", false, true);
+  fs::create_symlink(dir / "gone.ab1", dir / "broken.ab1");
+  fs::create_symlink(dir / "loop2.ab1", dir / "loop1.ab1");
+  fs::create_symlink(dir / "loop1.ab1", dir / "loop2.ab1");
+  fs::create_symlink(dir / "gone.ab1", dir / "other.scf");  // passed over silently: no match
+  std::vector<RSkippedEntry> skipped;
+  auto names = ListFilesOf(dir.string(), "*.ab1", false, true, &skipped);
   ::close(sock);
   ASSERT_TRUE(names);
   EXPECT_EQ(names->Lines(), (std::vector<std::string>{"a.ab1", "link.ab1", "b.ab1", "c.ab1"}));
+  // Everything passed over that the mask names is reported, with why; folders are not.
+  std::vector<std::string> got;
+  for (const RSkippedEntry& e : skipped) got.push_back(fs::path(e.Path).filename().string() + ": " + e.Reason);
+  EXPECT_EQ(got, (std::vector<std::string>{"broken.ab1: broken link", "loop1.ab1: link loop", "loop2.ab1: link loop",
+                                           "pipe.ab1: not a regular file", "s.ab1: not a regular file"}));
+  EXPECT_EQ(skipped[0].Path, (dir / "broken.ab1").string());
 }
 
 TEST_F(ConsoleFiles, Copy) {

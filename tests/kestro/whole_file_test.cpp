@@ -1,10 +1,14 @@
 #include "kestro/whole_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "kestro/file_buffer.h"
 #include "test_data.h"
@@ -70,6 +74,18 @@ TEST(WholeFile, FileBufferReadsEachFileWhole) {
     ASSERT_TRUE(buf.Read(f.string(), &err)) << err;
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(buf.Bytes().data()), buf.Bytes().size()), data);
   }
+  const fs::path fifo = dir / "pipe.fasta";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // A reader that waited on the FIFO is set free after two seconds (it would then read
+  // nothing and succeed), so a wait fails the test instead of hanging it.
+  std::jthread unblock([&](std::stop_token stop) {
+    for (int i = 0; i < 200 && !stop.stop_requested(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 100 && !stop.stop_requested(); ++i) {
+      const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) ::close(fd);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  });
   struct Case {
     std::string path;
     std::uint64_t max;
@@ -77,6 +93,7 @@ TEST(WholeFile, FileBufferReadsEachFileWhole) {
   } cases[] = {
       {(dir / "missing").string(), kMaxWholeFileBytes, "Cannot open file"},
       {dir.string(), kMaxWholeFileBytes, "Cannot read file"},
+      {fifo.string(), kMaxWholeFileBytes, "Cannot read file \"" + fifo.string() + "\": not a regular file"},
       {(dir / "f10000").string(), 9999, "File too large"},
   };
   for (const Case& c : cases) {
