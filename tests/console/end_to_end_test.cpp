@@ -91,8 +91,24 @@ TEST(EndToEnd, PlatesStayTrueToTheReferenceAsCoverageRises) {
     EXPECT_EQ(id.contigs, 1) << name;
     EXPECT_GE(id.identity, 99.98) << name;
     EXPECT_GT(id.refEnd - id.refStart, 7000) << name;
+    // Every read that is not in the contig is named in the closing list.
+    const std::size_t only = r.Out.find("\n Only ");
+    const std::size_t list = r.Out.find("  The following samples were not assembled:\n");
+    if (only != std::string::npos) {
+      std::istringstream counts(r.Out.substr(only + 7));
+      int assembled = 0, total = 0;
+      std::string of;
+      counts >> assembled >> of >> total;
+      ASSERT_NE(list, std::string::npos) << name;
+      int named = 0;
+      for (std::size_t at = r.Out.find("\n   * ", list); at != std::string::npos; at = r.Out.find("\n   * ", at + 1))
+        ++named;
+      EXPECT_EQ(named, total - assembled) << name;
+    }
     if (p.reads == 96) first = id.identity;
-    if (p.reads == 384) EXPECT_GE(id.identity, first) << "384 reads against 96";
+    if (p.reads == 384) {
+      EXPECT_GE(id.identity, first) << "384 reads against 96";
+    }
   }
 }
 
