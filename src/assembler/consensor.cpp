@@ -183,8 +183,11 @@ char TConsensor::GoodQVIUPAC() const {
 // its cells holds it; Tie when two letters share the largest total.
 char TConsensor::HeaviestOr(char Tie) const {
   std::array<long long, 128> total{};
-  for (size_t i = 0; i < InputStorage.size(); ++i)
-    total[static_cast<unsigned char>(UpCaseAscii(BaseOf(InputStorage[i]))) & 0x7F] += InputWeights[i];
+  for (size_t i = 0; i < InputStorage.size(); ++i) {
+    // A cell stored without a weight (straight into InputStorage) weighs its QV.
+    const int weight = i < InputWeights.size() ? InputWeights[i] : InputStorage[i].QV;
+    total[static_cast<unsigned char>(UpCaseAscii(BaseOf(InputStorage[i]))) & 0x7F] += weight;
+  }
   long long best = -1;
   int bestLetter = 0, leaders = 0;
   for (int k = 0; k < 128; ++k) {
