@@ -68,5 +68,7 @@ private:
   bool SingleBaseColumn(int c);
   void ShiftGapToRunEnd(int start, int end);
   void ConsensColumn(int c);
+  int ConsensusQV(const TVyreObjEx& s, const RCell5& cell) const;
+  int GapWeightAt(const TVyreObjEx& s, int pos) const;
   int PairThreads() const;
 };

@@ -71,6 +71,8 @@ public:
   void ReportInvalidSamples();
   void ReportUnassembledSamples();
   void SetAsideSecondContig(const TVyreObjEx& sample);
+  // Records a sample this run leaves out of the contig, and why, for the closing list.
+  void LeaveOut(const TVyreObjEx& sample, const std::string& why) { SmplLeftOut.push_back({sample.FileName(), why}); }
   // Copies or moves the file into a side folder; an existing file there is never replaced.
   bool ApplyInvalidFileOp(const std::string& source, const std::string& target);
   std::string InvalidFileOpVerb() const;
@@ -162,6 +164,10 @@ public:
   REngSNP EngSNP;
   TTSL SmplUnAssem;
   TTSL SmplInvalid;
+  struct RLeftOut {
+    std::string File, Why;
+  };
+  std::vector<RLeftOut> SmplLeftOut;  // this run's samples left out of the contig, in order
   TVectorDetector* VectorDetector = nullptr;  // lent by the job's owner
   TRamLog Log{TLogVariant::Console};  // keeps every level
   TBaseStrGrid* LogMut = nullptr;  // lent by the job's owner

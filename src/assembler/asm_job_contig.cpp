@@ -3,6 +3,7 @@
 
 #include "assembler/asm_job.h"
 #include "kestro/path_utils.h"
+#include "sanger/letters.h"
 
 namespace {
 
@@ -37,6 +38,26 @@ void TAsmJob::BuildContigLine() {
   ConsensFrom(0, cells - 1);
 }
 
+// The QV a cell counts with: a line without QVs gets one by the job's settings.
+int TAsmJob::ConsensusQV(const TVyreObjEx& s, const RCell5& cell) const {
+  if (s.QVExist()) return cell.QV;
+  const char base = CellLetter(cell);
+  if (AlignmentMode == alAssembly)
+    return static_cast<std::uint8_t>(TrusFastaFiles ? (IsAssemblyLetter(base) ? FQVTreshold : 90) : FQVTreshold - 1);
+  return base != '-' ? 90 : cell.QV;
+}
+
+// A gap inside a read says "no base here" as surely as the read's bases around it were
+// called: it weighs the lower QV of the nearest bases on either side.
+int TAsmJob::GapWeightAt(const TVyreObjEx& s, int pos) const {
+  int left = -1, right = -1;
+  for (int p = pos - 1; p >= 1 && left < 0; --p)
+    if (s.getBase(p) != '-') left = ConsensusQV(s, s.Cell(p));
+  for (int p = pos + 1; p <= s.NoOfBases() && right < 0; ++p)
+    if (s.getBase(p) != '-') right = ConsensusQV(s, s.Cell(p));
+  return GapWeight(left, right);
+}
+
 void TAsmJob::ConsensColumn(int c) {
   Consensor.Clear();
   RCell5 result{};
@@ -46,15 +67,11 @@ void TAsmJob::ConsensColumn(int c) {
   } else {
     for (int line = FirstInputLine(); line < InputLines(); ++line) {
       if (CellGrayEx(c, line)) continue;
+      const TVyreObjEx& s = *getVyr(line);
       RCell5 cell = Cell(c, line);
-      if (!getVyr(line)->QVExist()) {
-        if (AlignmentMode == alAssembly)
-          cell.QV = static_cast<std::uint8_t>(TrusFastaFiles ? (IsAssemblyLetter(cell.Base) ? FQVTreshold : 90)
-                                                             : FQVTreshold - 1);
-        else if (cell.Base != '-')
-          cell.QV = 90;
-      }
-      Consensor.AddBase(cell);
+      cell.QV = static_cast<std::uint8_t>(ConsensusQV(s, cell));
+      const int weight = CellLetter(cell) == '-' ? GapWeightAt(s, Cell2VyrBasePos(c, s)) : cell.QV;
+      Consensor.AddBase(cell, weight);
     }
     Consensor.Column = c;
     Consensor.Consens(result);

@@ -16,6 +16,7 @@
 #include "assembler/strand_finder.h"
 #include "kestro/ascii_case.h"
 #include "kestro/message_boxes.h"
+#include "kestro/number_text.h"
 #include "kestro/parallel_for.h"
 
 namespace {
@@ -23,6 +24,15 @@ namespace {
 std::string Upper(std::string s) {
   for (char& c : s) c = UpCaseAscii(c);
   return s;
+}
+
+// Why a sample without neighbours is left out: a read that screening found of extremely
+// poor quality says so.
+std::string NoNeighbourReason(const TVyreObjEx& s) {
+  const double good = s.GoodBasesPercent();
+  if (good < 25)
+    return "failed screening (only " + FloatToDotStr(1, good) + "% good bases after end trimming), no neighbour";
+  return "no neighbour (it overlaps no other read)";
 }
 
 }  // namespace
@@ -80,6 +90,7 @@ void TAsmJob::RemoveLinesWithoutNeighbours() {
       Log.AddWarn("    No sample can be assembled to reference.");
     } else {
       SmplUnAssem.Add(s.FileName());
+      LeaveOut(s, NoNeighbourReason(s));
       Log.AddWarn("    Sample '" + s.ScreenName() + "' cannot be assembled because it has no neighbors.");
       Log.AddHint("      You may want to relax the Assembler/Trimming settings and retry.");
     }
@@ -124,6 +135,9 @@ bool TAsmJob::SetAsideOtherGroups() {
   for (int line = Count() - 1; line >= 0; --line) {
     TVyreObjEx& s = *getVyr(line);
     if (s.ContigClass == 'A') continue;
+    Log.AddWarn("    Sample '" + s.ScreenName() +
+                "' is left out: it belongs to a different contig, beyond a coverage gap.");
+    LeaveOut(s, "beyond a coverage gap (it belongs to a different contig)");
     SetAsideSecondContig(s);
     if (InputLines() <= 1) {
       Log.AddInfo(" Insufficient samples left after splitting the files.");
@@ -160,6 +174,7 @@ void TAsmJob::RemoveUnplacedSamples() {
     TVyreObjEx& s = *getVyr(line);
     if (s.Assembled) continue;
     SmplUnAssem.Add(s.FileName());
+    LeaveOut(s, "not merged (its overlap did not align with the growing contig)");
     Log.AddWarn("   * " + s.ShortName());
     RemoveLine(line);
   }

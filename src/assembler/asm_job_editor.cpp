@@ -35,6 +35,7 @@ bool TAsmJob::IntegrateNewSample() {
   InitialFiles = Count();
   SmplUnAssem.Clear();
   SmplInvalid.Clear();
+  SmplLeftOut.clear();
   for (int line = 0; line < Count(); ++line) getVyr(line)->ClearSampleForReasembly();
   const bool ok = StartAssembly(true);
   if (ok) RestoreEdits(0);

@@ -21,6 +21,7 @@ void TAsmJobAbst::Reset() {
   Log.Clear();
   SmplUnAssem.Clear();
   SmplInvalid.Clear();
+  SmplLeftOut.clear();
   FReadFiles.clear();
   ContigPrefix = ContigExt = ProjName = "?";
   SetEditCounter(0);

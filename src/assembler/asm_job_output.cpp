@@ -35,6 +35,14 @@ std::string LocalDateTime() {
   return std::strftime(buf, sizeof buf, "%x %X", &tm) ? buf : "";
 }
 
+// Unsolved mismatches per hundred covered columns: a column no read covers (".") is no
+// column of the contig and does not thin the figure out.
+double CoveredMismatchPercent(const TVyreObjEx& contig) {
+  int covered = 0;
+  for (int i = 1; i <= contig.NoOfBases(); ++i) covered += contig.getBase(i) != '.';
+  return covered == 0 ? 0.0 : contig.Mismatches() * 100.0 / covered;
+}
+
 }  // namespace
 
 std::string TAsmJobAbst::ContigName() const { return ContigPrefix + NameWithoutExt(ProjName) + ContigExt; }
@@ -120,7 +128,7 @@ bool TAsmJobAbst::SavePiece(const std::string& raw, int k, bool SaveAsReverse) {
                                 : "    Vectors removed using the following recognition sequence: " + removed);
     Log.AddInfo("    Quality ");
     Log.AddInfo("       No. of ambiguities (before automatic error correction): " + std::to_string(TotalMismatches));
-    const double ratio = contig.MismatchesPercent();
+    const double ratio = CoveredMismatchPercent(contig);
     Log.AddInfo("       Mismatch ratio: " + FloatToDotStr(1, ratio) + "%");
     if (ratio > 1) Log.AddWarn("       Mismatch ratio is higher than 1% !");
     Log.AddPath("    Contig saved as: " + file);

@@ -1,4 +1,6 @@
 // Side folders for rejected samples: invalid, unassembled, and of another contig.
+#include <set>
+
 #include "assembler/asm_job_abst.h"
 #include "assembler/console_files.h"
 #include "kestro/folder_utils.h"
@@ -47,16 +49,27 @@ void TAsmJobAbst::ReportInvalidSamples() {
   }
 }
 
+// Every sample left out of the contig is named with why: files that could not be loaded,
+// then this run's left-out samples in the order they were taken out, then any other file
+// of the list (one named by a project file) without a reason.
 void TAsmJobAbst::ReportUnassembledSamples() {
-  if (SmplUnAssem.Count() == 0) return;
+  if (SmplUnAssem.Count() == 0 && SmplLeftOut.empty() && SmplInvalid.Count() == 0) return;
   Log.AddInfo("  The following samples were not assembled:");
-  bool multiRecord = false;
-  for (int i = 0; i < SmplUnAssem.Count(); ++i) {
-    const std::string name = FileNameOfStoredPath(SmplUnAssem[i]);
-    Log.AddInfo("   * " + name);
-    multiRecord = multiRecord || IsRecordOfMultiFile(name);
+  auto name = [&](const std::string& file, const std::string& why) {
+    Log.AddInfo("   * " + FileNameOfStoredPath(file) + (why.empty() ? "" : ": " + why));
+  };
+  for (int i = 0; i < SmplInvalid.Count(); ++i) name(SmplInvalid[i], "failed screening (the file could not be loaded)");
+  std::set<std::string> named;
+  for (const RLeftOut& out : SmplLeftOut) {
+    name(out.File, out.Why);
+    named.insert(out.File);
   }
-  if (InvalidFileOp == opNothing) return;
+  for (int i = 0; i < SmplUnAssem.Count(); ++i)
+    if (!named.contains(SmplUnAssem[i])) name(SmplUnAssem[i], "");
+  if (SmplUnAssem.Count() == 0 || InvalidFileOp == opNothing) return;
+  bool multiRecord = false;
+  for (int i = 0; i < SmplUnAssem.Count(); ++i)
+    multiRecord = multiRecord || IsRecordOfMultiFile(FileNameOfStoredPath(SmplUnAssem[i]));
   const std::string folder = WithTrailingDelimiter(FolderOfPath(ProjName, true) + "Unassembled");
   Log.AddInfo(" ");
   Log.AddInfo("  Unassembled samples were " + InvalidFileOpVerb() + " to \"" + folder + "\" folder:");

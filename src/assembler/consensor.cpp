@@ -1,6 +1,8 @@
 #include "assembler/alignment_mode.h"
 #include "assembler/consensor.h"
 
+#include <algorithm>
+#include <array>
 #include <stdexcept>
 
 #include "kestro/message_boxes.h"
@@ -53,8 +55,15 @@ constexpr RMutRule kMutRules[] = {
 };
 }  // namespace
 
+int GapWeight(int LeftQV, int RightQV) {
+  if (LeftQV < 0) return std::max(RightQV, 0);
+  if (RightQV < 0) return LeftQV;
+  return std::min(LeftQV, RightQV);
+}
+
 void TConsensor::Clear() {
   InputStorage.clear();
+  InputWeights.clear();
   Compacted = TBigBucket{};
 }
 
@@ -170,6 +179,33 @@ char TConsensor::GoodQVIUPAC() const {
   return BucketIUPAC(bucket);
 }
 
+// The letter (either case counts alike) whose cells weigh most in total, as the first of
+// its cells holds it; Tie when two letters share the largest total.
+char TConsensor::HeaviestOr(char Tie) const {
+  std::array<long long, 128> total{};
+  for (size_t i = 0; i < InputStorage.size(); ++i) {
+    // A cell stored without a weight (straight into InputStorage) weighs its QV.
+    const int weight = i < InputWeights.size() ? InputWeights[i] : InputStorage[i].QV;
+    total[static_cast<unsigned char>(UpCaseAscii(BaseOf(InputStorage[i]))) & 0x7F] += weight;
+  }
+  long long best = -1;
+  int bestLetter = 0, leaders = 0;
+  for (int k = 0; k < 128; ++k) {
+    if (total[k] == 0) continue;
+    if (total[k] > best) {
+      best = total[k];
+      bestLetter = k;
+      leaders = 1;
+    } else if (total[k] == best) {
+      ++leaders;
+    }
+  }
+  if (leaders != 1) return Tie;
+  for (const RCell5& c : InputStorage)
+    if ((UpCaseAscii(BaseOf(c)) & 0x7F) == bestLetter) return BaseOf(c);
+  return Tie;
+}
+
 void TConsensor::SetAmbiguityQV(std::uint8_t QV) {
   for (RCell5& c : InputStorage)
     if (IsAmbiguity(BaseOf(c), false)) c.QV = QV;
@@ -202,17 +238,19 @@ void TConsensor::DecideAssembly(RCell5& Result) {
     Result.MismStatus = static_cast<TMismStat>(mism);
     Result.CtgMutation = mtNone;
   };
+  // Where the cells disagree, the letter or gap of the largest total weight wins; the
+  // rule of the row decides only a tie.
   if (G) {
-    if (I && !B) return set(SameAmbiguity() ? "GI1" : "GI3", BestQVBaseOrGap(), 1);
+    if (I && !B) return set(SameAmbiguity() ? "GI1" : "GI3", HeaviestOr(BestQVBaseOrGap()), 1);
     if (TotalDifBasesG() < 2) return set("G2", BestQVBaseOrGap(), 0);
-    if (GoodQVCount() == 0) return set("G5", '-', 1);
-    return set("G1", SingleOrBest(), 1);
+    if (GoodQVCount() == 0) return set("G5", HeaviestOr('-'), 1);
+    return set("G1", HeaviestOr(SingleOrBest()), 1);
   }
-  if (I && B) return set("NIB", SingleOrBest(), 1);
-  if (I) return SameAmbiguity() ? set("NI1", FirstNonGap(), 1) : set("NI2", SingleOrBest(), 1);
+  if (I && B) return set("NIB", HeaviestOr(SingleOrBest()), 1);
+  if (I) return SameAmbiguity() ? set("NI1", FirstNonGap(), 1) : set("NI2", HeaviestOr(SingleOrBest()), 1);
   if (NonGapCount() == 1) return set("NM0", FirstNonGap(), 0);
   if (TotalDifBases() < 2) return set("NM1", FirstNonGap(), 0);
-  set("NM2", SingleOrBest(), 1);
+  set("NM2", HeaviestOr(SingleOrBest()), 1);
 }
 
 void TConsensor::DecideMutation(RCell5& Result) {

@@ -12,9 +12,14 @@
 // Declared here without its values so that this header sits beside the job's types.
 enum TAlignmentMode : std::uint8_t;
 
+// The weight of a gap inside a read: the lower QV of the read's nearest bases on either
+// side (-1 when there is none on that side; no base on either side weighs 0).
+int GapWeight(int LeftQV, int RightQV);
+
 class TConsensor {
 public:
   std::vector<RCell5> InputStorage;  // the column's cells in the order added
+  std::vector<int> InputWeights;     // each cell's weight in the assembly vote
   TBigBucket Compacted;              // filled by CountColumn
   std::string ResultCase;
   TAlignmentMode Mode{};  // alAssembly
@@ -22,7 +27,13 @@ public:
   std::int32_t Column = -777;     // for information only
 
   void Clear();
-  void AddBase(const RCell5& Cell) { InputStorage.push_back(Cell); }
+  // A cell that weighs its own QV in the assembly vote.
+  void AddBase(const RCell5& Cell) { AddBase(Cell, Cell.QV); }
+  // A cell with its weight: a gap inside a read weighs GapWeight of its flanking bases.
+  void AddBase(const RCell5& Cell, int Weight) {
+    InputStorage.push_back(Cell);
+    InputWeights.push_back(Weight);
+  }
   // Counts the stored cells afresh; a base outside A C G T, the ambiguity letters and "-"
   // throws "Invalid consensor input base.".
   void CountColumn();
@@ -49,6 +60,7 @@ private:
   bool EqualQVs() const;
   char SingleOrBest() const;
   char GoodQVIUPAC() const;
+  char HeaviestOr(char Tie) const;
   void SetAmbiguityQV(std::uint8_t QV);
   void DecideAssembly(RCell5& Result);
   void DecideMutation(RCell5& Result);

@@ -7,6 +7,8 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "assembler/asm_job.h"
 #include "test_data.h"
@@ -107,6 +109,35 @@ TEST(AsmJobDriver, RunOfOneColumnAndRunAtTheLastColumnAreLeftAlone) {
   tail.AddLine(Read("CAA", "b"));
   tail.FixHomopolymerGaps();
   EXPECT_EQ(tail.Vyr(0)->Bases(), "CA-");
+}
+
+// A read of the bases with one QV per base, placed at column 0.
+std::unique_ptr<TVyreObjEx> ReadWithQVs(const std::string& bases, const std::vector<int>& qvs) {
+  auto s = std::make_unique<TVyreObjEx>();
+  for (size_t i = 0; i < bases.size(); ++i) s->AppendBaseAtEnd2(bases[i], static_cast<std::uint8_t>(qvs[i]));
+  s->SetQVExist(true);
+  s->SetFileName("/reads/" + bases + ".scf");
+  return s;
+}
+
+// Column 2: a gap weighs the lower QV of its read's neighbouring bases (over a run of
+// gaps too), so two gaps between bases of QV 62 outweigh one T of QV 27 whose own QV is
+// far above the gaps' 1; a gap beside a weak base (10) loses to a T of QV 20, which the
+// mean of its neighbours (30) would not.
+TEST(AsmJobDriver, GapsInsideReadsWeighTheirFlankingBases) {
+  struct Case {
+    std::vector<std::pair<std::string, std::vector<int>>> reads;
+    std::string contig;
+  } cases[] = {
+      {{{"AC-GT", {30, 62, 1, 62, 30}}, {"AC--T", {30, 62, 1, 1, 62}}, {"ACTGT", {30, 30, 27, 30, 30}}}, "AC-GT"},
+      {{{"AC-GT", {30, 10, 1, 50, 30}}, {"ACTGT", {30, 30, 20, 30, 30}}}, "ACTGT"},
+  };
+  for (const Case& c : cases) {
+    TAsmJob job;
+    for (const auto& [bases, qvs] : c.reads) job.AddLine(ReadWithQVs(bases, qvs));
+    job.BuildContigLine();
+    EXPECT_EQ(ContigText(job), c.contig);
+  }
 }
 
 TEST(AsmJobDriver, EditorOperationsKeepTheContigInStep) {

@@ -137,11 +137,14 @@ TEST(AsmJobOutput, MismatchRatioCutToOneDecimal) {
     int bases, mismatches;
     const char* shown;
     bool warned;
+    int uncovered = 0;  // "." columns after the bases
   };
   // The percentage is cut, never rounded: 1 % exactly is no warning, 1.04 % shows as 1.0 and is.
+  // Only covered columns count: 2 of 100 bases is 2 %, however many "." columns follow.
   for (const Case& k : {Case{100, 1, "1", false}, Case{2500, 26, "1.0", true}, Case{100, 0, "0", false},
-                        Case{1000, 19, "1.9", true}}) {
-    ContigJob c("contig_ratio", std::string(static_cast<size_t>(k.bases), 'A'));
+                        Case{1000, 19, "1.9", true}, Case{100, 2, "2", true, 100}}) {
+    ContigJob c("contig_ratio", std::string(static_cast<size_t>(k.bases), 'A') +
+                                    std::string(static_cast<size_t>(k.uncovered), '.'));
     for (int i = 1; i <= k.mismatches; ++i) c.job.Contig()->setMismatch(i, msMisUnsolved);
     c.job.TotalMismatches = k.mismatches;
     ASSERT_TRUE(c.job.SaveContig(false));

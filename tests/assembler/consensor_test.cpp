@@ -11,17 +11,36 @@
 #include "test_data.h"
 
 namespace {
-// "A40 -0 r25": one cell per word, base then QV.
-std::vector<RCell5> Cells(const std::string& words) {
-  std::vector<RCell5> cells;
+// "A40 -0 r25 -1:62": one cell per word, base then QV, and after a colon the cell's
+// weight in the assembly vote when it is not its QV.
+struct RWeighed {
+  RCell5 cell;
+  int weight;
+};
+std::vector<RWeighed> Weighed(const std::string& words) {
+  std::vector<RWeighed> cells;
   std::istringstream in(words);
   for (std::string w; in >> w;) {
     RCell5 c{};
     c.Base = LetterCode(w[0]);
     c.QV = static_cast<std::uint8_t>(std::stoi(w.substr(1)));
-    cells.push_back(c);
+    const auto colon = w.find(':');
+    cells.push_back({c, colon == std::string::npos ? c.QV : std::stoi(w.substr(colon + 1))});
   }
   return cells;
+}
+
+std::vector<RCell5> Cells(const std::string& words) {
+  std::vector<RCell5> cells;
+  for (const RWeighed& w : Weighed(words)) cells.push_back(w.cell);
+  return cells;
+}
+
+// n copies of a word, blank-separated.
+std::string Times(int n, const std::string& word) {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += word + " ";
+  return s;
 }
 
 struct Decision {
@@ -38,7 +57,7 @@ Decision Decide(const std::string& column, TAlignmentMode mode, int threshold = 
   TConsensor c;
   c.Mode = mode;
   c.QvThreshold = threshold;
-  for (const RCell5& cell : Cells(column)) c.AddBase(cell);
+  for (const RWeighed& w : Weighed(column)) c.AddBase(w.cell, w.weight);
   RCell5 r;
   c.Consens(r);
   return {CellLetter(r), r.MismStatus, r.CtgMutation, c.ResultCase};
@@ -62,31 +81,72 @@ TEST(Consensor, AssemblyModeRules) {
   } cases[] = {
       {"A40 A40 A20", {'A', 0, 0, "NM1"}},
       {"A40", {'A', 0, 0, "NM0"}},
-      // differing QVs: the best cell decides
       {"A40 G20", {'A', 1, 0, "NM2"}},
-      // equal QVs: the counters decide, a tie keeps the earlier letter
       {"A30 G30 G30", {'G', 1, 0, "NM2"}},
+      // a tie of the weights falls back to the best cell, and with equal QVs to the
+      // counters, where a tie keeps the earlier letter
       {"C30 A30", {'A', 1, 0, "NM2"}},
-      // every QV 0: the first cell is the best one, but equal QVs send it to the counters
       {"C0 A0 A0", {'A', 1, 0, "NM2"}},
       {"A30 -0", {'A', 1, 0, "G1"}},
       {"T30 -30", {'T', 1, 0, "G1"}},
       {"-0 -0", {'-', 0, 0, "G2"}},
-      {"A10 -5", {'-', 1, 0, "G5"}},
+      {"A10 -5", {'A', 1, 0, "G5"}},
+      {"A10 -5:20", {'-', 1, 0, "G5"}},
+      {"A10 -5:10", {'-', 1, 0, "G5"}},  // a tie keeps the row's gap
       {"A10 -5", {'A', 1, 0, "G1"}, 5},
-      // ambiguity letters with gaps: the best cell, or a gap when it is not good
+      // ambiguity letters with gaps: the heavier side, or on a tie the best cell (a gap
+      // when it is not good)
       {"R30 -0 R20", {'R', 1, 0, "GI1"}},
       {"R30 -0 Y40", {'Y', 1, 0, "GI3"}},
-      {"R20 -0", {'-', 1, 0, "GI1"}},
+      {"R20 -0", {'R', 1, 0, "GI1"}},
+      {"R20 -1:20", {'-', 1, 0, "GI1"}},
       {"A30 R40", {'R', 1, 0, "NIB"}},
       {"N30 N20", {'N', 1, 0, "NI1"}},
       {"R30 Y20", {'R', 1, 0, "NI2"}},
       {"R30 Y30", {'N', 1, 0, "NI2"}},
       // letters count without regard to case; the base keeps its own
       {"a30 A20", {'a', 0, 0, "NM1"}},
+      {"t20 G30 T20", {'t', 1, 0, "NM2"}},
   };
   for (const Case& c : cases)
     EXPECT_EQ(Decide(c.column, alAssembly, c.threshold), c.want) << c.column;
+}
+
+// Columns where the reads disagree follow the weight of the evidence, not the one cell of
+// the highest QV. A gap inside a read weighs its flanking bases (": weight").
+TEST(Consensor, AssemblyModeFollowsTheWeightOfTheReads) {
+  struct Case {
+    std::string column;
+    Decision want;
+  } cases[] = {
+      // inserted gaps (QV 1) between good bases outnumber one read's extra base
+      {Times(22, "-1:30") + "A27", {'-', 1, 0, "G1"}},
+      // eleven reads against one of a higher QV
+      {Times(11, "A20") + "T33", {'A', 1, 0, "NM2"}},
+      // three gaps, two between bases of QV 62, against one G of QV 27
+      {"-1:62 -1:62 -1:12 G27", {'-', 1, 0, "G1"}},
+      // the same cells with the gaps at their own QV: the G is heavier
+      {"-1 -1 -1 G27", {'G', 1, 0, "G1"}},
+      // a true tie: the Part's rule, the best cell, decides
+      {"A30 -1:30", {'A', 1, 0, "G1"}},
+      {"A30 G30", {'A', 1, 0, "NM2"}},
+      // a single read, and a column of gaps only
+      {"T12", {'T', 0, 0, "NM0"}},
+      {"-1:40", {'-', 0, 0, "G2"}},
+      {"-1:40 -1:20 -0:0", {'-', 0, 0, "G2"}},
+      // ambiguity letters: each letter is one side of the vote
+      {"N40 A30 A30", {'A', 1, 0, "NIB"}},
+      {"N40 A30 C30", {'N', 1, 0, "NIB"}},
+      {"R30 Y20 Y20", {'Y', 1, 0, "NI2"}},
+      {"N5 -1:30 -1:30", {'-', 1, 0, "GI1"}},
+      // every base below the threshold: still the heavier side, not a gap by rule
+      {Times(10, "A20") + "-1:20", {'A', 1, 0, "G5"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Decide(c.column, alAssembly), c.want) << c.column;
+  EXPECT_EQ(GapWeight(62, 30), 30);
+  EXPECT_EQ(GapWeight(-1, 30), 30);
+  EXPECT_EQ(GapWeight(40, -1), 40);
+  EXPECT_EQ(GapWeight(-1, -1), 0);
 }
 
 TEST(Consensor, MutationModeRules) {

@@ -74,6 +74,44 @@ TEST(EndToEnd, SimulatedTracesMakeOneContigTrueToTheReference) {
   }
 }
 
+// Plates of traces made as scripts/run.sh makes them (the simulator's defaults: reads of
+// 500 to 1,000 bases, 5 % failed reads). More reads must not make a worse contig: every
+// column follows the weight of the reads covering it.
+TEST(EndToEnd, PlatesStayTrueToTheReferenceAsCoverageRises) {
+  struct Plate {
+    int reads, seed;
+  } plates[] = {{96, 7}, {130, 1}, {384, 11}};
+  double first = 0;
+  for (const Plate& p : plates) {
+    const std::string name = std::to_string(p.reads) + " reads, seed " + std::to_string(p.seed);
+    const fs::path dir = Simulate("e2e_plate_" + std::to_string(p.reads), p.reads, p.seed);
+    const RProgramRun r = Assemble(dir / "reads" / "scf", dir / "out", 0);
+    ASSERT_EQ(r.ExitCode, 0) << name << r.Out;
+    const RIdentity id = Identity(dir / "reads" / "reference.fasta", dir / "out" / "Contig.FASTA");
+    EXPECT_EQ(id.contigs, 1) << name;
+    EXPECT_GE(id.identity, 99.98) << name;
+    EXPECT_GT(id.refEnd - id.refStart, 7000) << name;
+    // Every read that is not in the contig is named in the closing list.
+    const std::size_t only = r.Out.find("\n Only ");
+    const std::size_t list = r.Out.find("  The following samples were not assembled:\n");
+    if (only != std::string::npos) {
+      std::istringstream counts(r.Out.substr(only + 7));
+      int assembled = 0, total = 0;
+      std::string of;
+      counts >> assembled >> of >> total;
+      ASSERT_NE(list, std::string::npos) << name;
+      int named = 0;
+      for (std::size_t at = r.Out.find("\n   * ", list); at != std::string::npos; at = r.Out.find("\n   * ", at + 1))
+        ++named;
+      EXPECT_EQ(named, total - assembled) << name;
+    }
+    if (p.reads == 96) first = id.identity;
+    if (p.reads == 384) {
+      EXPECT_GE(id.identity, first) << "384 reads against 96";
+    }
+  }
+}
+
 TEST(EndToEnd, SimulatedFastaReadsAssembleToo) {
   const fs::path dir = Simulate("e2e_fasta", 96, 3);
   const RProgramRun r = Assemble(dir / "reads" / "fasta", dir / "out", 0);
