@@ -116,10 +116,21 @@ void TChromaDisplay::SetUpSurface(TArgb fill) {
 void TChromaDisplay::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   LayoutChildren();
-  if (!FVyr) return;
-  SetUpSurface(FColorBckgrnd);
+  if (FVyr) SurfaceChanged();
+}
+
+// A new surface size: the picture is painted anew at that size when it is next shown; a
+// display off screen lets its old picture go, as it no longer fits.
+void TChromaDisplay::SurfaceChanged() {
+  if (!FVisible) ReleasePicture();
   UpdateMetrics();
   DrawChroma();
+}
+
+void TChromaDisplay::ReleasePicture() {
+  if (!FVyr) return;  // an empty display keeps its plain picture
+  FBitmap = QImage();
+  FStale = true;
 }
 
 QWidget* TChromaDisplay::RightPnl() const { return FRightPnl; }
@@ -174,10 +185,7 @@ void TChromaDisplay::SetShowSnpBtn(bool V) { btnHighlightSNP->setVisible(V); }
 void TChromaDisplay::SetShowToolBox(bool V) {
   FShowToolBox = V;
   LayoutChildren();
-  if (!FVyr) return;
-  SetUpSurface(FColorBckgrnd);
-  UpdateMetrics();
-  DrawChroma();
+  if (FVyr) SurfaceChanged();
 }
 
 void TChromaDisplay::SetScrnVisible(bool V) {

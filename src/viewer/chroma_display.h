@@ -41,7 +41,10 @@ public:
   int getBaseAtMousePos(int X) const;  // -1 off the trace
   bool IsOnTrace(int X) const;
 
-  // Painting: the own surface, or a given 32-bit image of the caller's size.
+  // Painting. DrawChroma() marks the own picture out of date; it is painted once, when
+  // the surface is next shown or the picture is read, and only while the display is on
+  // screen, so any number of settings cost one paint. DrawChroma(Bitmap) paints a given
+  // 32-bit image of the caller's size at once.
   void DrawChroma();
   void DrawChroma(QImage& Bitmap);
   void DrawSampleNameBeforeChroma();
@@ -49,7 +52,12 @@ public:
   QImage ChromaAsBitmapAll();  // the whole trace in one picture
   void ChromaAsBitmapVis(const std::string& FullFileName);  // BMP of the current picture
   void ChromaAsBitmapVisClpbrd();
-  const QImage& Surface() const { return FBitmap; }  // the current picture
+  // The current picture, painted first when it is out of date and the display is on
+  // screen. A display off screen keeps its last picture, or none (a null image) when it
+  // was never on screen, was resized meanwhile or the stack let its picture go.
+  const QImage& Surface();
+  bool HasPicture() const { return !FBitmap.isNull(); }
+  void ReleasePicture();
 
   // The two bitmaps all displays share, owned by the main window.
   static void SetCursor(QImage* Bitmap);
@@ -169,6 +177,8 @@ private:
   void BuildToolPanel();
   void LayoutChildren();
   void SetUpSurface(TArgb fill);
+  void SurfaceChanged();
+  void PaintIfStale();
   void UpdateMetrics();
   void ShowFromStart();
   void VyrChanged();
@@ -196,6 +206,7 @@ private:
   QToolButton *ShowA = nullptr, *ShowC = nullptr, *ShowG = nullptr, *ShowT = nullptr;
   QToolButton *btnHighlightSNP = nullptr, *btnShowSamples = nullptr, *btnShowLinks = nullptr;
   QImage FBitmap;
+  bool FStale = false;  // the picture does not show the display's state yet
 
   bool FHilightSNP = false;
   bool FShowSNP = true;

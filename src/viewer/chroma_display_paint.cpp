@@ -32,23 +32,35 @@ void Rectangle(QPainter& p, int l, int t, int r, int b) { p.drawRect(QRect(l, t,
 char UpLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 }  // namespace
 
-void TChromaDisplay::DrawChroma() { DrawChroma(FBitmap); }
-
-void TChromaDisplay::DrawChroma(QImage& B) {
+void TChromaDisplay::DrawChroma() {
   if (!FVyr) {
     FBitmap.fill(FColorBckgrnd);
     FDisplay->update();
     return;
   }
+  FStale = true;
+  if (FVisible) FDisplay->update();
+}
+
+void TChromaDisplay::DrawChroma(QImage& B) {
+  if (!FVyr) return DrawChroma();
   if (!FVisible || B.width() < 2 || B.height() < 2) return;
-  struct TUpdateBracket {
-    TChromaDisplay* d;
-    bool own;
-    ~TUpdateBracket() {
-      if (own) d->FDisplay->update();
-    }
-  } bracket{this, &B == &FBitmap};
   PaintOn(B);
+}
+
+const QImage& TChromaDisplay::Surface() {
+  PaintIfStale();
+  return FBitmap;
+}
+
+// The one paint of any number of changes, at the surface's present size.
+void TChromaDisplay::PaintIfStale() {
+  if (!FStale || !FVyr || !FVisible) return;
+  FStale = false;
+  const QSize size(std::max(1, SurfaceWidth()), std::max(1, height()));
+  if (FBitmap.size() != size) FBitmap = QImage(size, QImage::Format_RGB32);
+  if (size.width() < 2 || size.height() < 2) FBitmap.fill(FColorBckgrnd);
+  else PaintOn(FBitmap);
 }
 
 void TChromaDisplay::PaintOn(QImage& B) {
@@ -191,6 +203,8 @@ void TChromaDisplay::PaintNameBefore(QPainter& p) {
 
 void TChromaDisplay::DrawSampleNameBeforeChroma() {
   if (!FVyr) return;
+  PaintIfStale();
+  if (FBitmap.isNull()) return;  // off screen: the next paint would remove it anyway
   QPainter p(&FBitmap);
   PaintNameBefore(p);
   p.end();
@@ -199,6 +213,8 @@ void TChromaDisplay::DrawSampleNameBeforeChroma() {
 
 void TChromaDisplay::DrawSampleNameInChroma() {
   if (!FVyr) return;
+  PaintIfStale();
+  if (FBitmap.isNull()) return;
   QPainter p(&FBitmap);
   SetFontSize(p, 7);
   const std::string name = "File: " + FVyr->ShortName();
@@ -213,6 +229,8 @@ void TChromaDisplay::DrawSampleNameInChroma() {
 }
 
 void TChromaDisplay::WriteOnSurface(const std::string& text, int x, int y, int pointSize, TArgb color) {
+  PaintIfStale();
+  if (FBitmap.isNull()) return;
   QPainter p(&FBitmap);
   SetFontSize(p, pointSize);
   p.setPen(QColor::fromRgb(color));

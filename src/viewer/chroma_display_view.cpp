@@ -62,6 +62,7 @@ void TChromaDisplay::AssignVyre(TVyreObj* sample, bool OwnVyre) {
   if (sample != FVyr) ReleaseVyre();
   FVyr = sample;
   FOwnVyre = OwnVyre;
+  ReleasePicture();  // painted at the display's size once it is on screen
   FVyr->OnChange = [this](TVyreAbstract&) { VyrChanged(); };
   if (FScrollBar) SetScrollBar(FScrollBar);
   UpdateMetrics();
@@ -231,6 +232,6 @@ QImage TChromaDisplay::ChromaAsBitmapAll() {
   return picture;
 }
 
-void TChromaDisplay::ChromaAsBitmapVis(const std::string& FullFileName) { SaveImageAsBmp(FBitmap, FullFileName); }
+void TChromaDisplay::ChromaAsBitmapVis(const std::string& FullFileName) { SaveImageAsBmp(Surface(), FullFileName); }
 
-void TChromaDisplay::ChromaAsBitmapVisClpbrd() { QApplication::clipboard()->setImage(FBitmap); }
+void TChromaDisplay::ChromaAsBitmapVisClpbrd() { QApplication::clipboard()->setImage(Surface()); }
