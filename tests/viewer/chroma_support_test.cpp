@@ -336,3 +336,85 @@ TEST_F(ChromaSupportTest, HintsCanBeSwitchedOffForEveryChild) {
   for (QWidget* w : all)
     EXPECT_FALSE(tipShown(w));
 }
+
+namespace {
+// Counts the move and resize events a widget gets.
+class TGeometryEvents : public QObject {
+public:
+  explicit TGeometryEvents(QWidget* w) { w->installEventFilter(this); }
+  int moves = 0, resizes = 0;
+
+protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    moves += e->type() == QEvent::Move;
+    resizes += e->type() == QEvent::Resize;
+    return false;
+  }
+};
+}  // namespace
+
+// A display keeps no picture until it comes on screen, and lets it go when it is far from
+// the view; what it shows once on screen is what a display shown all along shows.
+TEST_F(ChromaSupportTest, PicturesArePaintedOnScreenAndLetGoFarFromIt) {
+  QImage cursor, qv;
+  TChromaDisplay::SetCursor(&cursor);
+  TChromaDisplay::SetQvBitmap(&qv);
+  TChromaDisplay::CreateCursorBitmap();
+  TChromaDisplay::CreateQvBitmap();
+  const auto d = Fill(12);  // tops 0, 104, ... 1144 in a view of 250 pixels
+  QCoreApplication::processEvents();  // the scroll bar takes its width from the displays
+  for (TChromaDisplay* x : d) {
+    x->SetCursPos(40);
+    x->SetInfoLineType(TInfoLnType::ltBase);
+  }
+  QCoreApplication::processEvents();
+  for (size_t i = 0; i < d.size(); ++i) EXPECT_EQ(d[i]->HasPicture(), i < 3) << i;
+
+  // The same sample in a display shown on its own, all its settings made while on screen.
+  const auto reference = [&](TChromaDisplay* x) {
+    auto* s = Trace(static_cast<int>(std::find(d.begin(), d.end(), x) - d.begin()));
+    auto alone = std::make_unique<TChromaDisplay>();
+    alone->resize(x->size());
+    alone->SetInfoLinePos(25);
+    alone->AssignVyre(s, true);
+    alone->show();
+    alone->SetCursPos(40);
+    alone->SetInfoLineType(TInfoLnType::ltBase);
+    return alone->Surface().copy();
+  };
+  const auto onScreen = [](TChromaDisplay* x) { return x->Display()->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+
+  QScrollBar* bar = stack_.verticalScrollBar();
+  bar->setValue(bar->maximum());  // 11 is on screen now, 0 to 5 are more than a view away
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(d[11]->ScrnVisible());
+  const QImage shown = onScreen(d[11]);
+  EXPECT_EQ(shown, reference(d[11]));
+  EXPECT_EQ(shown, d[11]->Surface());
+  for (size_t i = 0; i <= 5; ++i) EXPECT_FALSE(d[i]->HasPicture()) << i;
+
+  bar->setValue(0);  // back: painted anew, the same pixels as before
+  QCoreApplication::processEvents();
+  EXPECT_EQ(onScreen(d[0]), reference(d[0]));
+  EXPECT_EQ(onScreen(d[2]), reference(d[2]));
+  TChromaDisplay::SetCursor(nullptr);
+  TChromaDisplay::SetQvBitmap(nullptr);
+}
+
+// A stack-wide height change places the column once: the bottom display moves once and
+// the column is resized once, whatever the number of displays.
+TEST_F(ChromaSupportTest, AHeightChangeRestacksOnce) {
+  const auto d = Fill(6);
+  TGeometryEvents last(d.back()), column(stack_.Column());
+  stack_.ResizeAllChromas(60);
+  EXPECT_EQ(last.moves, 1);
+  EXPECT_EQ(column.resizes, 1);
+  EXPECT_EQ(d.back()->y(), 5 * 64);
+  EXPECT_EQ(stack_.Column()->height(), 6 * 64);
+
+  // A drag on a splitter still moves every display below it.
+  TGeometryEvents moved(d[3]);
+  d[1]->resize(d[1]->width(), 90);
+  EXPECT_EQ(d[3]->y(), 3 * 64 + 30);
+  EXPECT_GE(moved.moves, 1);
+}
