@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "kestro/heap_tuning.h"
 #include "kestro/ram_log.h"
 #include "kestro/seams.h"
 #include "sanger/vyre_obj.h"
@@ -266,6 +267,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   try {
     if (!args.empty() && args[0] == "-child") {
+      KeepHeapForManyFiles();  // as the program does
       ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
       int qargc = 1;
       QApplication app(qargc, argv);

@@ -159,10 +159,16 @@ public:
   float PeakScaleIncrmnt() const { return FPeakScaleIncrmnt; }
   int HilightFromSample() const { return FHilightFrom; }
   int HilightToSample() const { return FHilightTo; }
+  // The tool panel is built when the display first shows it on screen (or when asked
+  // for here); until then its toggles live in the display's own fields.
   QWidget* RightPnl() const;
-  TChromaUpDown* UpDown() const { return FUpDown; }
+  TChromaUpDown* UpDown() const;
   QToolButton* ToolButton(char Caption) const;  // 'A', 'C', 'G', 'T', 'L', 'S', 'M'
+  bool HasToolPanel() const { return FRightPnl != nullptr; }
   QWidget* Display() const;
+  // Swallows the hints of the tool panel's buttons once they are built (the stack's
+  // filter while its hints are off).
+  QObject* HintFilter = nullptr;
 
   // The surface's mouse rules (also reached by the surface's own events).
   void DisplayMouseDown(int X, int Y);
@@ -172,9 +178,12 @@ public:
 
 protected:
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
 private:
   void BuildToolPanel();
+  void ToolPanelIfShown();
+  void TakeToggles();
   void LayoutChildren();
   void SetUpSurface(TArgb fill);
   void SurfaceChanged();
@@ -206,6 +215,9 @@ private:
   QToolButton *ShowA = nullptr, *ShowC = nullptr, *ShowG = nullptr, *ShowT = nullptr;
   QToolButton *btnHighlightSNP = nullptr, *btnShowSamples = nullptr, *btnShowLinks = nullptr;
   QImage FBitmap;
+  bool FShowTrace[4] = {true, true, true, true};  // A, C, G, T
+  bool FShowLinks = false, FShowDots = false, FSnpBtnVisible = true;
+  TArgb FPanelColor = 0xFFF1F0F9u;  // the tool panel's: RGB 241, 240, 249 while passive
   bool FStale = false;  // the picture does not show the display's state yet
 
   bool FHilightSNP = false;

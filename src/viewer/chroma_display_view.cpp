@@ -208,7 +208,7 @@ void TChromaDisplay::DisplayDblClick() {
 void TChromaDisplay::UpDownChangingEx(bool Up) {
   if (!FUpDownUsed) {
     FUpDownUsed = true;
-    FUpDown->setToolTip(QString());
+    if (FUpDown) FUpDown->setToolTip(QString());
   }
   FPeakScale = Up ? FPeakScale + FPeakScaleIncrmnt : std::max(0.0f, FPeakScale - FPeakScaleIncrmnt);
   DrawChroma();

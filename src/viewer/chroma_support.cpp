@@ -273,6 +273,7 @@ int TChromaSupport::LastSplitterBotom() const {
 }
 
 void TChromaSupport::HideHints(QWidget* w) {
+  if (auto* d = qobject_cast<TChromaDisplay*>(w)) d->HintFilter = this;
   w->installEventFilter(this);
   for (QWidget* child : w->findChildren<QWidget*>()) child->installEventFilter(this);
 }

@@ -368,7 +368,13 @@ TEST_F(ChromaSupportTest, PicturesArePaintedOnScreenAndLetGoFarFromIt) {
     x->SetInfoLineType(TInfoLnType::ltBase);
   }
   QCoreApplication::processEvents();
-  for (size_t i = 0; i < d.size(); ++i) EXPECT_EQ(d[i]->HasPicture(), i < 3) << i;
+  for (size_t i = 0; i < d.size(); ++i) {
+    EXPECT_EQ(d[i]->HasPicture(), i < 3) << i;
+    EXPECT_EQ(d[i]->HasToolPanel(), i < 3) << i;  // built on screen, with the toggles set before
+  }
+  d[11]->SetShowTraceG(false);
+  d[11]->SetShowTraceG(true);
+  d[11]->SetShowLinks(true);
 
   // The same sample in a display shown on its own, all its settings made while on screen.
   const auto reference = [&](TChromaDisplay* x) {
@@ -380,6 +386,7 @@ TEST_F(ChromaSupportTest, PicturesArePaintedOnScreenAndLetGoFarFromIt) {
     alone->show();
     alone->SetCursPos(40);
     alone->SetInfoLineType(TInfoLnType::ltBase);
+    alone->SetShowLinks(x->ShowLinks());
     return alone->Surface().copy();
   };
   const auto onScreen = [](TChromaDisplay* x) { return x->Display()->grab().toImage().convertToFormat(QImage::Format_RGB32); };
@@ -388,6 +395,11 @@ TEST_F(ChromaSupportTest, PicturesArePaintedOnScreenAndLetGoFarFromIt) {
   bar->setValue(bar->maximum());  // 11 is on screen now, 0 to 5 are more than a view away
   QCoreApplication::processEvents();
   ASSERT_TRUE(d[11]->ScrnVisible());
+  ASSERT_TRUE(d[11]->HasToolPanel());
+  EXPECT_TRUE(d[11]->RightPnl()->isVisible());
+  EXPECT_TRUE(d[11]->ToolButton('G')->isChecked());
+  EXPECT_TRUE(d[11]->ToolButton('L')->isChecked());
+  EXPECT_FALSE(d[11]->ToolButton('S')->isChecked());
   const QImage shown = onScreen(d[11]);
   EXPECT_EQ(shown, reference(d[11]));
   EXPECT_EQ(shown, d[11]->Surface());
