@@ -138,6 +138,7 @@ void TChromaDisplay::SetUpSurface(TArgb fill) {
   const QSize size(std::max(1, SurfaceWidth()), std::max(1, height()));
   if (FBitmap.size() != size) FBitmap = QImage(size, QImage::Format_RGB32);
   FBitmap.fill(fill);
+  FStale = false;
   FDisplay->update();
 }
 

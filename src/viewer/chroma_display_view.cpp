@@ -33,6 +33,7 @@ void TChromaDisplay::Clear() {
 
 void TChromaDisplay::ClearBitmap() {
   FBitmap.fill(FColorBckgrnd);
+  FStale = false;
   FDisplay->update();
 }
 
@@ -51,11 +52,14 @@ void TChromaDisplay::ReleaseVyre() {
 
 void TChromaDisplay::AssignVyre(TVyreObj* sample, bool OwnVyre) {
   Clear();
-  SetUpSurface(0xFF000000u);
+  // A taken sample is painted when on screen; only a display left without one shows the
+  // black surface (with the refusal written on it).
+  const bool traced = sample && sample->HasChroma();
+  const bool taken = traced && sample->NoOfSamples() >= kMinTracePositions && sample->NoOfBases() >= kMinBases;
+  if (!taken) SetUpSurface(0xFF000000u);
   KAssert(sample != nullptr, "TChromaDisplay.Obj is NIL!");
-  if (!sample || !sample->HasChroma()) return;
-  if (sample->NoOfSamples() < kMinTracePositions || sample->NoOfBases() < kMinBases) {
-    WriteOnSurface("This chromatogram is too short.", 50, 20, 8, 0xFF00007Fu);
+  if (!taken) {
+    if (traced) WriteOnSurface("This chromatogram is too short.", 50, 20, 8, 0xFF00007Fu);
     return;
   }
   // The previous sample goes by its own ownership, never by the new one's.
