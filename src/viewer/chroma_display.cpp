@@ -138,7 +138,7 @@ void TChromaDisplay::SetUpSurface(TArgb fill) {
   const QSize size(std::max(1, SurfaceWidth()), std::max(1, height()));
   if (FBitmap.size() != size) FBitmap = QImage(size, QImage::Format_RGB32);
   FBitmap.fill(fill);
-  FStale = false;
+  FStale = FWrittenOver = false;
   FDisplay->update();
 }
 
@@ -235,10 +235,14 @@ void TChromaDisplay::SetShowToolBox(bool V) {
   if (FVyr) SurfaceChanged();
 }
 
+// A display that stays on screen with a current picture and nothing written over it
+// would paint the same pixels again: only the flag is set then.
 void TChromaDisplay::SetScrnVisible(bool V) {
+  const bool was = FVisible;
   FVisible = V;
   if (!V) return;
   ToolPanelIfShown();
+  if (was && !FStale && !FWrittenOver && !FBitmap.isNull()) return;
   DrawChroma();
 }
 

@@ -57,6 +57,7 @@ public:
   // was never on screen, was resized meanwhile or the stack let its picture go.
   const QImage& Surface();
   bool HasPicture() const { return !FBitmap.isNull(); }
+  int PaintCount() const { return FPaints; }  // paints of the own picture so far
   void ReleasePicture();
 
   // The two bitmaps all displays share, owned by the main window.
@@ -219,6 +220,8 @@ private:
   bool FShowLinks = false, FShowDots = false, FSnpBtnVisible = true;
   TArgb FPanelColor = 0xFFF1F0F9u;  // the tool panel's: RGB 241, 240, 249 while passive
   bool FStale = false;  // the picture does not show the display's state yet
+  int FPaints = 0;
+  bool FWrittenOver = false;  // a name, a base's description or the scale is written on it
 
   bool FHilightSNP = false;
   bool FShowSNP = true;

@@ -35,6 +35,7 @@ char UpLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' 
 void TChromaDisplay::DrawChroma() {
   if (!FVyr) {
     FBitmap.fill(FColorBckgrnd);
+    FWrittenOver = false;
     FDisplay->update();
     return;
   }
@@ -56,7 +57,8 @@ const QImage& TChromaDisplay::Surface() {
 // The one paint of any number of changes, at the surface's present size.
 void TChromaDisplay::PaintIfStale() {
   if (!FStale || !FVyr || !FVisible) return;
-  FStale = false;
+  FStale = FWrittenOver = false;
+  ++FPaints;
   const QSize size(std::max(1, SurfaceWidth()), std::max(1, height()));
   if (FBitmap.size() != size) FBitmap = QImage(size, QImage::Format_RGB32);
   if (size.width() < 2 || size.height() < 2) FBitmap.fill(FColorBckgrnd);
@@ -208,6 +210,7 @@ void TChromaDisplay::DrawSampleNameBeforeChroma() {
   QPainter p(&FBitmap);
   PaintNameBefore(p);
   p.end();
+  FWrittenOver = true;
   FDisplay->update();
 }
 
@@ -225,6 +228,7 @@ void TChromaDisplay::DrawSampleNameInChroma() {
     TextAt(p, 20, 0, QString::fromStdString("File: " + FVyr->ScreenName()));
   }
   p.end();
+  FWrittenOver = true;
   FDisplay->update();
 }
 
@@ -236,5 +240,6 @@ void TChromaDisplay::WriteOnSurface(const std::string& text, int x, int y, int p
   p.setPen(QColor::fromRgb(color));
   TextAt(p, x, y, QString::fromStdString(text));
   p.end();
+  FWrittenOver = true;
   FDisplay->update();
 }

@@ -33,7 +33,7 @@ void TChromaDisplay::Clear() {
 
 void TChromaDisplay::ClearBitmap() {
   FBitmap.fill(FColorBckgrnd);
-  FStale = false;
+  FStale = FWrittenOver = false;
   FDisplay->update();
 }
 

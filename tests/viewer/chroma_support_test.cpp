@@ -430,3 +430,37 @@ TEST_F(ChromaSupportTest, AHeightChangeRestacksOnce) {
   EXPECT_EQ(d[3]->y(), 3 * 64 + 30);
   EXPECT_GE(moved.moves, 1);
 }
+
+// Any number of settings cost a display on screen one paint; displays off screen paint
+// nothing; activating one display repaints it alone.
+TEST_F(ChromaSupportTest, SettingsCostOnePaintOnScreen) {
+  const auto d = Fill(5);  // 0 to 2 on screen
+  for (TChromaDisplay* x : d) {
+    x->SetTraceColorA(RGBColor(0, 160, 0));
+    x->SetTraceColorN(RGBColor(90, 90, 90));
+    x->SetInfoLinePos(30);
+    x->SetShowAsDots(false);
+    x->SetColorPasiveBkg(RGBColor(240, 240, 250));
+    x->SetColorBadEnds(RGBColor(150, 150, 150));
+    x->SetCursPos(30);
+  }
+  QCoreApplication::processEvents();
+  const auto paints = [&] {
+    std::vector<int> n;
+    for (TChromaDisplay* x : d) n.push_back(x->PaintCount());
+    return n;
+  };
+  EXPECT_EQ(paints(), (std::vector<int>{1, 1, 1, 0, 0}));
+  stack_.SetActiveChroma(d[1]);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(paints(), (std::vector<int>{1, 2, 1, 0, 0}));
+  // A picture with a base's description written on it is painted anew by the next check
+  // of the screen, which takes the text away.
+  QTest::mouseClick(d[2]->Display(), Qt::LeftButton, {}, QPoint(200, 95));  // activates it too
+  const QImage written = d[2]->Surface().copy();
+  const int before = d[2]->PaintCount();
+  stack_.UpdateScreenVisibility();
+  EXPECT_FALSE(d[2]->Surface() == written);
+  EXPECT_EQ(d[2]->PaintCount(), before + 1);
+  EXPECT_EQ(d[0]->PaintCount(), 1);
+}
