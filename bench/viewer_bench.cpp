@@ -141,7 +141,12 @@ int ChildLoad(const fs::path& dir, int n) {
   const double t = LoadFolder(*form, folder);
   const int shown = form->Container->NrOfDisplays();
   const int width = shown ? form->Container->GetChroma(0)->width() : 0;
-  std::cout << t << ' ' << PeakRssMb() << ' ' << shown << ' ' << width << std::endl;
+  int onScreen = 0, paints = 0;
+  for (int i = 0; i < shown; ++i) {
+    onScreen += form->Container->GetChroma(i)->ScrnVisible();
+    paints += form->Container->GetChroma(i)->PaintCount();
+  }
+  std::cout << t << ' ' << PeakRssMb() << ' ' << shown << ' ' << width << ' ' << onScreen << ' ' << paints << std::endl;
   form.reset();
   return 0;
 }
@@ -236,15 +241,16 @@ int Parent(const std::string& self, const fs::path& dir, int runs, int small, in
   const std::string d = dir.string();
   for (int n : {small, large}) {
     std::vector<double> secs, mem;
-    int shown = 0, width = 0;
+    int shown = 0, width = 0, onScreen = 0, paints = 0;
     for (int r = 0; r < runs; ++r) {
       const std::vector<double> v = Child(self, {"load", d, std::to_string(n)});
       secs.push_back(v.at(0)), mem.push_back(v.at(1));
       shown = static_cast<int>(v.at(2)), width = static_cast<int>(v.at(3));
+      onScreen = static_cast<int>(v.at(4)), paints = static_cast<int>(v.at(5));
     }
     std::cout << "  folder change to " << n << " traces (" << shown << " displays " << width
-              << " px wide) loaded and shown: " << MinMedian(secs, 1, "s") << "; peak RSS "
-              << MinMedian(mem, 1, "MB") << std::endl;
+              << " px wide; " << paints << " paints for " << onScreen << " on screen) loaded and shown: "
+              << MinMedian(secs, 1, "s") << "; peak RSS " << MinMedian(mem, 1, "MB") << std::endl;
   }
   std::vector<double> wall, cpu;
   for (int r = 0; r < runs; ++r) {
