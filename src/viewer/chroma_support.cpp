@@ -22,7 +22,8 @@ QColor Rgb(int r, int g, int b) { return QColor(r, g, b); }
 TChromaSupport::TChromaSupport(QWidget* Owner) : QScrollArea(Owner) {
   setFrameShape(QFrame::NoFrame);
   setWidgetResizable(false);
-  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  // Always there, so the displays keep their width when the column outgrows the view.
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   verticalScrollBar()->setSingleStep(20);
   QPalette pal = viewport()->palette();
   pal.setColor(QPalette::Window, Rgb(134, 138, 155));
