@@ -60,7 +60,6 @@ TChromaDisplay::TChromaDisplay(QWidget* Owner)
   resize(200, 86);
   setAutoFillBackground(true);
   SetPanelColor(this, Argb(255, 255, 255));
-  BuildToolPanel();
   FDisplay = new TChromaSurface(this);
   FBitmap = QImage(1, 1, QImage::Format_RGB32);
   SetUpSurface(0xFF000000u);
@@ -73,36 +72,65 @@ TChromaDisplay::~TChromaDisplay() {
   ReleaseVyre();
 }
 
+// A stack of hundreds of displays shows only a few: their panels (nine widgets each) are
+// built when they first come on screen.
 void TChromaDisplay::BuildToolPanel() {
+  if (FRightPnl) return;
   FRightPnl = new TToolPanel(this);
   FRightPnl->setAutoFillBackground(true);
-  SetPanelColor(FRightPnl, FColorPasiveBkg);
-  ShowA = MakeToggle(FRightPnl, "A", 2, 1, 15, 16, true, "Show/hide A trace");
-  ShowG = MakeToggle(FRightPnl, "G", 17, 1, 15, 16, true, "Show/hide G trace");
-  ShowC = MakeToggle(FRightPnl, "C", 2, 17, 15, 16, true, "Show/hide C trace");
-  ShowT = MakeToggle(FRightPnl, "T", 17, 17, 15, 16, true, "Show/hide T trace");
+  SetPanelColor(FRightPnl, FPanelColor);
+  ShowA = MakeToggle(FRightPnl, "A", 2, 1, 15, 16, FShowTrace[0], "Show/hide A trace");
+  ShowG = MakeToggle(FRightPnl, "G", 17, 1, 15, 16, FShowTrace[2], "Show/hide G trace");
+  ShowC = MakeToggle(FRightPnl, "C", 2, 17, 15, 16, FShowTrace[1], "Show/hide C trace");
+  ShowT = MakeToggle(FRightPnl, "T", 17, 17, 15, 16, FShowTrace[3], "Show/hide T trace");
   FUpDown = new TChromaUpDown(FRightPnl, -1000, 1000);
   FUpDown->setGeometry(9, 38, 15, 25);
   FUpDown->setToolTip("Peak height (resize the peaks vertically)");
   FUpDown->OnChanging = [this](bool up) { UpDownChangingEx(up); };
-  btnShowLinks = MakeToggle(FRightPnl, "L", 9, 65, 18, 18, false, "Show the links between peaks and bases");
-  btnShowSamples = MakeToggle(FRightPnl, "S", 9, 82, 18, 18, false, "Show the actual sample points");
-  btnHighlightSNP = MakeToggle(FRightPnl, "M", 9, 99, 18, 18, false,
+  btnShowLinks = MakeToggle(FRightPnl, "L", 9, 65, 18, 18, FShowLinks, "Show the links between peaks and bases");
+  btnShowSamples = MakeToggle(FRightPnl, "S", 9, 82, 18, 18, FShowDots, "Show the actual sample points");
+  btnHighlightSNP = MakeToggle(FRightPnl, "M", 9, 99, 18, 18, FHilightSNP,
                                "Highlight mutations\nShow mutations in purple, all other bases in gray");
+  btnHighlightSNP->setVisible(FSnpBtnVisible);
   for (QToolButton* b : {ShowA, ShowC, ShowG, ShowT, btnShowLinks, btnShowSamples, btnHighlightSNP})
     connect(b, &QToolButton::clicked, this, [this] { ToolButtonClick(); });
+  if (HintFilter)
+    for (QWidget* w : FRightPnl->findChildren<QWidget*>()) w->installEventFilter(HintFilter);
+  LayoutChildren();
+}
+
+void TChromaDisplay::ToolPanelIfShown() {
+  if (FShowToolBox && FVisible && isVisible()) BuildToolPanel();
+}
+
+void TChromaDisplay::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (FShowToolBox && FVisible) BuildToolPanel();
+}
+
+// The toggles' states as the buttons show them after a click.
+void TChromaDisplay::TakeToggles() {
+  FShowTrace[0] = ShowA->isChecked();
+  FShowTrace[1] = ShowC->isChecked();
+  FShowTrace[2] = ShowG->isChecked();
+  FShowTrace[3] = ShowT->isChecked();
+  FShowLinks = btnShowLinks->isChecked();
+  FShowDots = btnShowSamples->isChecked();
+  FHilightSNP = btnHighlightSNP->isChecked();
 }
 
 void TChromaDisplay::ToolButtonClick() {
-  FHilightSNP = btnHighlightSNP->isChecked();
+  TakeToggles();
   DrawChroma();
 }
 
 int TChromaDisplay::SurfaceWidth() const { return std::max(0, width() - (FShowToolBox ? kToolPanelWidth : 0)); }
 
 void TChromaDisplay::LayoutChildren() {
-  FRightPnl->setGeometry(width() - kToolPanelWidth, 0, kToolPanelWidth, height());
-  FRightPnl->setVisible(FShowToolBox);
+  if (FRightPnl) {
+    FRightPnl->setGeometry(width() - kToolPanelWidth, 0, kToolPanelWidth, height());
+    FRightPnl->setVisible(FShowToolBox);
+  }
   FDisplay->setGeometry(0, 0, SurfaceWidth(), height());
 }
 
@@ -110,22 +138,44 @@ void TChromaDisplay::SetUpSurface(TArgb fill) {
   const QSize size(std::max(1, SurfaceWidth()), std::max(1, height()));
   if (FBitmap.size() != size) FBitmap = QImage(size, QImage::Format_RGB32);
   FBitmap.fill(fill);
+  FStale = FWrittenOver = false;
   FDisplay->update();
 }
 
 void TChromaDisplay::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   LayoutChildren();
-  if (!FVyr) return;
-  SetUpSurface(FColorBckgrnd);
+  if (FVyr) SurfaceChanged();
+}
+
+// A new surface size: the picture is painted anew at that size when it is next shown; a
+// display off screen lets its old picture go, as it no longer fits.
+void TChromaDisplay::SurfaceChanged() {
+  if (!FVisible) ReleasePicture();
   UpdateMetrics();
   DrawChroma();
 }
 
-QWidget* TChromaDisplay::RightPnl() const { return FRightPnl; }
+void TChromaDisplay::ReleasePicture() {
+  if (!FVyr) return;  // an empty display keeps its plain picture
+  FBitmap = QImage();
+  FStale = true;
+}
+
+QWidget* TChromaDisplay::RightPnl() const {
+  const_cast<TChromaDisplay*>(this)->BuildToolPanel();
+  return FRightPnl;
+}
+
+TChromaUpDown* TChromaDisplay::UpDown() const {
+  const_cast<TChromaDisplay*>(this)->BuildToolPanel();
+  return FUpDown;
+}
+
 QWidget* TChromaDisplay::Display() const { return FDisplay; }
 
 QToolButton* TChromaDisplay::ToolButton(char Caption) const {
+  const_cast<TChromaDisplay*>(this)->BuildToolPanel();
   switch (Caption) {
     case 'A': return ShowA;
     case 'C': return ShowC;
@@ -138,25 +188,29 @@ QToolButton* TChromaDisplay::ToolButton(char Caption) const {
   }
 }
 
-RTraceToggles TChromaDisplay::Toggles() const {
-  return {ShowA->isChecked(), ShowC->isChecked(), ShowG->isChecked(), ShowT->isChecked()};
+RTraceToggles TChromaDisplay::Toggles() const { return {FShowTrace[0], FShowTrace[1], FShowTrace[2], FShowTrace[3]}; }
+
+namespace {
+void Check(QToolButton* b, bool V) {
+  if (b) b->setChecked(V);
 }
+}  // namespace
 
 // ---- toggles
 
-bool TChromaDisplay::ShowTraceA() const { return ShowA->isChecked(); }
-bool TChromaDisplay::ShowTraceC() const { return ShowC->isChecked(); }
-bool TChromaDisplay::ShowTraceG() const { return ShowG->isChecked(); }
-bool TChromaDisplay::ShowTraceT() const { return ShowT->isChecked(); }
-bool TChromaDisplay::ShowAsDots() const { return btnShowSamples->isChecked(); }
-bool TChromaDisplay::ShowLinks() const { return btnShowLinks->isChecked(); }
+bool TChromaDisplay::ShowTraceA() const { return FShowTrace[0]; }
+bool TChromaDisplay::ShowTraceC() const { return FShowTrace[1]; }
+bool TChromaDisplay::ShowTraceG() const { return FShowTrace[2]; }
+bool TChromaDisplay::ShowTraceT() const { return FShowTrace[3]; }
+bool TChromaDisplay::ShowAsDots() const { return FShowDots; }
+bool TChromaDisplay::ShowLinks() const { return FShowLinks; }
 
-void TChromaDisplay::SetShowTraceA(bool V) { ShowA->setChecked(V), DrawChroma(); }
-void TChromaDisplay::SetShowTraceC(bool V) { ShowC->setChecked(V), DrawChroma(); }
-void TChromaDisplay::SetShowTraceG(bool V) { ShowG->setChecked(V), DrawChroma(); }
-void TChromaDisplay::SetShowTraceT(bool V) { ShowT->setChecked(V), DrawChroma(); }
-void TChromaDisplay::SetShowAsDots(bool V) { btnShowSamples->setChecked(V), DrawChroma(); }
-void TChromaDisplay::SetShowLinks(bool V) { btnShowLinks->setChecked(V), DrawChroma(); }
+void TChromaDisplay::SetShowTraceA(bool V) { FShowTrace[0] = V, Check(ShowA, V), DrawChroma(); }
+void TChromaDisplay::SetShowTraceC(bool V) { FShowTrace[1] = V, Check(ShowC, V), DrawChroma(); }
+void TChromaDisplay::SetShowTraceG(bool V) { FShowTrace[2] = V, Check(ShowG, V), DrawChroma(); }
+void TChromaDisplay::SetShowTraceT(bool V) { FShowTrace[3] = V, Check(ShowT, V), DrawChroma(); }
+void TChromaDisplay::SetShowAsDots(bool V) { FShowDots = V, Check(btnShowSamples, V), DrawChroma(); }
+void TChromaDisplay::SetShowLinks(bool V) { FShowLinks = V, Check(btnShowLinks, V), DrawChroma(); }
 
 void TChromaDisplay::SetShowMutations(bool V) {
   FShowSNP = V;
@@ -165,24 +219,31 @@ void TChromaDisplay::SetShowMutations(bool V) {
 
 void TChromaDisplay::SetHilightSNPs(bool V) {
   FHilightSNP = V;
-  btnHighlightSNP->setChecked(V);
+  Check(btnHighlightSNP, V);
   DrawChroma();
 }
 
-void TChromaDisplay::SetShowSnpBtn(bool V) { btnHighlightSNP->setVisible(V); }
+void TChromaDisplay::SetShowSnpBtn(bool V) {
+  FSnpBtnVisible = V;
+  if (btnHighlightSNP) btnHighlightSNP->setVisible(V);
+}
 
 void TChromaDisplay::SetShowToolBox(bool V) {
   FShowToolBox = V;
   LayoutChildren();
-  if (!FVyr) return;
-  SetUpSurface(FColorBckgrnd);
-  UpdateMetrics();
-  DrawChroma();
+  ToolPanelIfShown();
+  if (FVyr) SurfaceChanged();
 }
 
+// A display that stays on screen with a current picture and nothing written over it
+// would paint the same pixels again: only the flag is set then.
 void TChromaDisplay::SetScrnVisible(bool V) {
+  const bool was = FVisible;
   FVisible = V;
-  if (V) DrawChroma();
+  if (!V) return;
+  ToolPanelIfShown();
+  if (was && !FStale && !FWrittenOver && !FBitmap.isNull()) return;
+  DrawChroma();
 }
 
 void TChromaDisplay::SetInfoLineType(TInfoLnType V) {
@@ -208,7 +269,8 @@ void TChromaDisplay::SetPopupMenu(QMenu* Menu) { FDisplay->PopupMenu = Menu; }
 void TChromaDisplay::SetIsActive(bool V) {
   if (V == FActive) return;
   FActive = V;
-  SetPanelColor(FRightPnl, V ? ColorToArgb(ScaleColor(RGBColor(238, 254, 239), 80)) : Argb(241, 240, 249));
+  FPanelColor = V ? ColorToArgb(ScaleColor(RGBColor(238, 254, 239), 80)) : Argb(241, 240, 249);
+  if (FRightPnl) SetPanelColor(FRightPnl, FPanelColor);
   FColorBckgrnd = V ? FColorActiveBkg : FColorPasiveBkg;
   DrawChroma();
   if (V && OnActivate) OnActivate(this);

@@ -41,7 +41,10 @@ public:
   int getBaseAtMousePos(int X) const;  // -1 off the trace
   bool IsOnTrace(int X) const;
 
-  // Painting: the own surface, or a given 32-bit image of the caller's size.
+  // Painting. DrawChroma() marks the own picture out of date; it is painted once, when
+  // the surface is next shown or the picture is read, and only while the display is on
+  // screen, so any number of settings cost one paint. DrawChroma(Bitmap) paints a given
+  // 32-bit image of the caller's size at once.
   void DrawChroma();
   void DrawChroma(QImage& Bitmap);
   void DrawSampleNameBeforeChroma();
@@ -49,7 +52,13 @@ public:
   QImage ChromaAsBitmapAll();  // the whole trace in one picture
   void ChromaAsBitmapVis(const std::string& FullFileName);  // BMP of the current picture
   void ChromaAsBitmapVisClpbrd();
-  const QImage& Surface() const { return FBitmap; }  // the current picture
+  // The current picture, painted first when it is out of date and the display is on
+  // screen. A display off screen keeps its last picture, or none (a null image) when it
+  // was never on screen, was resized meanwhile or the stack let its picture go.
+  const QImage& Surface();
+  bool HasPicture() const { return !FBitmap.isNull(); }
+  int PaintCount() const { return FPaints; }  // paints of the own picture so far
+  void ReleasePicture();
 
   // The two bitmaps all displays share, owned by the main window.
   static void SetCursor(QImage* Bitmap);
@@ -151,10 +160,16 @@ public:
   float PeakScaleIncrmnt() const { return FPeakScaleIncrmnt; }
   int HilightFromSample() const { return FHilightFrom; }
   int HilightToSample() const { return FHilightTo; }
+  // The tool panel is built when the display first shows it on screen (or when asked
+  // for here); until then its toggles live in the display's own fields.
   QWidget* RightPnl() const;
-  TChromaUpDown* UpDown() const { return FUpDown; }
+  TChromaUpDown* UpDown() const;
   QToolButton* ToolButton(char Caption) const;  // 'A', 'C', 'G', 'T', 'L', 'S', 'M'
+  bool HasToolPanel() const { return FRightPnl != nullptr; }
   QWidget* Display() const;
+  // Swallows the hints of the tool panel's buttons once they are built (the stack's
+  // filter while its hints are off).
+  QObject* HintFilter = nullptr;
 
   // The surface's mouse rules (also reached by the surface's own events).
   void DisplayMouseDown(int X, int Y);
@@ -164,11 +179,16 @@ public:
 
 protected:
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
 private:
   void BuildToolPanel();
+  void ToolPanelIfShown();
+  void TakeToggles();
   void LayoutChildren();
   void SetUpSurface(TArgb fill);
+  void SurfaceChanged();
+  void PaintIfStale();
   void UpdateMetrics();
   void ShowFromStart();
   void VyrChanged();
@@ -196,6 +216,12 @@ private:
   QToolButton *ShowA = nullptr, *ShowC = nullptr, *ShowG = nullptr, *ShowT = nullptr;
   QToolButton *btnHighlightSNP = nullptr, *btnShowSamples = nullptr, *btnShowLinks = nullptr;
   QImage FBitmap;
+  bool FShowTrace[4] = {true, true, true, true};  // A, C, G, T
+  bool FShowLinks = false, FShowDots = false, FSnpBtnVisible = true;
+  TArgb FPanelColor = 0xFFF1F0F9u;  // the tool panel's: RGB 241, 240, 249 while passive
+  bool FStale = false;  // the picture does not show the display's state yet
+  int FPaints = 0;
+  bool FWrittenOver = false;  // a name, a base's description or the scale is written on it
 
   bool FHilightSNP = false;
   bool FShowSNP = true;

@@ -32,23 +32,37 @@ void Rectangle(QPainter& p, int l, int t, int r, int b) { p.drawRect(QRect(l, t,
 char UpLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 }  // namespace
 
-void TChromaDisplay::DrawChroma() { DrawChroma(FBitmap); }
-
-void TChromaDisplay::DrawChroma(QImage& B) {
+void TChromaDisplay::DrawChroma() {
   if (!FVyr) {
     FBitmap.fill(FColorBckgrnd);
+    FWrittenOver = false;
     FDisplay->update();
     return;
   }
+  FStale = true;
+  if (FVisible) FDisplay->update();
+}
+
+void TChromaDisplay::DrawChroma(QImage& B) {
+  if (!FVyr) return DrawChroma();
   if (!FVisible || B.width() < 2 || B.height() < 2) return;
-  struct TUpdateBracket {
-    TChromaDisplay* d;
-    bool own;
-    ~TUpdateBracket() {
-      if (own) d->FDisplay->update();
-    }
-  } bracket{this, &B == &FBitmap};
   PaintOn(B);
+}
+
+const QImage& TChromaDisplay::Surface() {
+  PaintIfStale();
+  return FBitmap;
+}
+
+// The one paint of any number of changes, at the surface's present size.
+void TChromaDisplay::PaintIfStale() {
+  if (!FStale || !FVyr || !FVisible) return;
+  FStale = FWrittenOver = false;
+  ++FPaints;
+  const QSize size(std::max(1, SurfaceWidth()), std::max(1, height()));
+  if (FBitmap.size() != size) FBitmap = QImage(size, QImage::Format_RGB32);
+  if (size.width() < 2 || size.height() < 2) FBitmap.fill(FColorBckgrnd);
+  else PaintOn(FBitmap);
 }
 
 void TChromaDisplay::PaintOn(QImage& B) {
@@ -191,14 +205,19 @@ void TChromaDisplay::PaintNameBefore(QPainter& p) {
 
 void TChromaDisplay::DrawSampleNameBeforeChroma() {
   if (!FVyr) return;
+  PaintIfStale();
+  if (FBitmap.isNull()) return;  // off screen: the next paint would remove it anyway
   QPainter p(&FBitmap);
   PaintNameBefore(p);
   p.end();
+  FWrittenOver = true;
   FDisplay->update();
 }
 
 void TChromaDisplay::DrawSampleNameInChroma() {
   if (!FVyr) return;
+  PaintIfStale();
+  if (FBitmap.isNull()) return;
   QPainter p(&FBitmap);
   SetFontSize(p, 7);
   const std::string name = "File: " + FVyr->ShortName();
@@ -209,14 +228,18 @@ void TChromaDisplay::DrawSampleNameInChroma() {
     TextAt(p, 20, 0, QString::fromStdString("File: " + FVyr->ScreenName()));
   }
   p.end();
+  FWrittenOver = true;
   FDisplay->update();
 }
 
 void TChromaDisplay::WriteOnSurface(const std::string& text, int x, int y, int pointSize, TArgb color) {
+  PaintIfStale();
+  if (FBitmap.isNull()) return;
   QPainter p(&FBitmap);
   SetFontSize(p, pointSize);
   p.setPen(QColor::fromRgb(color));
   TextAt(p, x, y, QString::fromStdString(text));
   p.end();
+  FWrittenOver = true;
   FDisplay->update();
 }

@@ -33,6 +33,7 @@ void TChromaDisplay::Clear() {
 
 void TChromaDisplay::ClearBitmap() {
   FBitmap.fill(FColorBckgrnd);
+  FStale = FWrittenOver = false;
   FDisplay->update();
 }
 
@@ -51,17 +52,21 @@ void TChromaDisplay::ReleaseVyre() {
 
 void TChromaDisplay::AssignVyre(TVyreObj* sample, bool OwnVyre) {
   Clear();
-  SetUpSurface(0xFF000000u);
+  // A taken sample is painted when on screen; only a display left without one shows the
+  // black surface (with the refusal written on it).
+  const bool traced = sample && sample->HasChroma();
+  const bool taken = traced && sample->NoOfSamples() >= kMinTracePositions && sample->NoOfBases() >= kMinBases;
+  if (!taken) SetUpSurface(0xFF000000u);
   KAssert(sample != nullptr, "TChromaDisplay.Obj is NIL!");
-  if (!sample || !sample->HasChroma()) return;
-  if (sample->NoOfSamples() < kMinTracePositions || sample->NoOfBases() < kMinBases) {
-    WriteOnSurface("This chromatogram is too short.", 50, 20, 8, 0xFF00007Fu);
+  if (!taken) {
+    if (traced) WriteOnSurface("This chromatogram is too short.", 50, 20, 8, 0xFF00007Fu);
     return;
   }
   // The previous sample goes by its own ownership, never by the new one's.
   if (sample != FVyr) ReleaseVyre();
   FVyr = sample;
   FOwnVyre = OwnVyre;
+  ReleasePicture();  // painted at the display's size once it is on screen
   FVyr->OnChange = [this](TVyreAbstract&) { VyrChanged(); };
   if (FScrollBar) SetScrollBar(FScrollBar);
   UpdateMetrics();
@@ -207,7 +212,7 @@ void TChromaDisplay::DisplayDblClick() {
 void TChromaDisplay::UpDownChangingEx(bool Up) {
   if (!FUpDownUsed) {
     FUpDownUsed = true;
-    FUpDown->setToolTip(QString());
+    if (FUpDown) FUpDown->setToolTip(QString());
   }
   FPeakScale = Up ? FPeakScale + FPeakScaleIncrmnt : std::max(0.0f, FPeakScale - FPeakScaleIncrmnt);
   DrawChroma();
@@ -231,6 +236,6 @@ QImage TChromaDisplay::ChromaAsBitmapAll() {
   return picture;
 }
 
-void TChromaDisplay::ChromaAsBitmapVis(const std::string& FullFileName) { SaveImageAsBmp(FBitmap, FullFileName); }
+void TChromaDisplay::ChromaAsBitmapVis(const std::string& FullFileName) { SaveImageAsBmp(Surface(), FullFileName); }
 
-void TChromaDisplay::ChromaAsBitmapVisClpbrd() { QApplication::clipboard()->setImage(FBitmap); }
+void TChromaDisplay::ChromaAsBitmapVisClpbrd() { QApplication::clipboard()->setImage(Surface()); }

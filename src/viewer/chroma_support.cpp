@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QLayout>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextDocument>
 #include <algorithm>
@@ -21,7 +22,8 @@ QColor Rgb(int r, int g, int b) { return QColor(r, g, b); }
 TChromaSupport::TChromaSupport(QWidget* Owner) : QScrollArea(Owner) {
   setFrameShape(QFrame::NoFrame);
   setWidgetResizable(false);
-  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  // Always there, so the displays keep their width when the column outgrows the view.
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   verticalScrollBar()->setSingleStep(20);
   QPalette pal = viewport()->palette();
   pal.setColor(QPalette::Window, Rgb(134, 138, 155));
@@ -34,13 +36,6 @@ TChromaSupport::TChromaSupport(QWidget* Owner) : QScrollArea(Owner) {
 }
 
 TChromaSupport::~TChromaSupport() { FreeItems(); }
-
-std::vector<TChromaDisplay*> TChromaSupport::Displays() const {
-  std::vector<TChromaDisplay*> out;
-  for (QWidget* w : FItems)
-    if (auto* d = qobject_cast<TChromaDisplay*>(w)) out.push_back(d);
-  return out;
-}
 
 int TChromaSupport::IndexOf(const QWidget* w) const {
   const auto it = std::find(FItems.begin(), FItems.end(), w);
@@ -68,8 +63,11 @@ void TChromaSupport::Restack(size_t from) {
   FRestacking = false;
 }
 
-// The scroll range follows once, after the display and its splitter are both in place.
+// The scroll range follows once, after the display and its splitter are both in place;
+// the displays above stay where they are, and only the new one learns whether it is on
+// screen, before it is shown.
 TChromaDisplay* TChromaSupport::CreateNewViewer(TVyreObj* Vyre, bool OwnVyre) {
+  const QScopedValueRollback<bool> placing(FPlacing, true);
   auto* display = new TChromaDisplay(FColumn);
   display->resize(viewport()->width(), FDefHeight);
   display->SetInfoLinePos(FInfoLinePos);
@@ -81,6 +79,7 @@ TChromaDisplay* TChromaSupport::CreateNewViewer(TVyreObj* Vyre, bool OwnVyre) {
   display->setToolTip(Qt::convertFromPlainText("Chromatogram viewer\n" + name, Qt::WhiteSpaceNormal));
   display->installEventFilter(this);
   FItems.push_back(display);
+  FDisplays.push_back(display);
   display->AssignVyre(Vyre, OwnVyre);
 
   auto* splitter = new TKestroSplitter(FColumn);
@@ -102,10 +101,10 @@ TChromaDisplay* TChromaSupport::CreateNewViewer(TVyreObj* Vyre, bool OwnVyre) {
     HideHints(display);
     HideHints(splitter);
   }
+  Restack(FItems.size() - 2);
+  UpdateDisplayVisibility(display);
   display->show();
   splitter->show();
-  Restack(FItems.size() - 2);  // the displays above stay where they are
-  UpdateDisplayVisibility(display);
   DecideVisibility();
   return display;
 }
@@ -121,7 +120,10 @@ void TChromaSupport::FreeItems() {
   while (!FItems.empty()) {
     QWidget* w = FItems.back();
     FItems.pop_back();
-    if (auto* d = qobject_cast<TChromaDisplay*>(w)) FreeDisplay(d);
+    if (auto* d = qobject_cast<TChromaDisplay*>(w)) {
+      FDisplays.pop_back();
+      FreeDisplay(d);
+    }
     else delete w;
   }
 }
@@ -144,6 +146,7 @@ void TChromaSupport::Remove(TChromaDisplay* Display) {
     delete s;
   }
   FItems.erase(FItems.begin() + i);
+  FDisplays.erase(std::find(FDisplays.begin(), FDisplays.end(), Display));
   FreeDisplay(Display);
   Restack();
   DecideVisibility();
@@ -161,14 +164,13 @@ int TChromaSupport::NrOfDisplays() const { return static_cast<int>(FItems.size()
 
 TChromaDisplay* TChromaSupport::GetChroma(int Pos) const {
   KAssert(Pos >= 0 && Pos < NrOfDisplays(), "Invalid index in TChromaSupport.GetChroma - " + std::to_string(Pos));
-  const std::vector<TChromaDisplay*> all = Displays();
-  if (Pos < 0 || Pos >= static_cast<int>(all.size())) return nullptr;
-  return all[static_cast<size_t>(Pos)];
+  if (Pos < 0 || Pos >= static_cast<int>(FDisplays.size())) return nullptr;
+  return FDisplays[static_cast<size_t>(Pos)];
 }
 
 TChromaDisplay* TChromaSupport::GetChroma(const TVyreObj* Vyre) const {
   KAssert(Vyre != nullptr);
-  const std::vector<TChromaDisplay*> all = Displays();
+  const std::vector<TChromaDisplay*>& all = Displays();
   for (auto it = all.rbegin(); it != all.rend(); ++it)
     if ((*it)->Vyr() == Vyre) return *it;
   return nullptr;
@@ -239,9 +241,13 @@ void TChromaSupport::HighlightMutationsAll(bool Show) {
   for (TChromaDisplay* d : Displays()) d->SetHilightSNPs(Show);
 }
 
+// One restack for the whole stack, not one per display.
 void TChromaSupport::ResizeAllChromas(int NewHeight) {
   if (NewHeight <= 0) return;
-  for (TChromaDisplay* d : Displays()) d->resize(d->width(), NewHeight);
+  {
+    const QScopedValueRollback<bool> placing(FPlacing, true);
+    for (TChromaDisplay* d : Displays()) d->resize(d->width(), NewHeight);
+  }
   Restack();
   UpdateScreenVisibility();
 }
@@ -257,7 +263,7 @@ void TChromaSupport::DecideVisibility() {
 }
 
 int TChromaSupport::LastChromaBottom() const {
-  const std::vector<TChromaDisplay*> all = Displays();
+  const std::vector<TChromaDisplay*>& all = Displays();
   return all.empty() ? 0 : all.back()->y() + all.back()->height();
 }
 
@@ -268,6 +274,7 @@ int TChromaSupport::LastSplitterBotom() const {
 }
 
 void TChromaSupport::HideHints(QWidget* w) {
+  if (auto* d = qobject_cast<TChromaDisplay*>(w)) d->HintFilter = this;
   w->installEventFilter(this);
   for (QWidget* child : w->findChildren<QWidget*>()) child->installEventFilter(this);
 }
@@ -282,8 +289,16 @@ void TChromaSupport::AutoScrollInView(QWidget* Control) {
   UpdateScreenVisibility();
 }
 
+// A display that leaves the screen keeps its picture while it stays within a screen's
+// height of the view; farther ones let it go, so the pictures held follow the view and
+// not the size of the folder.
 void TChromaSupport::UpdateScreenVisibility() {
-  for (TChromaDisplay* d : Displays()) UpdateDisplayVisibility(d);
+  const int view = viewport()->height();
+  for (TChromaDisplay* d : Displays()) {
+    UpdateDisplayVisibility(d);
+    const int top = FColumn->y() + d->y();
+    if (top >= 2 * view || top + d->height() <= -view) d->ReleasePicture();
+  }
 }
 
 void TChromaSupport::UpdateDisplayVisibility(TChromaDisplay* Display) {
@@ -304,7 +319,7 @@ void TChromaSupport::scrollContentsBy(int dx, int dy) {
 
 bool TChromaSupport::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::ToolTip && FHintsOff) return true;
-  if (event->type() == QEvent::Resize && !FRestacking && qobject_cast<TChromaDisplay*>(watched)) {
+  if (event->type() == QEvent::Resize && !FRestacking && !FPlacing && qobject_cast<TChromaDisplay*>(watched)) {
     Restack();
     UpdateScreenVisibility();
   }

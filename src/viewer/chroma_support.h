@@ -91,7 +91,7 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-  std::vector<TChromaDisplay*> Displays() const;
+  const std::vector<TChromaDisplay*>& Displays() const { return FDisplays; }
   // Places the children from the index on top to bottom without gaps and sizes the
   // column to them.
   void Restack(size_t from = 0);
@@ -102,10 +102,12 @@ private:
 
   QWidget* FColumn;
   std::vector<QWidget*> FItems;
+  std::vector<TChromaDisplay*> FDisplays;  // the displays of FItems, in the same order
   int FDefHeight = 100;
   int FInfoLinePos = 25;
   bool FShowToolBox = true;
   TInfoLnType FInfoLinetype = TInfoLnType::ltQVs;
   bool FRestacking = false;
+  bool FPlacing = false;  // a display's resize is the stack's own: it restacks once itself
   bool FHintsOff = false;
 };

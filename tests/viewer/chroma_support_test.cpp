@@ -336,3 +336,131 @@ TEST_F(ChromaSupportTest, HintsCanBeSwitchedOffForEveryChild) {
   for (QWidget* w : all)
     EXPECT_FALSE(tipShown(w));
 }
+
+namespace {
+// Counts the move and resize events a widget gets.
+class TGeometryEvents : public QObject {
+public:
+  explicit TGeometryEvents(QWidget* w) { w->installEventFilter(this); }
+  int moves = 0, resizes = 0;
+
+protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    moves += e->type() == QEvent::Move;
+    resizes += e->type() == QEvent::Resize;
+    return false;
+  }
+};
+}  // namespace
+
+// A display keeps no picture until it comes on screen, and lets it go when it is far from
+// the view; what it shows once on screen is what a display shown all along shows.
+TEST_F(ChromaSupportTest, PicturesArePaintedOnScreenAndLetGoFarFromIt) {
+  QImage cursor, qv;
+  TChromaDisplay::SetCursor(&cursor);
+  TChromaDisplay::SetQvBitmap(&qv);
+  TChromaDisplay::CreateCursorBitmap();
+  TChromaDisplay::CreateQvBitmap();
+  const auto d = Fill(12);  // tops 0, 104, ... 1144 in a view of 250 pixels
+  QCoreApplication::processEvents();  // the scroll bar takes its width from the displays
+  for (TChromaDisplay* x : d) {
+    x->SetCursPos(40);
+    x->SetInfoLineType(TInfoLnType::ltBase);
+  }
+  QCoreApplication::processEvents();
+  for (size_t i = 0; i < d.size(); ++i) {
+    EXPECT_EQ(d[i]->HasPicture(), i < 3) << i;
+    EXPECT_EQ(d[i]->HasToolPanel(), i < 3) << i;  // built on screen, with the toggles set before
+  }
+  d[11]->SetShowTraceG(false);
+  d[11]->SetShowTraceG(true);
+  d[11]->SetShowLinks(true);
+
+  // The same sample in a display shown on its own, all its settings made while on screen.
+  const auto reference = [&](TChromaDisplay* x) {
+    auto* s = Trace(static_cast<int>(std::find(d.begin(), d.end(), x) - d.begin()));
+    auto alone = std::make_unique<TChromaDisplay>();
+    alone->resize(x->size());
+    alone->SetInfoLinePos(25);
+    alone->AssignVyre(s, true);
+    alone->show();
+    alone->SetCursPos(40);
+    alone->SetInfoLineType(TInfoLnType::ltBase);
+    alone->SetShowLinks(x->ShowLinks());
+    return alone->Surface().copy();
+  };
+  const auto onScreen = [](TChromaDisplay* x) { return x->Display()->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+
+  QScrollBar* bar = stack_.verticalScrollBar();
+  bar->setValue(bar->maximum());  // 11 is on screen now, 0 to 5 are more than a view away
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(d[11]->ScrnVisible());
+  ASSERT_TRUE(d[11]->HasToolPanel());
+  EXPECT_TRUE(d[11]->RightPnl()->isVisible());
+  EXPECT_TRUE(d[11]->ToolButton('G')->isChecked());
+  EXPECT_TRUE(d[11]->ToolButton('L')->isChecked());
+  EXPECT_FALSE(d[11]->ToolButton('S')->isChecked());
+  const QImage shown = onScreen(d[11]);
+  EXPECT_EQ(shown, reference(d[11]));
+  EXPECT_EQ(shown, d[11]->Surface());
+  for (size_t i = 0; i <= 5; ++i) EXPECT_FALSE(d[i]->HasPicture()) << i;
+
+  bar->setValue(0);  // back: painted anew, the same pixels as before
+  QCoreApplication::processEvents();
+  EXPECT_EQ(onScreen(d[0]), reference(d[0]));
+  EXPECT_EQ(onScreen(d[2]), reference(d[2]));
+  TChromaDisplay::SetCursor(nullptr);
+  TChromaDisplay::SetQvBitmap(nullptr);
+}
+
+// A stack-wide height change places the column once: the bottom display moves once and
+// the column is resized once, whatever the number of displays.
+TEST_F(ChromaSupportTest, AHeightChangeRestacksOnce) {
+  const auto d = Fill(6);
+  TGeometryEvents last(d.back()), column(stack_.Column());
+  stack_.ResizeAllChromas(60);
+  EXPECT_EQ(last.moves, 1);
+  EXPECT_EQ(column.resizes, 1);
+  EXPECT_EQ(d.back()->y(), 5 * 64);
+  EXPECT_EQ(stack_.Column()->height(), 6 * 64);
+
+  // A drag on a splitter still moves every display below it.
+  TGeometryEvents moved(d[3]);
+  d[1]->resize(d[1]->width(), 90);
+  EXPECT_EQ(d[3]->y(), 3 * 64 + 30);
+  EXPECT_GE(moved.moves, 1);
+}
+
+// Any number of settings cost a display on screen one paint; displays off screen paint
+// nothing; activating one display repaints it alone.
+TEST_F(ChromaSupportTest, SettingsCostOnePaintOnScreen) {
+  const auto d = Fill(5);  // 0 to 2 on screen
+  for (TChromaDisplay* x : d) {
+    x->SetTraceColorA(RGBColor(0, 160, 0));
+    x->SetTraceColorN(RGBColor(90, 90, 90));
+    x->SetInfoLinePos(30);
+    x->SetShowAsDots(false);
+    x->SetColorPasiveBkg(RGBColor(240, 240, 250));
+    x->SetColorBadEnds(RGBColor(150, 150, 150));
+    x->SetCursPos(30);
+  }
+  QCoreApplication::processEvents();
+  const auto paints = [&] {
+    std::vector<int> n;
+    for (TChromaDisplay* x : d) n.push_back(x->PaintCount());
+    return n;
+  };
+  EXPECT_EQ(paints(), (std::vector<int>{1, 1, 1, 0, 0}));
+  stack_.SetActiveChroma(d[1]);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(paints(), (std::vector<int>{1, 2, 1, 0, 0}));
+  // A picture with a base's description written on it is painted anew by the next check
+  // of the screen, which takes the text away.
+  QTest::mouseClick(d[2]->Display(), Qt::LeftButton, {}, QPoint(200, 95));  // activates it too
+  const QImage written = d[2]->Surface().copy();
+  const int before = d[2]->PaintCount();
+  stack_.UpdateScreenVisibility();
+  EXPECT_FALSE(d[2]->Surface() == written);
+  EXPECT_EQ(d[2]->PaintCount(), before + 1);
+  EXPECT_EQ(d[0]->PaintCount(), 1);
+}
