@@ -1,5 +1,6 @@
 #include "assembler/align_buffers.h"
 
+#include <cstdlib>
 #include <new>
 
 #include "assembler/align_memory.h"
@@ -9,6 +10,7 @@ constexpr std::uint64_t kKeepBytes = 64ull << 20;
 }
 
 bool AlignForceWideScores = false;
+bool AlignSeedWindows = std::getenv("TOLVO_WHOLE_MATRIX") == nullptr;
 
 TAlignBuffers& ThreadAlignBuffers() {
   thread_local TAlignBuffers buffers;

@@ -33,6 +33,11 @@ RAlignSplit& ThreadAlignSplit();
 // that could leave 32 bits; for tests that hold both forms to the same results.
 extern bool AlignForceWideScores;
 
+// Whether a read against a long text may be scored only in the windows its words point to
+// (seed_window.h); on unless TOLVO_WHOLE_MATRIX is set, which scores every matrix whole
+// for checking that both give the same results.
+extern bool AlignSeedWindows;
+
 // Checks an alignment of Rows x Cols cells against the memory limit and sizes the score
 // rows for Cols; false when over the limit or the allocation failed. Needed receives the
 // bytes a full direction matrix takes, for the error line.

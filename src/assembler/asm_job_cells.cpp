@@ -112,20 +112,14 @@ bool TAsmJobAbst::AllLinesHaveQV() const {
   return true;
 }
 
-// A stable exchange sort; the reference and the contig stay where they are.
+// Ascending offsets, equal offsets in their former order: the order the exchange sort
+// (swap the first neighbours out of order, start again) leaves, for it only ever swaps
+// two neighbours whose offsets differ. The reference and the contig stay where they are.
 void TAsmJobAbst::SortLinesByOffset() {
-  const int first = FirstInputLine(), last = InputLines() - 1;
-  bool swapped = true;
-  while (swapped) {
-    swapped = false;
-    for (int i = first; i < last; ++i) {
-      if (getVyr(i + 1)->AsmOffset < getVyr(i)->AsmOffset) {
-        ExchangeLines(i, i + 1);
-        swapped = true;
-        break;
-      }
-    }
-  }
+  const int first = FirstInputLine(), end = InputLines();
+  if (end - first < 2) return;
+  std::stable_sort(FLines.begin() + first, FLines.begin() + end,
+                   [](const auto& a, const auto& b) { return a->AsmOffset < b->AsmOffset; });
 }
 
 // Iterative, so a long chain of neighbours cannot exhaust the stack.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "assembler/align_scan.h"
+#include "assembler/seed_window.h"
 #include "kestro/parallel_for.h"
 
 namespace {
@@ -28,6 +29,33 @@ std::int32_t ScoreRow32(const unsigned char* a, unsigned char bj, int m, int cou
   return top;
 }
 
+// The same row in 16 bits, sixteen cells a vector: the usual case of a read of up to a few
+// thousand letters, whose scores fit (Fits16).
+ALIGN_KERNEL_CLONES
+std::int16_t ScoreRow16(const unsigned char* a, unsigned char bj, int m, int counted, std::int16_t match,
+                        std::int16_t mismatch, std::int16_t gap, const std::int16_t* prev, std::int16_t* cur,
+                        std::int16_t* floored) {
+  for (int i = 1; i <= m; ++i) {
+    const std::int16_t d = static_cast<std::int16_t>(prev[i - 1] + (a[i - 1] == bj ? match : mismatch));
+    const std::int16_t u = static_cast<std::int16_t>(prev[i] + gap);
+    const std::int16_t e = u > d ? u : d;
+    floored[i] = e > 0 ? e : 0;
+  }
+  floored[0] = 0;
+  PrefixMaxScan16(floored, cur, m, gap);
+  std::int16_t top = 0;
+  for (int i = counted; i <= m; ++i) top = cur[i] > top ? cur[i] : top;
+  return top;
+}
+
+// Whether every score of the pass, every sum it forms and the scan's none value minus
+// sixteen gaps stay inside 16 bits: scores are floored at 0 and at most gain * len(B).
+bool Fits16(const REngScor& s, int n) {
+  const std::int64_t gain = std::max(s.Match, s.NonMatch);
+  return s.GapOpen < 0 && s.GapOpen >= -256 && s.NonMatch >= -4096 && gain > 0 && gain <= 4096 &&
+         gain * (static_cast<std::int64_t>(n) + 2) <= 28000;
+}
+
 template <class S>
 S ScoreRow(const unsigned char* a, unsigned char bj, int m, int counted, S match, S mismatch,
            S gap, const S* prev, S* cur) {
@@ -47,10 +75,31 @@ struct TStripe {
   int Last = 0;   // the last column
 };
 
+TBestCell BestCellIn16(const std::string& A, const std::string& B, const REngScor& Scor, TStripe st) {
+  const int m = st.Last - st.From, n = static_cast<int>(B.size()), counted = st.First - st.From;
+  const unsigned char* a = reinterpret_cast<const unsigned char*>(A.data()) + st.From;
+  const unsigned char* b = reinterpret_cast<const unsigned char*>(B.data());
+  const size_t width = static_cast<size_t>(m) + 1 + 16;
+  std::vector<std::int16_t> rows(3 * width, 0);
+  std::int16_t* prev = rows.data();
+  std::int16_t* cur = prev + width;
+  std::int16_t* floored = cur + width;
+  const auto match = static_cast<std::int16_t>(Scor.Match), mismatch = static_cast<std::int16_t>(Scor.NonMatch),
+             gap = static_cast<std::int16_t>(Scor.GapOpen);
+  TBestCell best{0, n, st.Last};
+  for (int j = 1; j <= n; ++j) {
+    const std::int16_t rowTop = ScoreRow16(a, b[j - 1], m, counted, match, mismatch, gap, prev, cur, floored);
+    if (rowTop >= best.Score) best = {rowTop, j, st.From + LastIndexOf(cur, m, rowTop)};
+    std::swap(prev, cur);
+  }
+  return best;
+}
+
 // The last best cell among the stripe's columns. Its cells score as in the whole matrix
 // when no best path into them starts left of From.
 template <class S>
 TBestCell BestCellIn(const std::string& A, const std::string& B, const REngScor& Scor, TStripe st) {
+  if (sizeof(S) == 4 && Fits16(Scor, static_cast<int>(B.size()))) return BestCellIn16(A, B, Scor, st);
   const int m = st.Last - st.From, n = static_cast<int>(B.size()), counted = st.First - st.From;
   const unsigned char* a = reinterpret_cast<const unsigned char*>(A.data()) + st.From;
   const unsigned char* b = reinterpret_cast<const unsigned char*>(B.data());
@@ -85,6 +134,14 @@ std::int64_t ColumnSpan(const REngScor& Scor, std::int64_t j) {
   return std::min<std::int64_t>(j + j * gain / gap + 2, std::int64_t{1} << 32);
 }
 
+// D diagonal steps, U down and L across with D + U <= j: Score <= gain * D - |gap| * (U + L),
+// so L <= (gain * j - Score) / |gap| and the path spans at most j + L columns.
+std::int64_t PathColumns(const REngScor& Scor, std::int64_t j, std::int64_t Score) {
+  const std::int64_t gain = std::max(Scor.Match, Scor.NonMatch), gap = -static_cast<std::int64_t>(Scor.GapOpen);
+  if (gain <= 0 || gap <= 0) return 0;
+  return j + std::max<std::int64_t>(0, gain * j - Score) / gap;
+}
+
 // Each stripe starts its scores a path's reach left of its first column, so every cell it
 // counts is exact; the stripes' last best cells then give the whole matrix's.
 template <class S>
@@ -107,6 +164,36 @@ TBestCell FindBestCell(const std::string& A, const std::string& B, const REngSco
   return best;
 }
 
+// Every path scoring above the hit-free bound holds one of B's words, so it lies in the
+// window of that word's diagonal, scored there from a zero column left of its start as in
+// the whole matrix. The windows' best cell, when above the bound, is then the whole
+// matrix's best cell, and the last of its ties in scan order.
+template <class S>
+bool FindBestCellSeeded(const std::string& A, const std::string& B, const REngScor& Scor, TBestCell& Best) {
+  const int m = static_cast<int>(A.size()), n = static_cast<int>(B.size());
+  const std::int64_t bound = LocalHitFreeBound(Scor, kSeedWord, n);
+  if (!AlignSeedWindows || bound < 0) return false;
+  ++ThreadSeedCounts().Tried;
+  std::vector<int> diagonals;
+  if (!WordHitDiagonals(A, B, kSeedWord, 16 * static_cast<std::size_t>(n), diagonals) || diagonals.empty())
+    return false;
+  const std::vector<TSeedWindow> windows = HitWindows(std::move(diagonals), n, LocalReach(Scor, n, bound), m);
+  std::int64_t width = 0;
+  for (const TSeedWindow& w : windows) width += w.Last - w.First + 1;
+  if (2 * width > m) return false;
+  TBestCell best{-1, 0, 0};
+  for (const TSeedWindow& w : windows) {
+    const TBestCell c = BestCellIn<S>(A, B, Scor, {w.First - 1, w.First, w.Last});
+    if (best.Score < 0 || Later(c, best)) best = c;
+  }
+  if (best.Score <= bound) return false;
+  ++ThreadSeedCounts().Decided;
+  Best = best;
+  return true;
+}
+
+template bool FindBestCellSeeded<std::int32_t>(const std::string&, const std::string&, const REngScor&, TBestCell&);
+template bool FindBestCellSeeded<std::int64_t>(const std::string&, const std::string&, const REngScor&, TBestCell&);
 template TBestCell FindBestCell<std::int32_t>(const std::string&, const std::string&, const REngScor&,
                                              const RAlignSplit&);
 template TBestCell FindBestCell<std::int64_t>(const std::string&, const std::string&, const REngScor&,

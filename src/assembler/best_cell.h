@@ -23,3 +23,14 @@ std::int64_t ColumnSpan(const REngScor& Scor, std::int64_t j);
 template <class S>
 TBestCell FindBestCell(const std::string& A, const std::string& B, const REngScor& Scor,
                        const RAlignSplit& Split);
+
+// The same cell found by scoring only the windows around the places where B's words occur
+// in A (seed_window.h). False, with Best untouched, when the best score there is not above
+// what a path without such a word could reach: then only the whole matrix can tell.
+template <class S>
+bool FindBestCellSeeded(const std::string& A, const std::string& B, const REngScor& Scor, TBestCell& Best);
+
+// How many columns a path scoring Score may span when it ends j rows down: each column
+// beyond j is a step across costing a gap, which the path's diagonal steps pay for.
+// 0 when the scores give no bound.
+std::int64_t PathColumns(const REngScor& Scor, std::int64_t j, std::int64_t Score);

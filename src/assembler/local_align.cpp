@@ -148,10 +148,11 @@ void Align(std::string& A, std::string& B, int& StartA, int& StartB, int& EndA, 
 }
 
 // A long A against a short B (a read against a pre-contig): a pass over the scores alone
-// finds the end cell, then the directions are filled only for the columns its path and
-// every neighbour that path reads can reach. Cells there score as in the whole matrix, for
-// no best path into them starts further left, so segments, positions and tie choices are
-// the same as the whole matrix gives.
+// (in the windows around B's words where that decides, else the whole matrix) finds the
+// end cell, then the directions are filled only over the columns its path can span. Every
+// cell of that path scores there as in the whole matrix (its prefix is inside), and its
+// other neighbours score no higher, so each step and tie choice along it, the segments
+// and the positions are the same as the whole matrix gives.
 template <class S>
 bool AlignAny(std::string& A, std::string& B, int& StartA, int& StartB, int& EndA, int& EndB,
               const REngScor& Scor, TAlignBuffers& buf) {
@@ -163,9 +164,12 @@ bool AlignAny(std::string& A, std::string& B, int& StartA, int& StartB, int& End
     Align<S>(A, B, StartA, StartB, EndA, EndB, Scor, buf);
     return true;
   }
-  const TBestCell end = FindBestCell<S>(A, B, Scor, ThreadAlignSplit());
+  TBestCell end;
+  if (!FindBestCellSeeded<S>(A, B, Scor, end)) end = FindBestCell<S>(A, B, Scor, ThreadAlignSplit());
   const int endA = end.Col, endB = end.Row;
-  const int from = static_cast<int>(std::max<std::int64_t>(0, endA - 2 * ColumnSpan(Scor, endB) - 4));
+  // The best path scores end.Score over at most endB rows, which bounds its columns.
+  const std::int64_t cols = end.Score > 0 ? PathColumns(Scor, endB, end.Score) : 0;
+  const int from = static_cast<int>(std::max<std::int64_t>(0, endA - cols - 2));
   std::string subA = A.substr(static_cast<size_t>(from), static_cast<size_t>(endA - from));
   std::string subB = B.substr(0, static_cast<size_t>(endB));
   if (!SizeDirections(buf, (static_cast<std::uint64_t>(endB) + 1) * (subA.size() + 1))) return false;

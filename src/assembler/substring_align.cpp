@@ -10,6 +10,7 @@
 #include "assembler/align_memory.h"
 #include "assembler/align_scan.h"
 #include "assembler/alignment_engine.h"
+#include "assembler/seed_window.h"
 
 namespace {
 // Codes: kDiag both advance; kLeft a Q character against a gap in P; kUp a P character
@@ -204,6 +205,79 @@ int PlaceLong(const std::string& P, std::string& Q, TAlignBuffers& buf, int Inte
   return Backtrace(Q, buf, rows, endRow);
 }
 
+// Scores rows From+1..To from row From's values in prev (the rows of buf taken for it);
+// the first row where Q's last column scores above top becomes endRow.
+template <class S>
+void ScoreRows(const unsigned char* p, const unsigned char* q, int n, TRowSpan rows, S* prev, S* cur,
+               S* best, S& top, int& endRow) {
+  for (int i = rows.From + 1; i <= rows.To; ++i) {
+    if constexpr (sizeof(S) == 4) ScoreRow32(q, p[i - 1], n, prev, cur, best);
+    else ScoreRow<S>(q, p[i - 1], n, prev, cur);
+    if (cur[n] > top) {
+      top = cur[n];
+      endRow = i;
+    }
+    std::swap(prev, cur);
+  }
+}
+
+// The row a window starts from: row 0 as the whole matrix has it (a leading part of Q
+// free); any later row lets a path start only at Q's column 0.
+template <class S>
+void StartRow(S* row, std::size_t width, int from) {
+  std::fill_n(row, width, from == 0 ? S(0) : S(-(std::int64_t{1} << 28)));
+  row[0] = 0;
+}
+
+// A read in a long pre-contig, scored only in the windows around the diagonals its words
+// lie on. Every path scoring above the hit-free bound holds a word, so it lies in that
+// word's window and scores there as in the whole matrix (no best path into it starts
+// before the window); the first best end row and the codes along its path are then the
+// whole matrix's. -1 when the windows' best is not above the bound (or they would cover
+// most of P): only the whole matrix can tell then.
+template <class S>
+int PlaceSeeded(const std::string& P, std::string& Q, TAlignBuffers& buf) {
+  const int m = static_cast<int>(P.size()), n = static_cast<int>(Q.size());
+  const std::int64_t bound = PlaceHitFreeBound(kSeedWord, n);
+  std::vector<int> diagonals;
+  ++ThreadSeedCounts().Tried;
+  if (!AlignSeedWindows || bound < 0 || !WordHitDiagonals(P, Q, kSeedWord, 16 * static_cast<std::size_t>(n), diagonals) ||
+      diagonals.empty())
+    return -1;
+  const std::vector<TSeedWindow> windows = HitWindows(std::move(diagonals), n, PlaceReach(n, bound), m);
+  std::int64_t height = 0;
+  for (const TSeedWindow& w : windows) height += w.Last - w.First + 1;
+  if (2 * height > m) return -1;
+  const std::size_t stride = static_cast<std::size_t>(n) + 1, width = stride + kRowPad;
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(P.data());
+  const unsigned char* q = reinterpret_cast<const unsigned char*>(Q.data());
+  S* prev = buf.template Rows<S>()[0].data();
+  S* cur = buf.template Rows<S>()[1].data();
+  S* best = buf.template Rows<S>()[2].data();
+  S top = 0;  // row 0 scores 0 in Q's last column
+  int endRow = 0;
+  for (const TSeedWindow& w : windows) {
+    const TRowSpan rows{w.First - 1, w.Last};
+    StartRow(prev, width, rows.From);
+    std::fill_n(cur, width, S(0));
+    std::fill_n(best, width, S(0));
+    ScoreRows<S>(p, q, n, rows, prev, cur, best, top, endRow);
+  }
+  if (top <= bound) return -1;
+  ++ThreadSeedCounts().Decided;
+  // A path scoring top has at most (n - top) / 2 letters of P against gaps, so it spans
+  // at most n + (n - top) / 2 rows.
+  const std::int64_t span = n + (n - static_cast<std::int64_t>(top)) / 2 + 2;
+  const TRowSpan rows{static_cast<int>(std::max<std::int64_t>(0, endRow - span)), endRow};
+  if (!SizeDirections(buf, (static_cast<std::uint64_t>(endRow - rows.From) + 1) * stride)) return -2;
+  StartRow(prev, width, rows.From);
+  std::fill_n(buf.Dir.data(), stride, kLeft);
+  S again = std::numeric_limits<S>::min();
+  int endAgain = rows.From;
+  FillRows<S>(p, q, n, rows, prev, buf, again, endAgain);
+  return Backtrace(Q, buf, rows, endRow);
+}
+
 template <class S>
 int Place(const std::string& P, std::string& Q, TAlignBuffers& buf) {
   const std::int64_t m = static_cast<std::int64_t>(P.size()), n = static_cast<std::int64_t>(Q.size());
@@ -212,7 +286,8 @@ int Place(const std::string& P, std::string& Q, TAlignBuffers& buf) {
     std::string placed = Q;
     int r;
     try {
-      r = PlaceLong<S>(P, placed, buf, interval);
+      r = PlaceSeeded<S>(P, placed, buf);
+      if (r == -1) r = PlaceLong<S>(P, placed = Q, buf, interval);
     } catch (const std::bad_alloc&) {
       return -2;
     }

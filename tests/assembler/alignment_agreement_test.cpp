@@ -2,9 +2,13 @@
 // identities, offsets and placed texts.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
 #include "alignment_reference.h"
 #include "assembler/align_buffers.h"
 #include "assembler/alignment_engine.h"
+#include "assembler/seed_window.h"
 #include "random_pairs.h"
 
 namespace {
@@ -110,6 +114,127 @@ TEST(AlignmentAgreement, ShortAgainstLongMatchesReference) {
       p += (pick(0, 1) ? stretch : mutate(stretch, two)) + gen.Text(pick(0, 1500), two);
     const std::string q = gen.Text(pick(0, 20), two) + mutate(stretch, two) + gen.Text(pick(0, 20), two);
     AlignForceWideScores = c % 10 == 9;
+    ASSERT_TRUE(SameLocal(p, q, kScor)) << "case " << c;
+    ASSERT_TRUE(SamePlacement(p, q)) << "case " << c;
+  }
+}
+
+// Reads in long pre-contig-like texts, where the engine scores only the windows around the
+// read's words when their best is above what a path without a word could reach: reads
+// with few or many errors, reads hanging over either end, pre-contig marks, and copies of
+// the read's stretch elsewhere (exact ones that tie, mutated ones, and ones changed every
+// twelfth letter, which score high with no word in common). Both the windowed and the
+// whole-matrix road must give the reference's results.
+TEST(AlignmentAgreement, ReadsInLongTextsMatchReferenceInWindowsAndWhole) {
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr int kReadCases = 40;
+#else
+  constexpr int kReadCases = 240;
+#endif
+  std::mt19937_64 rng(2312);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  auto text = [&](int n) {
+    std::string s(static_cast<std::size_t>(std::max(0, n)), 'A');
+    for (char& c : s) c = "ACGT"[pick(0, 3)];
+    return s;
+  };
+  auto mutate = [&](const std::string& s, int perMille) {
+    std::string out;
+    for (char c : s) {
+      const int r = pick(0, 999);
+      if (r < perMille / 2) out += "ACGT"[pick(0, 3)];
+      else if (r < 3 * perMille / 4) out += c, out += "ACGT"[pick(0, 3)];
+      else if (r >= perMille) out += c;
+    }
+    return out;
+  };
+  auto everyTwelfth = [&](std::string s) {
+    for (std::size_t i = 11; i < s.size(); i += 12) s[i] = s[i] == 'A' ? 'C' : 'A';
+    return s;
+  };
+  struct Restore {
+    ~Restore() { AlignForceWideScores = false; }
+  } restore;
+  const RSeedCounts before = ThreadSeedCounts();
+  for (int c = 0; c < kReadCases; ++c) {
+    const int n = pick(150, 600);
+    std::string p = text(6 * n + pick(500, 3000));
+    const int at = pick(0, static_cast<int>(p.size()) - n);
+    std::string stretch = p.substr(static_cast<std::size_t>(at), static_cast<std::size_t>(n));
+    for (int copies = pick(0, 2); copies > 0; --copies) {
+      const int kind = pick(0, 2);
+      const std::string copy = kind == 0 ? stretch : kind == 1 ? mutate(stretch, 80) : everyTwelfth(stretch);
+      p.insert(static_cast<std::size_t>(pick(0, static_cast<int>(p.size()))), copy);
+    }
+    if (c % 4 == 0)  // pre-contig marks
+      for (char& ch : p)
+        if (pick(0, 99) < 3) ch = "$_N"[pick(0, 2)];
+    std::string q = mutate(stretch, std::vector<int>{5, 20, 60}[static_cast<std::size_t>(c % 3)]);
+    if (c % 5 == 1) q = text(pick(50, 400)) + q.substr(0, q.size() / 2);      // hangs before a stretch
+    if (c % 5 == 2) q = q.substr(q.size() / 3) + text(pick(50, 400));          // hangs after it
+    if (c % 5 == 3) p.erase(0, static_cast<std::size_t>(at) + q.size() / 2);  // over P's start
+    if (q.empty()) q = "A";
+    AlignForceWideScores = c % 10 == 9;
+    // Scores a hundred times larger take the 32-bit score pass instead of the 16-bit one.
+    ASSERT_TRUE(SameLocal(p, q, c % 7 == 6 ? REngScor{1000, -900, -2000} : kScor)) << "case " << c;
+    ASSERT_TRUE(SamePlacement(p, q)) << "case " << c;
+  }
+  const long tried = ThreadSeedCounts().Tried - before.Tried, decided = ThreadSeedCounts().Decided - before.Decided;
+  EXPECT_GT(decided, tried / 3) << "the windows should decide most of these";
+  EXPECT_LT(decided, tried) << "some cases should need the whole matrix";
+}
+
+// A read whose first or last stretch has no word in common with the text (every twelfth
+// letter changed) and sits a few letters off the diagonal of the rest (letters left out or
+// put in between): the windows must reach that far off the words' diagonal.
+TEST(AlignmentAgreement, ReadEndsOffTheirWordsDiagonalStayInTheWindows) {
+  std::mt19937_64 rng(77);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  auto text = [&](int n) {
+    std::string s(static_cast<std::size_t>(n), 'A');
+    for (char& c : s) c = "ACGT"[pick(0, 3)];
+    return s;
+  };
+  const RSeedCounts before = ThreadSeedCounts();
+  for (int c = 0; c < 24; ++c) {
+    const std::string p = text(pick(6000, 8000));
+    const int shift = pick(2, 8), drift = pick(40, 80), exact = 600, at = pick(200, 4000);
+    std::string off = p.substr(static_cast<std::size_t>(at), static_cast<std::size_t>(drift));
+    for (std::size_t i = 11; i < off.size(); i += 12) off[i] = off[i] == 'A' ? 'C' : 'A';
+    const std::string gap = c % 2 ? text(shift) : std::string();  // letters put in, or left out
+    const int rest = at + drift + (c % 2 ? 0 : shift);
+    std::string q = off + gap + p.substr(static_cast<std::size_t>(rest), static_cast<std::size_t>(exact));
+    if (c % 4 >= 2) {  // the stretch off the diagonal at the read's end instead
+      std::string tail = p.substr(static_cast<std::size_t>(at + exact + (c % 2 ? 0 : shift)), static_cast<std::size_t>(drift));
+      for (std::size_t i = 11; i < tail.size(); i += 12) tail[i] = tail[i] == 'A' ? 'C' : 'A';
+      q = p.substr(static_cast<std::size_t>(at), static_cast<std::size_t>(exact)) + gap + tail;
+    }
+    ASSERT_TRUE(SameLocal(p, q, kScor)) << "case " << c;
+    ASSERT_TRUE(SamePlacement(p, q)) << "case " << c;
+  }
+  EXPECT_EQ(ThreadSeedCounts().Decided - before.Decided, ThreadSeedCounts().Tried - before.Tried)
+      << "the windows should decide every one of these";
+}
+
+// The best place of a read has no word in common with it (every twelfth letter changed),
+// while a weaker place holds its words: the windows must leave such a read to the whole
+// matrix.
+TEST(AlignmentAgreement, BestPlaceWithoutAWordIsFoundByTheWholeMatrix) {
+  std::mt19937_64 rng(78);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  auto text = [&](int n) {
+    std::string s(static_cast<std::size_t>(n), 'A');
+    for (char& c : s) c = "ACGT"[pick(0, 3)];
+    return s;
+  };
+  for (int c = 0; c < 12; ++c) {
+    const std::string q = text(pick(300, 600));
+    std::string changed = q;
+    for (std::size_t i = 11; i < changed.size(); i += 12) changed[i] = changed[i] == 'A' ? 'C' : 'A';
+    const std::string part = q.substr(0, q.size() * 7 / 10);
+    const bool changedFirst = c % 2 == 0;
+    const std::string p = text(pick(500, 3000)) + (changedFirst ? changed : part) + text(pick(3000, 5000)) +
+                          (changedFirst ? part : changed) + text(pick(500, 3000));
     ASSERT_TRUE(SameLocal(p, q, kScor)) << "case " << c;
     ASSERT_TRUE(SamePlacement(p, q)) << "case " << c;
   }

@@ -2,6 +2,10 @@
 // columns, line order, the contig's mismatch count and the edit history.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <utility>
+#include <vector>
+
 #include "job_matrix.h"
 
 namespace {
@@ -121,6 +125,37 @@ TEST(AsmJobMatrix, SortByOffsetIsStableAndKeepsReferenceAndContig) {
   std::string order;
   for (int i = 0; i < job.Count(); ++i) order += job.getVyr(i)->ScreenName() + " ";
   EXPECT_EQ(order, "ref d b c a Contig ");
+}
+
+// The order the exchange sort leaves (swap the first neighbours out of order, start the
+// pass again), written out as a reference on many ties, with and without a reference line.
+TEST(AsmJobMatrix, SortByOffsetGivesTheExchangeSortsOrder) {
+  std::mt19937 rng(23);
+  for (int c = 0; c < 200; ++c) {
+    const bool ref = c % 2 == 1;
+    const int lines = std::uniform_int_distribution<int>(0, 40)(rng);
+    const int spread = std::uniform_int_distribution<int>(0, 6)(rng);  // 0: every offset equal
+    TAsmJobAbst job;
+    if (ref) job.AddLine(RefLine("AAAA", 3));
+    std::vector<std::pair<int, std::string>> expected;
+    for (int i = 0; i < lines; ++i) {
+      const int offset = std::uniform_int_distribution<int>(-2, spread)(rng);
+      expected.emplace_back(offset, "s" + std::to_string(i));
+      job.AddLine(Line("ACGT", offset, expected.back().second));
+    }
+    if (c % 3 == 0) job.AddLine(ContigLine("ACGTACGTAC"));
+    for (bool swapped = true; swapped;) {
+      swapped = false;
+      for (std::size_t i = 0; i + 1 < expected.size() && !swapped; ++i)
+        if (expected[i + 1].first < expected[i].first) std::swap(expected[i], expected[i + 1]), swapped = true;
+    }
+    job.SortLinesByOffset();
+    std::string want = ref ? "ref " : "", got;
+    for (const auto& e : expected) want += e.second + " ";
+    if (c % 3 == 0) want += "Contig ";
+    for (int i = 0; i < job.Count(); ++i) got += job.getVyr(i)->ScreenName() + " ";
+    ASSERT_EQ(got, want) << "case " << c;
+  }
 }
 
 TEST(AsmJobMatrix, MismatchCountFollowsTransitions) {
