@@ -22,7 +22,10 @@ void RWorkTraces::Fill(std::span<const RSample> trace) {
   for (int ch = 0; ch < 4; ++ch) {
     all[ch]->Color = kChannelLetters[ch];
     if (all[ch]->Height.capacity() < tSpare[ch].capacity()) all[ch]->Height.swap(tSpare[ch]);
-    all[ch]->Height.assign(trace.size(), 0);
+    // Every element but 0 is written below; a spare keeps its length, so resizing
+    // mostly fills nothing.
+    all[ch]->Height.resize(trace.size());
+    if (!trace.empty()) all[ch]->Height[0] = 0;
   }
   // One pass over the interleaved trace instead of four.
   for (size_t s = 1; s < trace.size(); ++s) {
