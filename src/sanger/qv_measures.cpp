@@ -149,7 +149,7 @@ float UnCaRByWindows(const TTraceView& v, const int* own, const TUncalledWindows
   int L, R;
   BaseWindow(i, v.NoOfBases(), w, L, R);
   const int c = ChannelOfLetter(v.Letter(i));
-  return UnCaRFrom(c < 0 ? 0 : u.WindowMax(c, i, L, R), CalledPeakMax(own, i, L, R));
+  return UnCaRFrom(c < 0 ? 0 : u.WindowMax(v, c, i, L, R), CalledPeakMax(own, i, L, R));
 }
 }  // namespace
 
@@ -296,7 +296,8 @@ TQvData ComputeQvData(const TTraceView& v, const RWorkTraces& w) {
   thread_local TUncalledWindows windows;
   thread_local std::vector<RDomeSpan> domes;
   const bool inOrder = PeaksInOrder(v);
-  const bool byWindows = TUncalledWindows::Fits(v, inOrder);
+  // The windows need peaks in order, and 7 bases so that every window lies within 1..n.
+  const bool byWindows = inOrder && n >= 7;
   uncalled.Assign(w, !byWindows);
   if (byWindows) windows.Assign(v, uncalled);
   const std::vector<int> own = OwnPeakHeights(v);

@@ -2,15 +2,22 @@
 
 #include <algorithm>
 
-bool TUncalledWindows::Fits(const TTraceView& v, bool peaksInOrder) {
-  const int n = v.NoOfBases();
-  if (!peaksInOrder || n < 2) return false;
-  for (int j = 1; j < n; ++j)
-    if (v.Peak(j + 1) - v.Peak(j) < 3) return false;
-  return true;
+namespace {
+// The largest of count values (0 for none), in fixed blocks the compiler turns into
+// vector code.
+std::uint16_t MaxOf(const std::uint16_t* h, int count) {
+  constexpr int kChunk = 8;
+  std::uint16_t m = 0;
+  int k = 0;
+  for (; k + kChunk <= count; k += kChunk)
+    for (int j = 0; j < kChunk; ++j) m = std::max(m, h[k + j]);
+  for (; k < count; ++k) m = std::max(m, h[k]);
+  return m;
 }
+}  // namespace
 
 void TUncalledWindows::Assign(const TTraceView& v, const TUncalledHeights& u) {
+  FHeights = &u;
   const int n = v.NoOfBases();
   for (int c = 0; c < 4; ++c) {
     const std::uint16_t* at = u.At(c);
@@ -20,20 +27,27 @@ void TUncalledWindows::Assign(const TTraceView& v, const TUncalledHeights& u) {
     std::uint16_t* unit = FUnit[c].data();
     for (int j = 1; j < n; ++j) {
       const int p = v.Peak(j), next = v.Peak(j + 1);
-      // The three positions around the peak (units start at base 2, so position 0 of a
-      // peak at 1 is never used).
-      std::uint16_t core = std::max(at[std::max(p - 1, 1)], std::max(at[p], at[p + 1]));
-      std::uint16_t g = 0;
-      for (int s = p + 2; s <= next - 2; ++s) g = std::max(g, at[s]);
+      const std::uint16_t g = MaxOf(at + p + 2, next - 3 - p);
+      // The unit's start: up to three positions around the peak (position 0, of a peak
+      // at 1, holds 0 and belongs to no window: units start at base 2).
+      const std::uint16_t core = MaxOf(at + p - 1, std::min(3, next - p));
       gap[j] = g;
       unit[j] = std::max(core, g);
     }
   }
 }
 
-int TUncalledWindows::WindowMax(int c, int i, int L, int R) const {
+int TUncalledWindows::WindowMax(const TTraceView& v, int c, int i, int L, int R) const {
   const std::uint16_t* unit = FUnit[c].data();
+  const int from = v.Peak(i - L) + 2;
   int m = FGap[c][static_cast<size_t>(i - L)];
-  for (int j = i - L + 1; j <= i + R - 1; ++j) m = std::max<int>(m, unit[j]);
+  for (int j = i - L + 1; j <= i + R - 1; ++j) {
+    if (v.Peak(j) - 1 >= from) {
+      m = std::max<int>(m, unit[j]);
+    } else {
+      const int to = v.Peak(j + 1) - 2;
+      if (to >= from) m = std::max<int>(m, MaxOf(FHeights->At(c) + from, to - from + 1));
+    }
+  }
   return m;
 }
