@@ -34,12 +34,10 @@ inline void NoteStop(int* last, char l, int peak) {
 // nearest peak left of S of a base that stops the dome (0 for none), next the nearest
 // right of it (0 for none).
 int DomeStartAt(const std::uint16_t* H, int S, int prev) {
-  int margin = S;
-  for (int k = S; k >= 2; --k)
-    if (H[k - 1] >= H[k]) {
-      margin = k;
-      break;
-    }
+  // Down the rise to its foot; a rise from position 1 leaves the margin at S.
+  int k = S;
+  while (k >= 2 && H[k - 1] < H[k]) --k;
+  int margin = k >= 2 ? k : S;
   if (S == 1) return margin;
   if (prev > 0 && margin <= prev) {
     margin = prev + (prev - margin) / 2;
@@ -49,12 +47,10 @@ int DomeStartAt(const std::uint16_t* H, int S, int prev) {
 }
 
 int DomeEndAt(const std::uint16_t* H, int N, int S, int next) {
-  int margin = S;
-  for (int k = S; k <= N - 2; ++k)
-    if (H[k] >= H[k + 1] && H[k + 1] <= H[k + 2]) {
-      margin = k + 1;
-      break;
-    }
+  // To the first local minimum right of S (one test, not two jumps, per step).
+  int k = S;
+  while (k <= N - 2 && !((H[k] >= H[k + 1]) & (H[k + 1] <= H[k + 2]))) ++k;
+  int margin = k <= N - 2 ? k + 1 : S;
   if (next > 0 && margin >= next) {
     margin = next - (margin - next) / 2;
     if (margin >= next) margin = next - 1;

@@ -30,7 +30,8 @@ void TUncalledWindows::Assign(const TTraceView& v, const TUncalledHeights& u) {
       const std::uint16_t g = MaxOf(at + p + 2, next - 3 - p);
       // The unit's start: up to three positions around the peak (position 0, of a peak
       // at 1, holds 0 and belongs to no window: units start at base 2).
-      const std::uint16_t core = MaxOf(at + p - 1, std::min(3, next - p));
+      const std::uint16_t core = next - p >= 3 ? std::max(std::max(at[p - 1], at[p]), at[p + 1])
+                                               : MaxOf(at + p - 1, next - p);
       gap[j] = g;
       unit[j] = std::max(core, g);
     }
@@ -39,9 +40,11 @@ void TUncalledWindows::Assign(const TTraceView& v, const TUncalledHeights& u) {
 
 int TUncalledWindows::WindowMax(const TTraceView& v, int c, int i, int L, int R) const {
   const std::uint16_t* unit = FUnit[c].data();
-  const int from = v.Peak(i - L) + 2;
+  const int from = v.Peak(i - L) + 2, last = i + R - 1;
   int m = FGap[c][static_cast<size_t>(i - L)];
-  for (int j = i - L + 1; j <= i + R - 1; ++j) {
+  int j = i - L + 1;
+  // Peaks rise by at least 1, so only the first two units can start before the window.
+  for (; j <= last && j <= i - L + 2; ++j) {
     if (v.Peak(j) - 1 >= from) {
       m = std::max<int>(m, unit[j]);
     } else {
@@ -49,5 +52,6 @@ int TUncalledWindows::WindowMax(const TTraceView& v, int c, int i, int L, int R)
       if (to >= from) m = std::max<int>(m, MaxOf(FHeights->At(c) + from, to - from + 1));
     }
   }
+  for (; j <= last; ++j) m = std::max<int>(m, unit[j]);
   return m;
 }
