@@ -5,7 +5,7 @@
 namespace {
 // The largest of count values (0 for none), in fixed blocks the compiler turns into
 // vector code.
-std::uint16_t MaxOf(const std::uint16_t* h, int count) {
+[[gnu::always_inline]] inline std::uint16_t MaxOf(const std::uint16_t* h, int count) {
   constexpr int kChunk = 8;
   std::uint16_t m = 0;
   int k = 0;
