@@ -30,14 +30,23 @@ inline void NoteStop(int* last, char l, int peak) {
   if (ch >= 0) last[ch] = peak;
 }
 
-// The walks of GetDomeStart and GetDomeEnd with the neighbouring peaks given: prev is the
-// nearest peak left of S of a base that stops the dome (0 for none), next the nearest
-// right of it (0 for none).
-int DomeStartAt(const std::uint16_t* H, int S, int prev) {
-  // Down the rise to its foot; a rise from position 1 leaves the margin at S.
+// The walks of GetDomeStart and GetDomeEnd from S: down the rise to its foot (S for a
+// rise from position 1), and to the first local minimum on the right (S for none).
+int FootOfRise(const std::uint16_t* H, int S) {
   int k = S;
   while (k >= 2 && H[k - 1] < H[k]) --k;
-  int margin = k >= 2 ? k : S;
+  return k >= 2 ? k : S;
+}
+
+int FirstValley(const std::uint16_t* H, int N, int S) {
+  int k = S;
+  while (k <= N - 2 && !((H[k] >= H[k + 1]) & (H[k + 1] <= H[k + 2]))) ++k;
+  return k <= N - 2 ? k + 1 : S;
+}
+
+// The margins once a neighbouring peak has had its say: prev is the nearest peak left of
+// S of a base that stops the dome (0 for none), next the nearest right of it (0 for none).
+int DomeStartAt(int margin, int S, int prev) {
   if (S == 1) return margin;
   if (prev > 0 && margin <= prev) {
     margin = prev + (prev - margin) / 2;
@@ -46,11 +55,7 @@ int DomeStartAt(const std::uint16_t* H, int S, int prev) {
   return std::min(margin, S);
 }
 
-int DomeEndAt(const std::uint16_t* H, int N, int S, int next) {
-  // To the first local minimum right of S (one test, not two jumps, per step).
-  int k = S;
-  while (k <= N - 2 && !((H[k] >= H[k + 1]) & (H[k + 1] <= H[k + 2]))) ++k;
-  int margin = k <= N - 2 ? k + 1 : S;
+int DomeEndAt(int margin, int S, int next) {
   if (next > 0 && margin >= next) {
     margin = next - (margin - next) / 2;
     if (margin >= next) margin = next - 1;
@@ -58,9 +63,18 @@ int DomeEndAt(const std::uint16_t* H, int N, int S, int next) {
   return std::max(margin, S);
 }
 
+// The walks of base i, taken from the channels' store when they were made for the same
+// peak and channel.
+const RDomeWalk& WalkOf(const RWorkTraces& w, const std::uint16_t* H, int N, int i, int S, int ch) {
+  RDomeWalk& k = w.Walks[static_cast<size_t>(i)];
+  if (k.S != S || k.ch != ch) k = {S, ch, FootOfRise(H, S), FirstValley(H, N, S)};
+  return k;
+}
+
 void SpansWithPeaksInOrder(const TTraceView& v, const RWorkTraces& w, std::vector<RDomeSpan>& out) {
   const int n = v.NoOfBases(), N = v.NoOfSamples();
   const std::uint16_t* H[4] = {w.A.Height.data(), w.C.Height.data(), w.G.Height.data(), w.T.Height.data()};
+  if (w.Walks.size() < static_cast<size_t>(n) + 1) w.Walks.resize(static_cast<size_t>(n) + 1);
   // Left to right: the nearest stopping peak before each base, kept in out[i].DS.
   int last[4] = {0, 0, 0, 0};
   for (int i = 1; i <= n; ++i) {
@@ -76,7 +90,8 @@ void SpansWithPeaksInOrder(const TTraceView& v, const RWorkTraces& w, std::vecto
     const int ch = ChannelOfLetter(l);
     if (ch >= 0) {
       const int S = v.Peak(i);
-      out[i] = {DomeStartAt(H[ch], S, out[i].DS), DomeEndAt(H[ch], N, S, last[ch])};
+      const RDomeWalk& k = WalkOf(w, H[ch], N, i, S, ch);
+      out[i] = {DomeStartAt(k.foot, S, out[i].DS), DomeEndAt(k.valley, S, last[ch])};
     } else {
       out[i] = {};
     }

@@ -16,6 +16,7 @@ bool PeaksInOrder(const TTraceView& v);
 // out[i] = {GetDomeStart, GetDomeEnd} at base i's peak in the channel of its letter (by
 // ChannelOfLetter), element 0 unused. With peaks in order (peaksInOrder = PeaksInOrder(v))
 // the neighbouring peak that can pull a margin in is looked up by base number instead of
-// walking the trace for it; otherwise each base is measured by GetDomeStart/GetDomeEnd
-// (and fails as they do).
+// walking the trace for it, and each walk is kept in w.Walks for the next call over the
+// same channels (N recall, then the QVs); otherwise each base is measured by
+// GetDomeStart/GetDomeEnd (and fails as they do).
 void BaseDomeSpans(const TTraceView& v, const RWorkTraces& w, bool peaksInOrder, std::vector<RDomeSpan>& out);

@@ -18,6 +18,7 @@ thread_local XTrace tSpare[4];
 }  // namespace
 
 void RWorkTraces::Fill(std::span<const RSample> trace) {
+  Walks.clear();
   RTrace* all[4] = {&A, &C, &G, &T};
   for (int ch = 0; ch < 4; ++ch) {
     all[ch]->Color = kChannelLetters[ch];
@@ -37,6 +38,7 @@ void RWorkTraces::Fill(std::span<const RSample> trace) {
 }
 
 void RWorkTraces::Free() {
+  std::vector<RDomeWalk>().swap(Walks);
   int ch = 0;
   for (RTrace* t : {&A, &C, &G, &T}) {
     if (t->Height.capacity() > tSpare[ch].capacity() && t->Height.capacity() <= kKeptChannel)

@@ -89,6 +89,16 @@ TEST(QvAgreement, PerSampleMeasuresEqualThePerBaseRoutines) {
     RWorkTraces w;
     w.Fill(s.trace);
     ++byRoad[PeaksInOrder(v)];
+    if (round % 2) {
+      // Domes walked first for other letters (as N recall does before the QVs): the
+      // walks kept with the channels must serve only where they still apply.
+      std::vector<RCell5> before = s.cells;
+      for (size_t i = 1; i < before.size(); ++i)
+        if (rng() % 4 == 0) before[i].Base = LetterCode("NACGTn"[rng() % 6]);
+      const TTraceView earlier{before, s.trace};
+      std::vector<RDomeSpan> spans;
+      BaseDomeSpans(earlier, w, PeaksInOrder(earlier), spans);
+    }
     const TQvData d = ComputeQvData(v, w);
     const TUncalledHeights u(w);
     const int average = AveragePeakHeight(v);
