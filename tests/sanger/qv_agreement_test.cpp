@@ -11,6 +11,7 @@
 #include "sanger/base_domes.h"
 #include "sanger/dome.h"
 #include "sanger/end_trim.h"
+#include "sanger/n_recall.h"
 #include "sanger/qv_measures.h"
 #include "sanger/trace_view.h"
 #include "sanger/vyre_abstract_qv.h"
@@ -156,6 +157,46 @@ TEST(QvAgreement, AverageDomeAreaEqualsTheMeanOfTheBaseDomes) {
     for (int i = 1; i <= s.NoOfBases(); ++i) sum += s.BaseDomeArea(i);
     EXPECT_EQ(s.AverageDomeArea(), static_cast<int>(sum / s.NoOfBases())) << "round " << round;
   }
+}
+
+TEST(QvAgreement, NRecallScoresEqualTheThreeDomeRoutines) {
+  std::mt19937 rng(11);
+  int recalled = 0;
+  for (int round = 0; round < 300; ++round) {
+    RRandomSample s = MakeSample(rng, 7 + static_cast<int>(rng() % 40), 1 + round % 6, TLinks::InOrder);
+    for (size_t i = 1; i < s.cells.size(); ++i)
+      if (rng() % 3 == 0) s.cells[i].Base = LetterCode(rng() % 2 ? 'N' : 'n');
+    const TTraceView v = s.View();
+    RWorkTraces w;
+    w.Fill(s.trace);
+    const double small = static_cast<double>(rng() % 3000);
+    for (int i = 1; i <= v.NoOfBases(); ++i) {
+      if (ChannelOfLetter(v.Letter(i)) >= 0 || v.Letter(i) == '-' || v.Letter(i) == 'R' || v.Letter(i) == 'Y') continue;
+      // The choice as first written: area, mean and top from their own routines.
+      char expected = v.Letter(i);
+      int eDS = -1, eDE = -1;
+      std::int64_t best = 0;
+      for (int no = 1; no <= 4; ++no) {
+        const RTrace& X = w.ByNo(no);
+        int DS, DE;
+        const std::int64_t a = DomeArea(v, v.Peak(i), X, DE, DS);
+        if (static_cast<double>(a) <= small) continue;
+        const std::int64_t score = (DomeAverageHeight(DS, DE, X) + DomeMaxHeight(DS, DE, X) + a) / 3;
+        if (score > best) {
+          best = score;
+          expected = X.Color;
+          eDS = DS;
+          eDE = DE;
+        }
+      }
+      int DS = -1, DE = -1;
+      EXPECT_EQ(BestTraceForBase(v, w, i, small, DS, DE), expected) << "round " << round << ", base " << i;
+      EXPECT_EQ(DS, eDS);
+      EXPECT_EQ(DE, eDE);
+      recalled += expected != v.Letter(i);
+    }
+  }
+  EXPECT_GT(recalled, 100);
 }
 
 namespace {
