@@ -1,11 +1,20 @@
-// QV computation plus end trimming of one sample of 1,100 bases over 16,000 trace
-// positions, with uneven peak heights and some noise in the other channels.
+// QV computation plus end trimming: of one synthetic sample of 1,100 bases over 16,000
+// trace positions (uneven peak heights, some noise in the other channels), and of the
+// packaged real 3730 trace (Biopython's Tests/Abi/3730.ab1) as the importer leaves it.
 #include <benchmark/benchmark.h>
 
-#include <random>
+#include <unistd.h>
 
-#include "sanger/vyre_abstract_qv.h"
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <stdexcept>
+#include <string>
+
+#include "kestro/ram_log.h"
 #include "sanger/synthetic_trace.h"
+#include "sanger/vyre_abstract_qv.h"
+#include "sanger/vyre_import.h"
 
 namespace {
 void BuildSample(TVyreAbstractQV& s) {
@@ -22,16 +31,42 @@ void BuildSample(TVyreAbstractQV& s) {
   }
 }
 
+void TimeQVsAndTrimming(benchmark::State& state, TVyreAbstractQV& s) {
+  for (auto _ : state) {
+    s.CalculateQVs();
+    s.TrimEnds();
+    benchmark::DoNotOptimize(s.getQV(s.NoOfBases() / 2));
+  }
+  state.counters["bases"] = s.NoOfBases();
+  state.counters["good"] = s.NoOfGoodBases();
+}
+
 void BM_QVsAndTrimming(benchmark::State& state) {
   TRamLog log;
   TVyreAbstractQV s(&log);
   BuildSample(s);
-  for (auto _ : state) {
-    s.CalculateQVs();
-    s.TrimEnds();
-    benchmark::DoNotOptimize(s.getQV(500));
-  }
-  state.counters["good"] = s.NoOfGoodBases();
+  TimeQVsAndTrimming(state, s);
 }
 BENCHMARK(BM_QVsAndTrimming)->Unit(benchmark::kMicrosecond);
+
+// The packaged 3730 trace unpacked into a scratch file, imported with the viewer's settings.
+void ImportReal3730(TVyreImport& s) {
+  const std::string src = "/usr/share/doc/python-biopython-doc/Tests/Abi/3730.ab1.gz";
+  const std::filesystem::path dst =
+      std::filesystem::temp_directory_path() / ("qv_bench_3730_" + std::to_string(::getpid()) + ".ab1");
+  const std::string cmd = "gzip -dc '" + src + "' > '" + dst.string() + "'";
+  const bool unpacked = std::system(cmd.c_str()) == 0;
+  const bool imported = unpacked && s.ImportChromatogram(dst.string());
+  std::filesystem::remove(dst);
+  if (!imported) throw std::runtime_error("cannot import " + src + " (run scripts/setup.sh)");
+}
+
+void BM_QVsAndTrimmingReal3730(benchmark::State& state) {
+  TRamLog log;
+  TVyreImport s(&log, ViewerImportProfile());
+  ImportReal3730(s);
+  state.counters["positions"] = s.NoOfSamples();
+  TimeQVsAndTrimming(state, s);
+}
+BENCHMARK(BM_QVsAndTrimmingReal3730)->Unit(benchmark::kMicrosecond);
 }  // namespace

@@ -1,16 +1,17 @@
 #include "sanger/end_trim.h"
 
+#include <vector>
+
 RGoodRange TrimRange(std::span<const RCell5> cells, const REngTrim& e, bool qvExist) {
   const int n = cells.empty() ? 0 : static_cast<int>(cells.size()) - 1;
   if (!qvExist || e.GoodQVTresh <= 1) return {1, n};
   const int W = e.WindLength;
   const double t = static_cast<double>(W) * e.GoodBasesNr / 100;
   auto good = [&](int i) { return cells[i].QV >= e.GoodQVTresh; };
-  auto goodIn = [&](int from, int to) {
-    int count = 0;
-    for (int i = from; i <= to; ++i) count += good(i);
-    return count;
-  };
+  // Good bases among 1..i, so that a window's count is one subtraction.
+  std::vector<int> upTo(static_cast<size_t>(n) + 1, 0);
+  for (int i = 1; i <= n; ++i) upTo[static_cast<size_t>(i)] = upTo[static_cast<size_t>(i) - 1] + good(i);
+  auto goodIn = [&](int from, int to) { return upTo[static_cast<size_t>(to)] - upTo[static_cast<size_t>(from) - 1]; };
   const RGoodRange lastTwo{n - 1, n};
 
   int f = 1;

@@ -4,8 +4,10 @@
 #include <climits>
 
 #include "kestro/numeric_helpers.h"
+#include "sanger/base_domes.h"
 #include "sanger/dome.h"
 #include "sanger/invariant.h"
+#include "sanger/uncalled_windows.h"
 
 namespace {
 bool IsN(char c) { return c == 'N' || c == 'n'; }
@@ -31,14 +33,13 @@ int CalledPeakMax(const int* own, int i, int L, int R) {
   return best;
 }
 
-// Largest height of another channel that stays at or below the base's own channel.
+// Largest height of another channel that stays at or below the base's own channel (0
+// for none).
 int UncalledPeakMax(const TTraceView& v, const TUncalledHeights& u, int i, int L, int R) {
   const int own = ChannelOfLetter(v.Letter(i));
   // With no own channel only heights of 0 would count.
-  const int best = own < 0 ? 0
-                            : u.RangeMax(own, std::max(v.Peak(i - L) + 2, 1),
-                                         std::min(v.Peak(i + R) - 2, v.NoOfSamples()));
-  return best == 0 ? 1 : best;
+  return own < 0 ? 0
+                 : u.RangeMax(own, std::max(v.Peak(i - L) + 2, 1), std::min(v.Peak(i + R) - 2, v.NoOfSamples()));
 }
 
 int PeakPosition(const TTraceView& v, int i) {
@@ -68,7 +69,7 @@ void LargestUpToAll(const std::uint16_t* __restrict own, const std::uint16_t* __
 }
 }  // namespace
 
-void TUncalledHeights::Assign(const RWorkTraces& w) {
+void TUncalledHeights::Assign(const RWorkTraces& w, bool blocks) {
   const size_t size = w.A.Height.size();
   const std::uint16_t* h[4] = {w.A.Height.data(), w.C.Height.data(), w.G.Height.data(), w.T.Height.data()};
   for (int c = 0; c < 4; ++c) {
@@ -77,6 +78,7 @@ void TUncalledHeights::Assign(const RWorkTraces& w) {
     for (int x = 0, k = 0; x < 4; ++x)
       if (x != c) o[k++] = h[x];
     LargestUpToAll(h[c], o[0], o[1], o[2], FAt[c].data(), size);
+    if (!blocks) continue;
     FBlock[c].assign(size / kBlock + 1, 0);
     const std::uint16_t* at = FAt[c].data();
     std::uint16_t* block = FBlock[c].data();
@@ -127,9 +129,10 @@ float PeakSpacingMeasure(const TTraceView& v, int i) {
 }
 
 namespace {
-// The measure once the window L, R of base i and its largest own peak are known.
-float UnCaRFrom(const TTraceView& v, const TUncalledHeights& u, int i, int L, int R, int called) {
-  const int uncalled = UncalledPeakMax(v, u, i, L, R);
+// The measure once the window L, R of base i, its largest own peak and the largest
+// uncalled height (0 for none) are known.
+float UnCaRFrom(int uncalledMax, int called) {
+  const int uncalled = uncalledMax == 0 ? 1 : uncalledMax;
   return static_cast<float>(100 - static_cast<double>(uncalled) / called * 100);
 }
 
@@ -137,7 +140,16 @@ float UnCaRFromOwn(const TTraceView& v, const int* own, const TUncalledHeights& 
   if (IsN(v.Letter(i))) return 0;
   int L, R;
   BaseWindow(i, v.NoOfBases(), w, L, R);
-  return UnCaRFrom(v, u, i, L, R, CalledPeakMax(own, i, L, R));
+  return UnCaRFrom(UncalledPeakMax(v, u, i, L, R), CalledPeakMax(own, i, L, R));
+}
+
+// The same through the window maxima taken once per sample.
+float UnCaRByWindows(const TTraceView& v, const int* own, const TUncalledWindows& u, int i, int w) {
+  if (IsN(v.Letter(i))) return 0;
+  int L, R;
+  BaseWindow(i, v.NoOfBases(), w, L, R);
+  const int c = ChannelOfLetter(v.Letter(i));
+  return UnCaRFrom(c < 0 ? 0 : u.WindowMax(v, c, i, L, R), CalledPeakMax(own, i, L, R));
 }
 }  // namespace
 
@@ -147,7 +159,7 @@ float UnCaRMeasure(const TTraceView& v, const TUncalledHeights& u, int i, int w)
   BaseWindow(i, v.NoOfBases(), w, L, R);
   int called = 1;
   for (int j = i - L; j <= i + R; ++j) called = std::max(called, OwnPeakHeight(v, j));
-  return UnCaRFrom(v, u, i, L, R, called);
+  return UnCaRFrom(UncalledPeakMax(v, u, i, L, R), called);
 }
 
 int AveragePeakHeight(const TTraceView& v) {
@@ -165,7 +177,10 @@ int AveragePeakHeight(const TTraceView& v) {
 
 namespace {
 float PeakHeightFromOwn(int own, int average) {
-  const double pct = PercentInt64(own, average);
+  // PercentInt64's arithmetic, without building its failure message for every base.
+  const double pct = average > 0 ? static_cast<double>(static_cast<long double>(own) * 100.0L /
+                                                       static_cast<long double>(average))
+                                 : PercentInt64(own, average);
   return static_cast<float>(std::min(pct, 100.0));
 }
 
@@ -175,6 +190,18 @@ struct RBaseDome {
   const RTrace* X = nullptr;
   int ch = -1, S = 0, DS = 0, DE = 0;
 };
+
+// The dome of base i whose margins are known.
+RBaseDome BaseDomeOf(const TTraceView& v, const RWorkTraces& w, int i, const RDomeSpan& span) {
+  RBaseDome d;
+  d.ch = ChannelOfLetter(v.Letter(i));
+  if (d.ch < 0) return d;
+  d.X = &w.ByNo(d.ch + 1);
+  d.S = v.Peak(i);
+  d.DS = span.DS;
+  d.DE = span.DE;
+  return d;
+}
 
 RBaseDome BaseDome(const TTraceView& v, const RWorkTraces& w, int i) {
   RBaseDome d;
@@ -187,19 +214,38 @@ RBaseDome BaseDome(const TTraceView& v, const RWorkTraces& w, int i) {
   return d;
 }
 
+// Sums over k < count of h[k] and of min(h[k], the largest of x, y, z at k); in fixed
+// blocks the compiler turns into vector code (a block's sums fit 32 bits).
+void DomeSums(const std::uint16_t* __restrict h, const std::uint16_t* __restrict x,
+              const std::uint16_t* __restrict y, const std::uint16_t* __restrict z, size_t count,
+              std::int64_t& area, std::int64_t& noise) {
+  constexpr size_t kChunk = 8;
+  size_t k = 0;
+  for (; k + kChunk <= count; k += kChunk) {
+    std::uint32_t a = 0, b = 0;
+    for (size_t j = k; j < k + kChunk; ++j) {
+      const std::uint16_t other = std::max(std::max(x[j], y[j]), z[j]);
+      a += h[j];
+      b += std::min(h[j], other);
+    }
+    area += a;
+    noise += b;
+  }
+  for (; k < count; ++k) {
+    area += h[k];
+    noise += std::min(h[k], std::max(std::max(x[k], y[k]), z[k]));
+  }
+}
+
 // Percent of the dome's area that the highest other channel shares with it.
 float NoiseInDome(const RWorkTraces& w, const RBaseDome& d) {
   if (d.DS <= 0 || d.DE <= 0 || d.DE < d.DS) return 0;
-  const std::uint16_t* H = d.X->Height.data();
+  const std::uint16_t* all[4] = {w.A.Height.data(), w.C.Height.data(), w.G.Height.data(), w.T.Height.data()};
   const std::uint16_t* o[3];
   for (int c = 0, k = 0; c < 4; ++c)
-    if (c != d.ch) o[k++] = w.ByNo(c + 1).Height.data();
+    if (c != d.ch) o[k++] = all[c] + d.DS;
   std::int64_t area = 0, noise = 0;
-  for (int s = d.DS; s <= d.DE; ++s) {
-    const std::uint16_t other = std::max(std::max(o[0][s], o[1][s]), o[2][s]);
-    area += H[s];
-    noise += std::min(H[s], other);
-  }
+  DomeSums(d.X->Height.data() + d.DS, o[0], o[1], o[2], static_cast<size_t>(d.DE - d.DS + 1), area, noise);
   if (area == 0) return 0;
   return static_cast<float>(static_cast<double>(noise) / static_cast<double>(area) * 100);
 }
@@ -247,21 +293,37 @@ TQvData ComputeQvData(const TTraceView& v, const RWorkTraces& w) {
   for (int i = 1; i <= n; ++i) d[i].PeakSp = PeakSpacingMeasure(v, i);
   // Kept per thread so a folder of traces reuses the tables' memory.
   thread_local TUncalledHeights uncalled;
-  uncalled.Assign(w);
+  thread_local TUncalledWindows windows;
+  thread_local std::vector<RDomeSpan> domes;
+  const bool inOrder = PeaksInOrder(v);
+  // The windows need peaks in order, and 7 bases so that every window lies within 1..n.
+  const bool byWindows = inOrder && n >= 7;
+  uncalled.Assign(w, !byWindows);
+  if (byWindows) windows.Assign(v, uncalled);
   const std::vector<int> own = OwnPeakHeights(v);
   for (int i = 1; i <= n; ++i) {
-    d[i].UnCaR7 = UnCaRFromOwn(v, own.data(), uncalled, i, 3);
-    d[i].UnCaR3 = UnCaRFromOwn(v, own.data(), uncalled, i, 1);
+    if (byWindows) {
+      d[i].UnCaR7 = UnCaRByWindows(v, own.data(), windows, i, 3);
+      d[i].UnCaR3 = UnCaRByWindows(v, own.data(), windows, i, 1);
+    } else {
+      d[i].UnCaR7 = UnCaRFromOwn(v, own.data(), uncalled, i, 3);
+      d[i].UnCaR3 = UnCaRFromOwn(v, own.data(), uncalled, i, 1);
+    }
     d[i].UnCaR = std::min(static_cast<float>((static_cast<double>(d[i].UnCaR7) + d[i].UnCaR3) / 2), 100.0f);
   }
   const int average = AveragePeakHeight(v);
   for (int i = 1; i <= n; ++i) d[i].PeakHeight = PeakHeightFromOwn(own[static_cast<size_t>(i)], average);
+  BaseDomeSpans(v, w, inOrder, domes);
   for (int i = 1; i <= n; ++i) {
-    const RBaseDome dome = BaseDome(v, w, i);
+    const RBaseDome dome = BaseDomeOf(v, w, i, domes[static_cast<size_t>(i)]);
     d[i].Background = BackgroundOfDome(w, dome);
     d[i].Amplitude = AmplitudeOfDome(dome);
   }
-  if (w.A.Height.size() > (1u << 20)) uncalled = TUncalledHeights();
+  if (w.A.Height.size() > (1u << 20)) {
+    uncalled = TUncalledHeights();
+    windows = TUncalledWindows();
+    std::vector<RDomeSpan>().swap(domes);
+  }
   return d;
 }
 
@@ -276,5 +338,9 @@ int QvFromMeasures(const RTempQvData& d, char letter, const RQvChoice& choice) {
   else if (choice.Combined)
     q = std::min({d.PeakHeight, d.Background, d.Amplitude, d.PeakSp, d.UnCaR});
   q = std::clamp(q, 0.0f, 100.0f);
-  return RoundHalfUp(q);
+  if (!(q >= 0.0f)) return RoundHalfUp(q);  // NaN
+  // RoundHalfUp for 0..100, where truncation is the conversion to int.
+  const double x = q;
+  const int whole = static_cast<int>(x);
+  return whole + (x - whole >= 0.5 ? 1 : 0);
 }

@@ -18,11 +18,15 @@ thread_local XTrace tSpare[4];
 }  // namespace
 
 void RWorkTraces::Fill(std::span<const RSample> trace) {
+  Walks.clear();
   RTrace* all[4] = {&A, &C, &G, &T};
   for (int ch = 0; ch < 4; ++ch) {
     all[ch]->Color = kChannelLetters[ch];
     if (all[ch]->Height.capacity() < tSpare[ch].capacity()) all[ch]->Height.swap(tSpare[ch]);
-    all[ch]->Height.assign(trace.size(), 0);
+    // Every element but 0 is written below; a spare keeps its length, so resizing
+    // mostly fills nothing.
+    all[ch]->Height.resize(trace.size());
+    if (!trace.empty()) all[ch]->Height[0] = 0;
   }
   // One pass over the interleaved trace instead of four.
   for (size_t s = 1; s < trace.size(); ++s) {
@@ -34,6 +38,7 @@ void RWorkTraces::Fill(std::span<const RSample> trace) {
 }
 
 void RWorkTraces::Free() {
+  std::vector<RDomeWalk>().swap(Walks);
   int ch = 0;
   for (RTrace* t : {&A, &C, &G, &T}) {
     if (t->Height.capacity() > tSpare[ch].capacity() && t->Height.capacity() <= kKeptChannel)

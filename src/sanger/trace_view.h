@@ -8,27 +8,31 @@
 #include "sanger/cell.h"
 #include "sanger/letters.h"
 
-// 0..3 for A, C, G, T (exact upper case), -1 for any other letter.
-inline int ChannelNo(char upper) {
-  switch (upper) {
-    case 'A': return 0;
-    case 'C': return 1;
-    case 'G': return 2;
-    case 'T': return 3;
-    default: return -1;
+namespace trace_view_detail {
+// Channel numbers by letter byte: a look-up, not a jump on the letter, because called
+// letters come in no predictable order.
+struct RChannelTable {
+  std::int8_t no[256];
+  constexpr RChannelTable() : no() {
+    for (std::int8_t& x : no) x = -1;
+    no[static_cast<unsigned char>('A')] = 0;
+    no[static_cast<unsigned char>('C')] = 1;
+    no[static_cast<unsigned char>('G')] = 2;
+    no[static_cast<unsigned char>('T')] = 3;
   }
-}
+};
+inline constexpr RChannelTable kChannelTable{};
+}  // namespace trace_view_detail
+
+// 0..3 for A, C, G, T (exact upper case), -1 for any other letter.
+inline int ChannelNo(char upper) { return trace_view_detail::kChannelTable.no[static_cast<unsigned char>(upper)]; }
 inline int ChannelOfLetter(char letter) { return ChannelNo(UpCaseAscii(letter)); }
 inline constexpr char kChannelLetters[4] = {'A', 'C', 'G', 'T'};
 
 inline std::uint16_t ChannelHeight(const RSample& s, int channel) {
-  switch (channel) {
-    case 0: return s.HeightA;
-    case 1: return s.HeightC;
-    case 2: return s.HeightG;
-    case 3: return s.HeightT;
-    default: return 0;
-  }
+  if (channel < 0 || channel > 3) return 0;
+  const std::uint16_t h[4] = {s.HeightA, s.HeightC, s.HeightG, s.HeightT};
+  return h[channel];
 }
 inline std::uint16_t HighestHeight(const RSample& s) {
   std::uint16_t m = s.HeightA;
@@ -59,9 +63,18 @@ struct TTraceView {
 // Letters other than A, C, G, T give an empty channel.
 RTrace ExtractChannel(std::span<const RSample> trace, char letter);
 
+// The walks of one base's dome in channel ch from its peak S, before a neighbouring peak
+// pulls a margin in: the foot of the rise on the left, the first minimum on the right.
+struct RDomeWalk {
+  int S = 0, ch = -1, foot = 0, valley = 0;
+};
+
 // The four working channels of one computation.
 struct RWorkTraces {
   RTrace A, C, G, T;
+  // Dome walks over these channels by base number, kept for the next measure that needs
+  // them (they depend on the heights and the peak only); emptied by Fill and Free.
+  mutable std::vector<RDomeWalk> Walks;
 
   void Fill(std::span<const RSample> trace);
   void Free();

@@ -6,6 +6,7 @@
 
 #include "kestro/assertion.h"
 #include "kestro/numeric_helpers.h"
+#include "sanger/base_domes.h"
 #include "sanger/dome.h"
 #include "sanger/end_trim.h"
 #include "sanger/invariant.h"
@@ -170,8 +171,22 @@ std::int64_t TVyreAbstractQV::BaseDomeArea(int BasePos) const {
 int TVyreAbstractQV::AverageDomeArea() {
   if (FAverageDomeAreaComputed) return FAverageDomeArea;
   if (!TracesFilled() || FNoOfBases < 1) return 0;
+  const TTraceView v = View();
   std::int64_t sum = 0;
-  for (int i = 1; i <= FNoOfBases; ++i) sum += BaseDomeArea(i);
+  if (!PeaksInOrder(v)) {
+    for (int i = 1; i <= FNoOfBases; ++i) sum += BaseDomeArea(i);
+  } else {
+    // The same areas with each dome found once.
+    std::vector<RDomeSpan> domes;
+    BaseDomeSpans(v, FTraces, true, domes);
+    for (int i = 1; i <= FNoOfBases; ++i) {
+      const char letter = CellLetter(CellsMX[i]);
+      const RDomeSpan& d = domes[static_cast<size_t>(i)];
+      if (ChannelNo(letter) < 0 || d.DE < d.DS) continue;
+      const std::uint16_t* H = GetTraceByBase(letter).Height.data();
+      for (int s = d.DS; s <= d.DE; ++s) sum += H[s];
+    }
+  }
   FAverageDomeArea = static_cast<int>(sum / FNoOfBases);
   FAverageDomeAreaComputed = true;
   return FAverageDomeArea;

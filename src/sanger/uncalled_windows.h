@@ -1,0 +1,26 @@
+// The UnCaR measure's uncalled maxima of all bases at once. The window of base i with L
+// bases on its left and R on its right, positions Peak(i-L)+2 .. Peak(i+R)-2, is the
+// stretch after Peak(i-L) followed by the units Peak(j)-1 .. Peak(j+1)-2 of the bases
+// between; with the maxima of each stretch and unit taken once, a window costs L + R
+// look-ups. A unit that starts before its window (peaks less than 3 positions apart) is
+// read from the window's start instead.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "sanger/qv_measures.h"
+
+class TUncalledWindows {
+public:
+  // Takes the maxima from u (filled for the same trace, blocks not needed; u must stay
+  // as it is while windows are read). The peaks must be in order (PeaksInOrder).
+  void Assign(const TTraceView& v, const TUncalledHeights& u);
+  // u.RangeMax(c, Peak(i-L)+2, Peak(i+R)-2) for a window of 1 <= i-L, i+R <= n, L+R >= 1.
+  int WindowMax(const TTraceView& v, int c, int i, int L, int R) const;
+
+private:
+  const TUncalledHeights* FHeights = nullptr;
+  // By channel, indexed by base j: the stretch Peak(j)+2 .. Peak(j+1)-2 and the unit
+  // Peak(j)-1 .. Peak(j+1)-2.
+  std::vector<std::uint16_t> FGap[4], FUnit[4];
+};

@@ -1,0 +1,255 @@
+// The per-sample forms of the QV measures, the base domes and the trimming window agree
+// with the per-base routines they replace, bit for bit, on random traces: peaks in order
+// (near, far and touching), peaks out of order or with stray links (the per-base road),
+// letters of every kind, smooth domes, flat runs and noise.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "sanger/base_domes.h"
+#include "sanger/dome.h"
+#include "sanger/end_trim.h"
+#include "sanger/n_recall.h"
+#include "sanger/qv_measures.h"
+#include "sanger/trace_view.h"
+#include "sanger/vyre_abstract_qv.h"
+
+namespace {
+
+struct RRandomSample {
+  std::vector<RCell5> cells;
+  std::vector<RSample> trace;
+  TTraceView View() const { return {cells, trace}; }
+};
+
+enum class TLinks { InOrder, Stray, Swapped };
+
+// n bases over a trace of smooth domes plus noise; gaps between peaks from minGap up.
+RRandomSample MakeSample(std::mt19937& rng, int n, int minGap, TLinks links) {
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  const char kLetters[] = "ACGTACGTACGTACGTNnacgt-RY";
+  RRandomSample s;
+  s.cells.resize(static_cast<size_t>(n) + 1);
+  std::vector<int> peak(static_cast<size_t>(n) + 1);
+  int p = pick(1, 6);
+  for (int i = 1; i <= n; ++i) {
+    peak[i] = p;
+    p += pick(minGap, minGap + pick(0, 1) * 18);
+  }
+  const int N = p + pick(0, 8);
+  s.trace.resize(static_cast<size_t>(N) + 1);
+  const int flat = pick(0, 3);  // some traces with plateaus and equal neighbours
+  for (int i = 1; i <= n; ++i) {
+    const char l = kLetters[pick(0, static_cast<int>(sizeof kLetters) - 2)];
+    s.cells[i].Base = LetterCode(l);
+    s.cells[i].Ptr2Smpl = peak[i];
+    const int ch = ChannelOfLetter(l) >= 0 ? ChannelOfLetter(l) : pick(0, 3);
+    const int top = pick(0, 1) ? pick(50, 2000) : pick(0, 60);
+    const int half = pick(1, 12);
+    for (int d = -half; d <= half; ++d) {
+      const int q = peak[i] + d;
+      if (q < 1 || q > N) continue;
+      std::uint16_t* h[4] = {&s.trace[q].HeightA, &s.trace[q].HeightC, &s.trace[q].HeightG, &s.trace[q].HeightT};
+      int v = top * (half - std::abs(d)) / half;
+      if (flat == 0) v = std::min(v, top / 2 + 1);
+      *h[ch] = static_cast<std::uint16_t>(std::max<int>(*h[ch], v));
+    }
+  }
+  for (int q = 1; q <= N; ++q) {
+    std::uint16_t* h[4] = {&s.trace[q].HeightA, &s.trace[q].HeightC, &s.trace[q].HeightG, &s.trace[q].HeightT};
+    for (std::uint16_t* x : h)
+      if (pick(0, 2) == 0) *x = static_cast<std::uint16_t>(std::min(65535, *x + pick(0, 90)));
+  }
+  for (int i = 1; i <= n; ++i) s.trace[peak[i]].Ptr2Base = i;
+  if (links == TLinks::Stray) {
+    for (int q = 1; q <= N; ++q)
+      if (s.trace[q].Ptr2Base == 0 && pick(0, 40) == 0) s.trace[q].Ptr2Base = pick(-1, n + 1);
+  } else if (links == TLinks::Swapped && n >= 2) {
+    const int i = pick(1, n - 1);
+    std::swap(s.cells[i].Ptr2Smpl, s.cells[i + 1].Ptr2Smpl);
+    s.trace[s.cells[i].Ptr2Smpl].Ptr2Base = i;
+    s.trace[s.cells[i + 1].Ptr2Smpl].Ptr2Base = i + 1;
+  }
+  return s;
+}
+
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+}  // namespace
+
+TEST(QvAgreement, PerSampleMeasuresEqualThePerBaseRoutines) {
+  std::mt19937 rng(24);
+  int byRoad[2] = {0, 0};
+  for (int round = 0; round < 600; ++round) {
+    const TLinks links = round % 5 == 3 ? TLinks::Stray : round % 5 == 4 ? TLinks::Swapped : TLinks::InOrder;
+    const int minGap = round % 3 == 0 ? 1 : round % 3 == 1 ? 3 : 6;
+    const RRandomSample s = MakeSample(rng, 7 + static_cast<int>(rng() % 60), minGap, links);
+    const TTraceView v = s.View();
+    RWorkTraces w;
+    w.Fill(s.trace);
+    ++byRoad[PeaksInOrder(v)];
+    if (round % 2) {
+      // Domes walked first for other letters (as N recall does before the QVs): the
+      // walks kept with the channels must serve only where they still apply.
+      std::vector<RCell5> before = s.cells;
+      for (size_t i = 1; i < before.size(); ++i)
+        if (rng() % 4 == 0) before[i].Base = LetterCode("NACGTn"[rng() % 6]);
+      const TTraceView earlier{before, s.trace};
+      std::vector<RDomeSpan> spans;
+      BaseDomeSpans(earlier, w, PeaksInOrder(earlier), spans);
+    }
+    const TQvData d = ComputeQvData(v, w);
+    const TUncalledHeights u(w);
+    const int average = AveragePeakHeight(v);
+    for (int i = 1; i <= v.NoOfBases(); ++i) {
+      SCOPED_TRACE("round " + std::to_string(round) + ", base " + std::to_string(i));
+      EXPECT_TRUE(SameBits(d[i].PeakSp, PeakSpacingMeasure(v, i)));
+      EXPECT_TRUE(SameBits(d[i].UnCaR7, UnCaRMeasure(v, u, i, 3)));
+      EXPECT_TRUE(SameBits(d[i].UnCaR3, UnCaRMeasure(v, u, i, 1)));
+      EXPECT_TRUE(SameBits(d[i].PeakHeight, PeakHeightMeasure(v, i, average)));
+      EXPECT_TRUE(SameBits(d[i].Background, BackgroundMeasure(v, w, i)));
+      EXPECT_TRUE(SameBits(d[i].Amplitude, AmplitudeMeasure(v, w, i)));
+    }
+  }
+  EXPECT_GT(byRoad[0], 100);  // both roads were taken
+  EXPECT_GT(byRoad[1], 100);
+}
+
+TEST(QvAgreement, BaseDomesEqualTheWalkedDomes) {
+  std::mt19937 rng(17);
+  for (int round = 0; round < 600; ++round) {
+    const RRandomSample s = MakeSample(rng, 2 + static_cast<int>(rng() % 50), 1 + round % 4, TLinks::InOrder);
+    const TTraceView v = s.View();
+    RWorkTraces w;
+    w.Fill(s.trace);
+    ASSERT_TRUE(PeaksInOrder(v));
+    std::vector<RDomeSpan> spans;
+    BaseDomeSpans(v, w, true, spans);
+    for (int i = 1; i <= v.NoOfBases(); ++i) {
+      const int ch = ChannelOfLetter(v.Letter(i));
+      if (ch < 0) continue;
+      const RTrace& X = w.ByNo(ch + 1);
+      EXPECT_EQ(spans[i].DS, GetDomeStart(v, v.Peak(i), X)) << "round " << round << ", base " << i;
+      EXPECT_EQ(spans[i].DE, GetDomeEnd(v, v.Peak(i), X)) << "round " << round << ", base " << i;
+    }
+  }
+}
+
+TEST(QvAgreement, AverageDomeAreaEqualsTheMeanOfTheBaseDomes) {
+  std::mt19937 rng(5);
+  for (int round = 0; round < 200; ++round) {
+    const TLinks links = round % 2 ? TLinks::InOrder : TLinks::Stray;
+    const RRandomSample r = MakeSample(rng, 7 + static_cast<int>(rng() % 40), 1 + round % 5, links);
+    TRamLog log;
+    TVyreAbstractQV s(&log);
+    s.setNoBases(r.cells.size() - 1);
+    s.SetNoOfSamples(static_cast<int>(r.trace.size()) - 1);
+    for (int q = 1; q <= s.NoOfSamples(); ++q) s.setSample(q, r.trace[q]);
+    for (int i = 1; i <= s.NoOfBases(); ++i) {
+      s.CellReset(i);
+      s.setBase(i, CellLetter(r.cells[i]));
+      s.setPtr2Smpl(i, r.cells[i].Ptr2Smpl);
+    }
+    TWorkTracesScope scope(s);
+    std::int64_t sum = 0;
+    for (int i = 1; i <= s.NoOfBases(); ++i) sum += s.BaseDomeArea(i);
+    EXPECT_EQ(s.AverageDomeArea(), static_cast<int>(sum / s.NoOfBases())) << "round " << round;
+  }
+}
+
+TEST(QvAgreement, NRecallScoresEqualTheThreeDomeRoutines) {
+  std::mt19937 rng(11);
+  int recalled = 0;
+  for (int round = 0; round < 300; ++round) {
+    RRandomSample s = MakeSample(rng, 7 + static_cast<int>(rng() % 40), 1 + round % 6, TLinks::InOrder);
+    for (size_t i = 1; i < s.cells.size(); ++i)
+      if (rng() % 3 == 0) s.cells[i].Base = LetterCode(rng() % 2 ? 'N' : 'n');
+    const TTraceView v = s.View();
+    RWorkTraces w;
+    w.Fill(s.trace);
+    const double small = static_cast<double>(rng() % 3000);
+    for (int i = 1; i <= v.NoOfBases(); ++i) {
+      if (ChannelOfLetter(v.Letter(i)) >= 0 || v.Letter(i) == '-' || v.Letter(i) == 'R' || v.Letter(i) == 'Y') continue;
+      // The choice as first written: area, mean and top from their own routines.
+      char expected = v.Letter(i);
+      int eDS = -1, eDE = -1;
+      std::int64_t best = 0;
+      for (int no = 1; no <= 4; ++no) {
+        const RTrace& X = w.ByNo(no);
+        int DS, DE;
+        const std::int64_t a = DomeArea(v, v.Peak(i), X, DE, DS);
+        if (static_cast<double>(a) <= small) continue;
+        const std::int64_t score = (DomeAverageHeight(DS, DE, X) + DomeMaxHeight(DS, DE, X) + a) / 3;
+        if (score > best) {
+          best = score;
+          expected = X.Color;
+          eDS = DS;
+          eDE = DE;
+        }
+      }
+      int DS = -1, DE = -1;
+      EXPECT_EQ(BestTraceForBase(v, w, i, small, DS, DE), expected) << "round " << round << ", base " << i;
+      EXPECT_EQ(DS, eDS);
+      EXPECT_EQ(DE, eDE);
+      recalled += expected != v.Letter(i);
+    }
+  }
+  EXPECT_GT(recalled, 100);
+}
+
+namespace {
+// The window rule as first written: every window counted afresh.
+RGoodRange TrimRangeByCounting(std::span<const RCell5> cells, const REngTrim& e, bool qvExist) {
+  const int n = cells.empty() ? 0 : static_cast<int>(cells.size()) - 1;
+  if (!qvExist || e.GoodQVTresh <= 1) return {1, n};
+  const int W = e.WindLength;
+  const double t = static_cast<double>(W) * e.GoodBasesNr / 100;
+  auto good = [&](int i) { return cells[i].QV >= e.GoodQVTresh; };
+  auto goodIn = [&](int from, int to) {
+    int count = 0;
+    for (int i = from; i <= to; ++i) count += good(i);
+    return count;
+  };
+  const RGoodRange lastTwo{n - 1, n};
+  int f = 1;
+  while (f <= n && !good(f)) ++f;
+  if (f > n) return lastTwo;
+  int s = f;
+  while (s <= n - W && goodIn(s, s + W) < t) ++s;
+  if (s > n - W) return lastTwo;
+  int start = s;
+  while (start <= n && !good(start)) ++start;
+  if (start > n) start = s;
+  int last = n;
+  while (last >= 1 && !good(last)) --last;
+  int end = last;
+  if (last >= W + 1) {
+    int w = last;
+    while (w >= W + 1 && goodIn(w - W, w) < t) --w;
+    end = w >= W + 1 ? w : last;
+  }
+  while (end > 1 && !good(end)) --end;
+  return {start, end};
+}
+}  // namespace
+
+TEST(QvAgreement, TrimRangeEqualsCountingEveryWindow) {
+  std::mt19937 rng(3);
+  for (int round = 0; round < 3000; ++round) {
+    const int n = 1 + static_cast<int>(rng() % 120);
+    std::vector<RCell5> cells(static_cast<size_t>(n) + 1);
+    const int mid = static_cast<int>(rng() % 50);
+    for (int i = 1; i <= n; ++i) {
+      const bool middle = i > n / 4 && i < n - n / 4;
+      cells[i].QV = static_cast<std::uint8_t>(rng() % 100 < (middle ? 50u + mid : 30u) ? 20 + rng() % 40 : rng() % 20);
+    }
+    REngTrim e;
+    e.WindLength = 1 + static_cast<int>(rng() % 30);
+    e.GoodBasesNr = static_cast<int>(rng() % 101);
+    e.GoodQVTresh = static_cast<int>(rng() % 40);
+    const bool qv = rng() % 8 != 0;
+    EXPECT_EQ(TrimRange(cells, e, qv), TrimRangeByCounting(cells, e, qv)) << "round " << round;
+  }
+}
