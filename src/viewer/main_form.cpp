@@ -198,8 +198,10 @@ void TMainForm::StartAnnouncer() {
   if (NewsCheckAtStartUp) FAnnouncer->CheckNewsAtStartUp(lblInfo);
 }
 
+// A check waiting for its download (the save routine may run inside that wait) ends, and
+// the checker goes when the check has returned.
 void TMainForm::FreeAnnouncer() {
-  delete FAnnouncer;  // writes its own settings section
+  TAnnouncer::Release(FAnnouncer);  // writes its own settings section
   FAnnouncer = nullptr;
 }
 
