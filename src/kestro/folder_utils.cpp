@@ -71,7 +71,7 @@ bool FileExistsWithMsg(const std::string& file) {
 
 bool FileIsInUse(const std::string& file) {
   if (!FileExists(file)) throw EFileError("File does not exist!\r\n" + file);
-  Fd f{::open(file.c_str(), O_RDONLY | O_CLOEXEC)};
+  Fd f{::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};  // a FIFO must not hold us
   if (f.fd < 0) return true;
   return LockedByOther(f.fd);
 }
@@ -98,7 +98,7 @@ bool EnsureFolderWithMsg(const std::string& path) {
 
 std::int64_t GetFileSize(const std::string& file) {
   if (!FileExistsWithMsg(file)) return -1;
-  Fd f{::open(file.c_str(), O_RDONLY | O_CLOEXEC)};
+  Fd f{::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};  // a FIFO must not hold us
   struct stat st {};
   if (f.fd < 0 || ::fstat(f.fd, &st) != 0) {
     ShowError("Cannot open file \"" + file + "\": " + std::strerror(errno));

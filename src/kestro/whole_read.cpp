@@ -16,7 +16,9 @@ bool OpenWholeRead(const std::string& path, RFd& f, std::uint64_t& size, std::st
                    std::uint64_t maxBytes, bool* tooLarge) {
   size = 0;
   if (tooLarge) *tooLarge = false;
-  f.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so a FIFO without a writer cannot hold us in open; only regular files
+  // are read, so nothing else can hold us in read.
+  f.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (f.fd < 0) {
     SetFileError(err, "Cannot open file", path, errno);
     return false;
@@ -30,6 +32,11 @@ bool OpenWholeRead(const std::string& path, RFd& f, std::uint64_t& size, std::st
     SetFileError(err, "Cannot read file", path, EISDIR);
     return false;
   }
+  if (!S_ISREG(st.st_mode)) {
+    if (err) *err = "Cannot read file \"" + path + "\": not a regular file";
+    return false;
+  }
+  ::fcntl(f.fd, F_SETFL, ::fcntl(f.fd, F_GETFL) & ~O_NONBLOCK);
   size = static_cast<std::uint64_t>(st.st_size);
   if (size > maxBytes) {
     if (tooLarge) *tooLarge = true;

@@ -14,8 +14,9 @@ struct RFd {
 };
 
 // Opens path for a whole read and gives its size. False with a message in err (when
-// given) for a missing or unreadable file, a folder, or a file larger than maxBytes
-// (then *tooLarge is set, when given).
+// given) for a missing or unreadable file, a folder or other file that is not a regular
+// one (a FIFO, a device: refused without waiting), or a file larger than maxBytes (then
+// *tooLarge is set, when given).
 bool OpenWholeRead(const std::string& path, RFd& f, std::uint64_t& size, std::string* err,
                    std::uint64_t maxBytes, bool* tooLarge);
 

@@ -1,5 +1,6 @@
 // Loading, saving and the clipboard buttons of the single-sequence window.
 #include <QPlainTextEdit>
+#include <filesystem>
 #include <QPushButton>
 #include <QStatusBar>
 
@@ -31,6 +32,11 @@ int TfrmSeqViewS::LoadFile(const std::string& FileName) {
   FSaveInPlace = false;
   setWindowTitle(Q(FileName));
   if (!FileExistsWithMsg(FileName)) return -1;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(FileName, ec)) {  // a FIFO would hold us in open
+    RamLog.AddError("Cannot read " + FileName + ": not a regular file");
+    return -1;
+  }
   if (!IsPlainSequenceFile(FileName)) {
     ShowError("Unsupported file type!\r\n" + FileName);
     return -1;
