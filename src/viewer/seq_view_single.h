@@ -31,6 +31,11 @@ public:
   // an error in the log) when the file cannot be written; the old file is then intact.
   bool Save();
   const std::string& FileName() const { return FFileName; }
+  // Edits typed or pasted since the last load or save (re-wrapping is no edit).
+  bool HasUnsavedEdits() const;
+  // True when the content may go: nothing unsaved, or the user saved or discarded it
+  // when asked. False when the user went back to it (or a save did not happen).
+  bool MayDiscard();
   TRamLog& Ram() { return RamLog; }
 
   // The button handlers, reachable for the main window and the tests.
@@ -70,6 +75,9 @@ public:
   QWidget* tabLog = nullptr;
   TRichLog* Log = nullptr;
   QTimer* Timer = nullptr;
+
+protected:
+  void closeEvent(QCloseEvent* e) override;
 
 private:
   void BuildControls();

@@ -39,7 +39,9 @@ void TfrmSeqViewS::ApplyWrap() {
   const QString after = TKestroMemo::NormaliseBreaks(Wrapped() ? SeqWrapped(before) : SeqOneLine(before));
   if (after == before) return;
   const int caret = SeqMapPosition(before, mmoSeq->textCursor().position(), after);
+  const bool edited = mmoSeq->document()->isModified();
   mmoSeq->SetText(after);
+  mmoSeq->document()->setModified(edited);
   QTextCursor c = mmoSeq->textCursor();
   c.setPosition(std::min<int>(caret, static_cast<int>(after.size())));
   mmoSeq->setTextCursor(c);

@@ -97,16 +97,20 @@ TEST(WholeFile, FileBufferReadsEachFileWhole) {
   }
 }
 
-// A FIFO (no writer) is refused at once by the whole-file reads and the file checks; a
-// writer opened after 3 s releases a reader stuck in open, so a fault fails on time.
+// A FIFO (no writer) is refused at once by the whole-file reads and the file checks; from
+// 3 s on a writer opened now and then releases a reader stuck in open, so a fault fails
+// on time.
 TEST(WholeFile, AFifoIsRefusedWithoutWaiting) {
   const std::filesystem::path fifo = testdata::ScratchDir("whole_file_fifo") / "pipe.fasta";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   std::atomic<bool> done{false};
   std::thread release([&] {
-    for (int i = 0; i < 30 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-    if (fd >= 0) ::close(fd);
+    for (int i = 0; !done; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      if (i < 30) continue;
+      const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) ::close(fd);
+    }
   });
   const auto start = std::chrono::steady_clock::now();
   std::string data, err;

@@ -21,16 +21,19 @@
 namespace fs = std::filesystem;
 
 namespace {
-// After 3 s a writer opens the FIFO and closes it again, so a reader stuck in open goes on
-// and the test fails on its time instead of hanging.
+// From 3 s on a writer opens the FIFO and closes it again every 100 ms, so a reader stuck
+// in open goes on and the test fails on its time instead of hanging.
 class TFifo {
 public:
   explicit TFifo(const fs::path& path) : path_(path) {
     EXPECT_EQ(::mkfifo(path.c_str(), 0600), 0);
     release_ = std::thread([this] {
-      for (int i = 0; i < 30 && !done_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      const int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK);  // fails when nobody reads
-      if (fd >= 0) ::close(fd);
+      for (int i = 0; !done_; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (i < 30) continue;
+        const int fd = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK);  // fails when nobody reads
+        if (fd >= 0) ::close(fd);
+      }
     });
   }
   ~TFifo() {
