@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 #include <QTextCursor>
 #include <QTimer>
@@ -67,25 +68,30 @@ int main(int argc, char** argv) {
   w.LoadFile(file);
   Idle(w);
   std::printf("%ld bases, load %.0f ms\n", bases, double(load.elapsed()));
-  w.Timer->setInterval(0);
   for (bool wrap : {true, false}) {
     w.btnWrap->setChecked(wrap);
     Idle(w);
-    std::vector<double> wall, cpu;
-    for (int k = 0; k < keys; ++k) {
-      QTextCursor c = w.mmoSeq->textCursor();
-      c.setPosition(static_cast<int>(w.mmoSeq->document()->characterCount() / 2));
-      w.mmoSeq->setTextCursor(c);
-      Idle(w);
-      QElapsedTimer t;
-      t.start();
-      const double c0 = CpuMs();
-      QTest::keyClick(w.mmoSeq, Qt::Key_G);
-      Idle(w);
-      wall.push_back(t.nsecsElapsed() / 1e6);
-      cpu.push_back(CpuMs() - c0);
+    // The key alone (the re-wrap held back), then the key with the re-wrap that follows.
+    for (bool rewrap : {false, true}) {
+      std::vector<double> wall, cpu;
+      for (int k = 0; k < keys; ++k) {
+        QTextCursor c = w.mmoSeq->textCursor();
+        c.setPosition(static_cast<int>(w.mmoSeq->document()->characterCount() / 2));
+        w.mmoSeq->setTextCursor(c);
+        w.Timer->setInterval(0);
+        Idle(w);
+        w.Timer->setInterval(rewrap ? 0 : 3600000);
+        QElapsedTimer t;
+        t.start();
+        const double c0 = CpuMs();
+        QTest::keyClick(w.mmoSeq, Qt::Key_G);
+        if (rewrap) Idle(w);
+        else QCoreApplication::processEvents();
+        wall.push_back(t.nsecsElapsed() / 1e6);
+        cpu.push_back(CpuMs() - c0);
+      }
+      Report(wrap ? (rewrap ? "down+wrap" : "Wrap down") : (rewrap ? "up+timer" : "Wrap up"), wall, cpu);
     }
-    Report(wrap ? "Wrap down" : "Wrap up", wall, cpu);
   }
   std::printf("%s\n", w.StatusBar->currentMessage().toStdString().c_str());
   std::filesystem::remove(file);

@@ -16,6 +16,7 @@ class QTabWidget;
 class QTimer;
 class TKestroMemo;
 class TRichLog;
+class TSeqBlockCount;
 
 class TfrmSeqViewS : public QWidget {
   Q_OBJECT
@@ -89,6 +90,11 @@ private:
   void ClearWindow();
   bool Wrapped() const;
 
+  TSeqBlockCount* FCount = nullptr;
+  // The first position changed since the text was last wrapped: blocks before it still
+  // hold 70 characters each, so a re-wrap starts there.
+  int FDirtyFrom = 0;
+  bool FRewrapping = false;
   std::string FFileName;
   // "Save" may write over FFileName: it was loaded whole or saved by this window. A file
   // that failed to load, or whose other records the window does not show, is kept.
