@@ -1,7 +1,7 @@
 // Time of one keystroke in the single-sequence window holding a long sequence, offscreen:
 // the key, the count line and the re-wrap that follows it (its delay set to 0 here), until
 // the window is idle again. Wall and CPU time per keystroke, with Wrap down and up.
-//   seq_edit_timing [bases=5000000] [keys=9]
+//   seq_edit_timing [bases=5000000] [keys=9] [down|up: one mode only]
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPushButton>
@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   const long bases = argc > 1 ? std::atol(argv[1]) : 5000000;
   const int keys = argc > 2 ? std::atoi(argv[2]) : 9;
+  const std::string only = argc > 3 ? argv[3] : "";
   QApplication app(argc, argv);
   const std::string file = WriteFasta(bases);
   TfrmSeqViewS w;
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
   Idle(w);
   std::printf("%ld bases, load %.0f ms\n", bases, double(load.elapsed()));
   for (bool wrap : {true, false}) {
+    if ((only == "down" && !wrap) || (only == "up" && wrap)) continue;
     w.btnWrap->setChecked(wrap);
     Idle(w);
     // The key alone (the re-wrap held back), then the key with the re-wrap that follows.
