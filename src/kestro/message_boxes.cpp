@@ -39,6 +39,10 @@ void ShowCriticalError(const std::string& where, const std::string& message) {
                              "and we will fix it.\r\nHint: press Control+C to copy this message to clipboard.");
 }
 
+TSaveAnswer AskSaveChanges(const std::string& message) {
+  return seams::Notifier().AskSave(AppName.empty() ? ExeNameNoExt() : AppName, ExpandCrlfMarkers(message));
+}
+
 void ShowInfoDialog(const std::string& message, const std::string& title) {
   if (message.empty()) return;
   const std::string caption = AppName.empty() ? ExeNameNoExt() : AppName;

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "kestro/seams.h"
+
 std::string ExpandCrlfMarkers(std::string_view text);
 
 void ShowError(const std::string& message);
@@ -16,6 +18,8 @@ void ShowCriticalError(const std::string& where, const std::string& message);
 // as main instruction; a plain box instead takes the title as caption when there is one,
 // else ExeNameNoExt.
 void ShowInfoDialog(const std::string& message, const std::string& title);
+// Save / discard / cancel for unsaved work, caption AppName.
+TSaveAnswer AskSaveChanges(const std::string& message);
 inline void ShowInfo(const std::string& message) { ShowInfoDialog(message, ""); }
 inline void ShowInfoTitled(const std::string& message, const std::string& title) {
   ShowInfoDialog(message, title);

@@ -6,6 +6,8 @@
 #include <vector>
 
 enum class TMsgKind { Error, Warning, Info };
+// The answer to "save the changes?": save them, discard them, or go back to them.
+enum class TSaveAnswer { Save, Discard, Cancel };
 
 class INotifier {
 public:
@@ -15,6 +17,12 @@ public:
                     const std::string& text) = 0;
   // Yes/no question; true means Yes.
   virtual bool Ask(const std::string& caption, const std::string& text) = 0;
+  // Unsaved work is about to go. A notifier that cannot ask keeps the work.
+  virtual TSaveAnswer AskSave(const std::string& caption, const std::string& text) {
+    (void)caption;
+    (void)text;
+    return TSaveAnswer::Cancel;
+  }
 };
 
 class IClipboard {

@@ -7,6 +7,7 @@
 #include <QNetworkRequest>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -72,6 +73,23 @@ void TWinInetObj::Fetch() {
   QEventLoop loop;
   std::unique_ptr<QNetworkReply> reply(manager.get(request));
   bool tooLarge = false;
+  // The transfer time-out restarts with every byte; the deadline and an interruption end
+  // the download whatever the server does.
+  bool pastDeadline = false, interrupted = false;
+  QTimer deadline;
+  deadline.setSingleShot(true);
+  QObject::connect(&deadline, &QTimer::timeout, [&] {
+    pastDeadline = true;
+    reply->abort();
+  });
+  deadline.start(std::max(DeadlineMs, 0));
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (!isInterruptionRequested()) return;
+    interrupted = true;
+    reply->abort();
+  });
+  watch.start(10);
   auto overCap = [&](std::int64_t size) {
     if (size <= MaxBytes) return false;
     tooLarge = true;
@@ -89,7 +107,13 @@ void TWinInetObj::Fetch() {
     FData.append(chunk.constData(), static_cast<size_t>(chunk.size()));
   });
   QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-  if (!reply->isFinished()) loop.exec();
+  if (!reply->isFinished() && !isInterruptionRequested()) loop.exec();
+  if (isInterruptionRequested() && !reply->isFinished()) {
+    interrupted = true;
+    reply->abort();
+  }
+  deadline.stop();
+  watch.stop();
 
   if (!tooLarge && reply->isOpen()) {
     const QByteArray rest = reply->readAll();
@@ -99,6 +123,10 @@ void TWinInetObj::Fetch() {
   const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
   if (tooLarge)
     FError = "the answer is larger than " + std::to_string(MaxBytes) + " bytes";
+  else if (interrupted)
+    FError = "cancelled";
+  else if (pastDeadline)
+    FError = "no complete answer within " + std::to_string(DeadlineMs) + " ms";
   else if (reply->error() == QNetworkReply::OperationCanceledError ||
            reply->error() == QNetworkReply::TimeoutError)
     FError = "no data for " + std::to_string(TimeoutMs) + " ms";
@@ -113,8 +141,8 @@ void TWinInetObj::Fetch() {
   if (OnDownload) OnDownload(*this);
 }
 
-bool DownloadBytes(const std::string& address, std::string& bytes, bool Blocking, int timeoutMs,
-                   std::int64_t maxBytes, std::string* error) {
+bool DownloadBytes(const std::string& address, std::string& bytes, bool Blocking,
+                   const RDownloadLimits& limits, std::string* error) {
   bytes.clear();
   if (error) error->clear();
   TWinInetObj worker;
@@ -122,12 +150,14 @@ bool DownloadBytes(const std::string& address, std::string& bytes, bool Blocking
                          ? "Mozilla/5.0"
                          : QCoreApplication::applicationName().toStdString();
   worker.SetURL(address);
-  worker.TimeoutMs = timeoutMs;
-  worker.MaxBytes = maxBytes;
+  worker.TimeoutMs = limits.TimeoutMs;
+  worker.DeadlineMs = limits.DeadlineMs;
+  worker.MaxBytes = limits.MaxBytes;
   worker.start();
   const auto flags = Blocking ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents;
   while (!worker.DownloadEnded.load(std::memory_order_acquire)) {
     QCoreApplication::processEvents(flags);
+    if (limits.Cancelled && limits.Cancelled()) worker.requestInterruption();
     worker.wait(5);
   }
   worker.wait();
@@ -136,11 +166,11 @@ bool DownloadBytes(const std::string& address, std::string& bytes, bool Blocking
   return worker.DownloadComplete.load();
 }
 
-bool DownloadString(const std::string& address, std::string& text, bool Blocking, int timeoutMs,
-                    std::int64_t maxBytes, std::string* error) {
+bool DownloadString(const std::string& address, std::string& text, bool Blocking,
+                    const RDownloadLimits& limits, std::string* error) {
   text.clear();
   std::string bytes;
-  const bool ok = DownloadBytes(address, bytes, Blocking, timeoutMs, maxBytes, error);
+  const bool ok = DownloadBytes(address, bytes, Blocking, limits, error);
   text = IsValidUtf8(bytes) ? bytes : Cp1252ToUtf8(bytes);
   return ok;
 }

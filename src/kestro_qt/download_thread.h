@@ -1,6 +1,8 @@
 // One HTTP(S) download into memory on a worker thread, and helpers that wait for it
 // while the GUI keeps running. A download fails on an answer other than 2xx, after
-// TimeoutMs without data, or when the body would pass MaxBytes.
+// TimeoutMs without data, when it has not ended DeadlineMs after its start (a server
+// trickling bytes is cut off too), when the body would pass MaxBytes, or when it is
+// interrupted (QThread::requestInterruption).
 #pragma once
 #include <QThread>
 #include <atomic>
@@ -9,6 +11,7 @@
 #include <string>
 
 inline constexpr int kDownloadTimeoutMs = 10000;
+inline constexpr int kDownloadDeadlineMs = 10000;
 inline constexpr std::int64_t kDownloadMaxBytes = 1 << 20;
 
 class TWinInetObj;
@@ -36,6 +39,7 @@ public:
   std::string UserAgent;
   std::string Header;  // extra request headers, "Name: value" lines
   int TimeoutMs = kDownloadTimeoutMs;
+  int DeadlineMs = kDownloadDeadlineMs;
   std::int64_t MaxBytes = kDownloadMaxBytes;
 
 protected:
@@ -48,14 +52,20 @@ private:
   std::string FError;
 };
 
+struct RDownloadLimits {
+  int TimeoutMs = kDownloadTimeoutMs;    // without data
+  int DeadlineMs = kDownloadDeadlineMs;  // the whole download, from its start
+  std::int64_t MaxBytes = kDownloadMaxBytes;
+  // Asked on the waiting thread while it waits; true ends the download as failed.
+  std::function<bool()> Cancelled;
+};
+
 // Fetches the address and returns whether it arrived whole with a 2xx answer; bytes get
-// what was received also after a failure (never more than maxBytes). The caller's event
-// loop keeps running meanwhile; with Blocking, user input waits until the end. An
-// invalid address throws and leaves bytes empty.
+// what was received also after a failure (never more than MaxBytes). The caller's event
+// loop keeps running meanwhile; with Blocking, user input waits until the end, which is
+// never later than the deadline. An invalid address throws and leaves bytes empty.
 bool DownloadBytes(const std::string& address, std::string& bytes, bool Blocking,
-                   int timeoutMs = kDownloadTimeoutMs, std::int64_t maxBytes = kDownloadMaxBytes,
-                   std::string* error = nullptr);
+                   const RDownloadLimits& limits = {}, std::string* error = nullptr);
 // DownloadBytes as text: UTF-8 when the bytes are valid UTF-8, else read as Windows-1252.
 bool DownloadString(const std::string& address, std::string& text, bool Blocking,
-                    int timeoutMs = kDownloadTimeoutMs, std::int64_t maxBytes = kDownloadMaxBytes,
-                    std::string* error = nullptr);
+                    const RDownloadLimits& limits = {}, std::string* error = nullptr);

@@ -44,6 +44,15 @@ bool TQtNotifier::Ask(const std::string& caption, const std::string& text) {
                 QMessageBox::No) == QMessageBox::Yes;
 }
 
+TSaveAnswer TQtNotifier::AskSave(const std::string& caption, const std::string& text) {
+  switch (RunBox(QMessageBox::Question, caption, Q(text), QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                 QMessageBox::Save)) {
+    case QMessageBox::Save: return TSaveAnswer::Save;
+    case QMessageBox::Discard: return TSaveAnswer::Discard;
+    default: return TSaveAnswer::Cancel;
+  }
+}
+
 bool TQtClipboard::PutText(const std::string& text) {
   if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return false;
   QGuiApplication::clipboard()->setText(Q(text));

@@ -10,6 +10,7 @@ public:
   void Show(TMsgKind kind, const std::string& caption, const std::string& title,
             const std::string& text) override;
   bool Ask(const std::string& caption, const std::string& text) override;
+  TSaveAnswer AskSave(const std::string& caption, const std::string& text) override;
 };
 
 class TQtClipboard : public IClipboard {

@@ -19,3 +19,6 @@ struct RAnnounement {
 
 // The counter line's value: blanks around it are allowed, anything else gives 0.
 std::int32_t ParseNewsCounter(std::string_view line);
+// Whether the text's first line (after a byte-order mark) holds a counter, as every news
+// text does; an HTML page does not.
+bool IsNewsText(std::string_view text);

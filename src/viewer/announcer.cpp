@@ -17,7 +17,7 @@
 #include "viewer/frm_updater.h"
 
 namespace {
-std::string DefaultNewsAddress() { return std::string(kNewsSite) + kNewsPath; }
+std::string DefaultNewsAddress() { return {}; }
 
 constexpr std::chrono::year_month_day kNoDate{std::chrono::year{1899} / 12 / 30};
 
@@ -26,21 +26,30 @@ bool IsWebScheme(const QUrl& url) {
   return url.isValid() && !url.host().isEmpty() && (scheme == "http" || scheme == "https");
 }
 
-// Resets a flag when the scope ends, also by an exception.
-class TBusy {
-public:
-  explicit TBusy(bool& flag) : flag_(flag) { flag_ = true; }
-  ~TBusy() { flag_ = false; }
-  TBusy(const TBusy&) = delete;
-  TBusy& operator=(const TBusy&) = delete;
-
-private:
-  bool& flag_;
-};
 }  // namespace
 
+// Marks a running check; when the checker was released meanwhile, frees it once the
+// check's own code is done with it.
+class TAnnouncer::TCheckScope {
+public:
+  explicit TCheckScope(TAnnouncer& a) : a_(a) {
+    a_.FChecking = true;
+    a_.FCancel = false;
+  }
+  ~TCheckScope() {
+    a_.FChecking = false;
+    if (a_.FFreeAfterCheck) delete &a_;
+  }
+  TCheckScope(const TCheckScope&) = delete;
+  TCheckScope& operator=(const TCheckScope&) = delete;
+
+private:
+  TAnnouncer& a_;
+};
+
 TAnnouncer::TAnnouncer(QObject* parent)
-    : QObject(parent), News(TLogVariant::Viewer), TimeoutMs(kDownloadTimeoutMs), Now(LocalNowAsDayCount) {
+    : QObject(parent), News(TLogVariant::Viewer), TimeoutMs(kDownloadTimeoutMs),
+      DeadlineMs(kDownloadDeadlineMs), Now(LocalNowAsDayCount) {
   NewsAddress = DefaultNewsAddress();
   try {
     const std::string folder = UserAppDataFolder();
@@ -123,25 +132,52 @@ void TAnnouncer::LoadLocalNews() {
   AddNewsLines(NewsRecLocal.News);
 }
 
-bool TAnnouncer::GetNews() {
-  if (FChecking) return false;
-  TBusy busy(FChecking);
-  Clear();
-  LoadLocalNews();
-  SetStatus("Checking for news...");
-  std::string text;
+void TAnnouncer::Release(TAnnouncer* announcer) {
+  if (!announcer) return;
+  if (!announcer->FChecking) {
+    delete announcer;
+    return;
+  }
+  announcer->FCancel = true;
+  announcer->FFreeAfterCheck = true;
+}
+
+// False when nothing usable arrived; the status says why.
+bool TAnnouncer::DownloadNews(std::string& text) {
   bool ok = false;
   try {
-    ok = DownloadString(URL, text, Blocking, TimeoutMs, kDownloadMaxBytes);
+    RDownloadLimits limits;
+    limits.TimeoutMs = TimeoutMs;
+    limits.DeadlineMs = DeadlineMs;
+    limits.Cancelled = [this] { return FCancel; };
+    ok = DownloadString(URL, text, Blocking, limits);
   } catch (const std::exception& e) {
     SetStatus(std::string("Cannot check for online news: ") + e.what());
     return false;
   }
-  // A server's error page is no news text.
-  if (!ok || text.empty()) {
-    SetStatus("Cannot connect to Internet! Please check your firewall/antivirus settings.");
-    return ok;
+  if (FCancel) return false;
+  // A server's error page, or a login page of the network, is no news text.
+  if (ok && !text.empty() && !IsNewsText(text)) ok = false;
+  if (!ok || text.empty()) SetStatus("Cannot connect to Internet! Please check your firewall/antivirus settings.");
+  return ok;
+}
+
+// Nothing after the download touches the checker once it was released meanwhile: the
+// scope frees it on the way out.
+bool TAnnouncer::GetNews() {
+  if (FChecking) return false;
+  if (URL.empty()) {
+    SetStatus(kNoNewsAddress);
+    return false;
   }
+  TCheckScope scope(*this);
+  Clear();
+  LoadLocalNews();
+  SetStatus("Checking for news...");
+  std::string text;
+  const bool ok = DownloadNews(text);
+  if (FCancel) return false;
+  if (!ok || text.empty()) return ok;
   LastUpdate = Now();
   NewsRecOnline.LoadFromString(text);
   if (NewsRecLocal.Counter < NewsRecOnline.Counter) {
@@ -188,7 +224,14 @@ TFrmUpdater* TAnnouncer::CheckNewsAtStartUp(QLabel* status) {
   URL = NewsAddress;
   StatusLine = status;
   Blocking = true;
-  if (GetNewsAuto()) return HasNews ? ShowNewsWindow() : nullptr;
+  if (URL.empty()) {
+    SetStatus(kNoNewsAddress);
+    return nullptr;
+  }
+  const QPointer<TAnnouncer> self(this);
+  const bool ok = GetNewsAuto();
+  if (!self || FCancel) return nullptr;
+  if (ok) return HasNews ? ShowNewsWindow() : nullptr;
   if (!ShowConnectFailure) return nullptr;
   TFrmUpdater* window = ShowNewsWindow();
   window->Log()->AddError("Cannot check for news and updates. Please check your firewall.");

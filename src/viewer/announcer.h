@@ -21,6 +21,10 @@ inline constexpr const char* kNewsSite = "https://www.tolvo.example";
 inline constexpr const char* kNewsPath = "/download/quorvix/Quorvix_AutoUpdater.txt";
 inline constexpr const char* kDownloadPagePath = "/download/quorvix/index.html";
 inline constexpr const char* kUpdaterSection = "Updater";
+// The program has no news server of its own: without the setting "NewsAddress" no check
+// is made.
+inline constexpr const char* kNoNewsAddress =
+    "No address for news is set (setting \"NewsAddress\" in section \"Updater\" of the settings file).";
 // News lines shown at most; the local copy keeps the whole text.
 inline constexpr int kMaxNewsLines = 500;
 
@@ -38,8 +42,9 @@ public:
   std::string URL;
   // The local copy of the last news found: "NewsRecOnline" in the settings folder.
   std::string LocalFile;
-  // Setting "NewsAddress": where the news text is published; the constructor and
-  // CheckNewsAtStartUp copy it into URL. The download page lies on the same site.
+  // Setting "NewsAddress": where the news text is published, empty by default; the
+  // constructor and CheckNewsAtStartUp copy it into URL. The download page lies on the
+  // same site.
   std::string NewsAddress;
   // Moment of the last successful download, as a day count from 1899-12-30.
   double LastUpdate = 0;
@@ -53,20 +58,30 @@ public:
   QPointer<QLabel> StatusLine;  // borrowed; may be missing
   int AutoCheckEvery = 1;       // days; 0 or less: no automatic check
   bool ShowConnectFailure = true;
-  // The download's limits; tests shorten the time-out.
+  // The download's limits; tests shorten them. The deadline bounds the whole check, so
+  // a blocking check never holds user input longer.
   int TimeoutMs;
+  int DeadlineMs;
   // The clock, as a local day count; tests set their own.
   std::function<double()> Now;
 
   void Clear();
   void ClearRam();
   void LoadLocalNews();
-  // Downloads URL and compares; false when the download failed.
+  // Downloads URL and compares; false when the download failed, the answer is no news
+  // text (its first line not a number), no address is set or the check was cancelled.
   bool GetNews();
+  bool Checking() const { return FChecking; }
+  // Ends a running check soon: it returns false and changes nothing more.
+  void Cancel() { FCancel = true; }
+  // Frees the checker (writing its settings); a running check is cancelled first, and the
+  // checker is freed when that check has returned, never under it.
+  static void Release(TAnnouncer* announcer);
   // GetNews when a check is due; otherwise a status text and true.
   bool GetNewsAuto();
   bool IsCheckDue() const;
-  // The start-up check; returns the news window when it opened one.
+  // The start-up check; returns the news window when it opened one. Without an address
+  // nothing is fetched and no window opens.
   TFrmUpdater* CheckNewsAtStartUp(QLabel* status);
   // A new news window showing the news, owned by nobody: it frees itself when closed.
   TFrmUpdater* ShowNewsWindow();
@@ -84,5 +99,9 @@ public:
 private:
   void TakeOnlineNews(const std::string& text);
   void AddNewsLines(const std::string& text);
+  bool DownloadNews(std::string& text);
+  class TCheckScope;
   bool FChecking = false;
+  bool FCancel = false;
+  bool FFreeAfterCheck = false;
 };

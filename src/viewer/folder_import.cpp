@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <exception>
+#include <filesystem>
 
 #include "kestro/parallel_for.h"
 
@@ -68,6 +69,12 @@ int TFolderImport::DefaultThreads(size_t n) {
 TFolderImport::RResult TFolderImport::ImportFile(const std::string& file, const REngTrim& trim) {
   RResult r;
   r.Log = std::make_unique<RSampleLog>();
+  // A FIFO or device named like a trace would hold the thread in open or read.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    r.Log->Log.AddError("Cannot import " + file + ": not a regular file");
+    return r;
+  }
   try {
     r.Sample = std::make_unique<TVyreObj>(&r.Log->Log);
     r.Sample->EngTrim1 = trim;

@@ -18,7 +18,6 @@ namespace {
 constexpr const char* kDaysText = "Check for news every                days";
 constexpr const char* kDaysLead = "Check for news every ";
 constexpr const char* kDaysGap = "Check for news every                ";
-constexpr int kMinDays = 1;
 constexpr int kMaxDays = 365;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
@@ -52,7 +51,10 @@ TFrmUpdater::TFrmUpdater(TAnnouncer* announcer, QWidget* parent)
 }
 
 TFrmUpdater::~TFrmUpdater() {
-  if (FAnnouncer) FAnnouncer->ReleaseView(this);
+  if (FAnnouncer) {
+    if (FChecking) FAnnouncer->Cancel();  // nobody waits for this check any more
+    FAnnouncer->ReleaseView(this);
+  }
   try {
     TKestroIniFile ini(kNewsFormSection);
     Write(ini, this);
@@ -115,7 +117,11 @@ void TFrmUpdater::BuildSettingsPage() {
   lblDays->installEventFilter(this);
   spnDays = new TKestroSpinEdit(daysRow);
   spnDays->setObjectName("spnDays");
-  spnDays->SetMinValue(kMinDays);
+  // 0 turns the automatic check off and shows as "never"; the box's own range only sizes
+  // it (a number above the maximum is pulled back when it settles).
+  spnDays->setRange(0, 999);
+  spnDays->setSpecialValueText("never");
+  spnDays->SetMinValue(0);
   spnDays->SetMaxValue(kMaxDays);
   spnDays->SetDelay(1500);
   spnDays->SetValue(1);
@@ -149,15 +155,21 @@ void TFrmUpdater::BuildSettingsPage() {
   page->addWidget(grpSettings);
 }
 
+// The gap of the label grows by blanks until the box fits in it, so the box never covers
+// a word of the sentence whatever the font.
 void TFrmUpdater::PlaceDaysBox() {
   const QFontMetrics fm(lblDays->font());
-  const int left = fm.horizontalAdvance(kDaysLead);
-  const int right = fm.horizontalAdvance(kDaysGap);
-  const int width = std::max(right - left - 4, spnDays->minimumSizeHint().width());
+  const QString lead = kDaysLead;
+  QString gap = QString(kDaysGap).mid(lead.size());
+  const int box = spnDays->sizeHint().width();
+  while (fm.horizontalAdvance(gap) < box + 8) gap += u' ';
+  const QString text = lead + gap + "days";
+  lblDays->setText(text);
+  const int left = fm.horizontalAdvance(lead);
   const int height = std::max(spnDays->sizeHint().height(), fm.height());
-  lblDays->setGeometry(0, (height - fm.height()) / 2, fm.horizontalAdvance(kDaysText) + 4, fm.height());
-  spnDays->setGeometry(left, 0, width, height);
-  lblDays->parentWidget()->setMinimumSize(std::max(left + width, lblDays->width()), height);
+  lblDays->setGeometry(0, (height - fm.height()) / 2, fm.horizontalAdvance(text) + 4, fm.height());
+  spnDays->setGeometry(left + 2, 0, fm.horizontalAdvance(gap) - 6, height);
+  lblDays->parentWidget()->setMinimumSize(lblDays->width(), height);
 }
 
 bool TFrmUpdater::eventFilter(QObject* watched, QEvent* event) {
@@ -175,7 +187,7 @@ void TFrmUpdater::ShowSettings(int autoCheckEvery, bool showConnectFailure) {
 // The box takes any number while typing; the checker gets only what the box allows.
 void TFrmUpdater::CopyDays() {
   if (FFilling || !FAnnouncer) return;
-  FAnnouncer->AutoCheckEvery = std::clamp(spnDays->Value(), kMinDays, kMaxDays);
+  FAnnouncer->AutoCheckEvery = std::clamp(spnDays->Value(), 0, kMaxDays);
 }
 
 void TFrmUpdater::CopyConnectFailure() {
@@ -195,12 +207,17 @@ void TFrmUpdater::CheckForNews() {
   const QPointer<TFrmUpdater> self(this);
   const QPointer<TAnnouncer> announcer = FAnnouncer;
   if (!announcer) return;
+  if (announcer->URL.empty()) {
+    Memo->AddWarn(kNoNewsAddress);
+    return;
+  }
   // The news of this check show here, also when another news window held them last.
   announcer->News.RichLog = Memo;
   btnCheck->hide();
   QCoreApplication::processEvents();
   bool ok = false;
   if (self && announcer) {
+    FChecking = true;
     try {
       ok = announcer->GetNews();
     } catch (const std::exception& e) {
@@ -208,7 +225,11 @@ void TFrmUpdater::CheckForNews() {
     }
   }
   if (!self) return;
-  if (!ok) Memo->AddError("Cannot connect to Internet! Please check your firewall/antivirus settings.");
-  if (announcer && announcer->AutoCheckEvery <= 0) Memo->AddWarn("Autochecking for news: disabled!");
+  FChecking = false;
+  // A checker freed meanwhile (the program is closing) reports nothing more.
+  if (announcer) {
+    if (!ok) Memo->AddError("Cannot connect to Internet! Please check your firewall/antivirus settings.");
+    if (announcer->AutoCheckEvery <= 0) Memo->AddWarn("Autochecking for news: disabled!");
+  }
   btnCheck->show();
 }

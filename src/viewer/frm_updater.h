@@ -57,4 +57,5 @@ private:
   void CopyConnectFailure();
   QPointer<TAnnouncer> FAnnouncer;
   bool FFilling = false;
+  bool FChecking = false;
 };

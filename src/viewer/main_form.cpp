@@ -29,6 +29,7 @@
 #include "kestro_qt/rich_log.h"
 #include "viewer/announcer.h"
 #include "viewer/chroma_display.h"
+#include "viewer/open_sequence_file.h"
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
   AppName = "Quorvix";
@@ -183,7 +184,12 @@ void TMainForm::SaveBeforeExit() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* e) {
-  e->accept();  // the close query always allows the close
+  // Unsaved edits in a sequence window keep the program open when the user goes back.
+  if (!FSaved && !SequenceWindowsMayClose()) {
+    e->ignore();
+    return;
+  }
+  e->accept();
   SaveBeforeExit();
   if (TrayIcon) TrayIcon->hide();
   // The program ends with its main window: the sequence windows it opened go with it,
@@ -228,8 +234,10 @@ void TMainForm::StartAnnouncer() {
   if (NewsCheckAtStartUp) FAnnouncer->CheckNewsAtStartUp(lblInfo);
 }
 
+// A check waiting for its download (the save routine may run inside that wait) ends, and
+// the checker goes when the check has returned.
 void TMainForm::FreeAnnouncer() {
-  delete FAnnouncer;  // writes its own settings section
+  TAnnouncer::Release(FAnnouncer);  // writes its own settings section
   FAnnouncer = nullptr;
 }
 

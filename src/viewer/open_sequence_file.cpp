@@ -1,5 +1,7 @@
 #include "viewer/open_sequence_file.h"
 
+#include <QApplication>
+
 #include "kestro/folder_utils.h"
 #include "kestro/ini_file.h"
 #include "kestro/message_boxes.h"
@@ -33,6 +35,15 @@ TWindow* NewWindow() {
   return w;
 }
 }  // namespace
+
+bool SequenceWindowsMayClose() {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (!w->isVisible()) continue;
+    if (auto* s = qobject_cast<TfrmSeqViewS*>(w); s && !s->MayDiscard()) return false;
+    if (auto* m = qobject_cast<TfrmSeqViewM*>(w); m && !m->MayDiscard()) return false;
+  }
+  return true;
+}
 
 // The analysis program is started with the file as its one argument, never through a
 // shell, so no file name can change what runs. Not found where the settings put it, it

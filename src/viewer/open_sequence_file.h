@@ -19,3 +19,7 @@ std::string AnalyzerProgram();
 // frees itself when closed (also at once, when the user declines to load a very large
 // file): keep it in a QPointer.
 QWidget* OpenSequenceFile(const std::string& FileName);
+
+// Asks every open sequence window with unsaved edits whether to save or discard them;
+// false as soon as the user goes back to one (the program must then stay open).
+bool SequenceWindowsMayClose();

@@ -1,5 +1,6 @@
 #include "viewer/seq_view_multi.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -79,6 +80,30 @@ bool TfrmSeqViewM::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
+bool TfrmSeqViewM::HasUnsavedEdits() const { return mmoSeq->document()->isModified(); }
+
+bool TfrmSeqViewM::MayDiscard() {
+  if (!HasUnsavedEdits()) return true;
+  const std::string name = FFileName.empty() ? std::string("the text") : "\"" + FFileName + "\"";
+  switch (AskSaveChanges("The changes to " + name + " are not saved.CRLFSave them?")) {
+    case TSaveAnswer::Save:
+      SaveClick();
+      return !HasUnsavedEdits();
+    case TSaveAnswer::Discard:
+      mmoSeq->document()->setModified(false);
+      return true;
+    case TSaveAnswer::Cancel: break;
+  }
+  return false;
+}
+
+void TfrmSeqViewM::closeEvent(QCloseEvent* e) {
+  if (MayDiscard())
+    e->accept();
+  else
+    e->ignore();
+}
+
 bool TfrmSeqViewM::LoadFile(const std::string& FileName) {
   mmoSeq->clear();
   FFileName = FileName;
@@ -100,6 +125,7 @@ bool TfrmSeqViewM::LoadFile(const std::string& FileName) {
   std::string text;
   if (!ReadText(FileName, text)) return false;
   mmoSeq->SetText(Q(text));
+  mmoSeq->document()->setModified(false);
   FSaveInPlace = true;
   return true;
 }
@@ -130,6 +156,7 @@ bool TfrmSeqViewM::Save() {
     return false;
   }
   FSaveInPlace = true;
+  mmoSeq->document()->setModified(false);
   setWindowTitle(Q(FFileName));
   return true;
 }

@@ -25,6 +25,10 @@ public:
   // when the file cannot be written, the old file then intact.
   bool Save();
   const std::string& FileName() const { return FFileName; }
+  // As in the single-sequence window: edits since the last load or save, and the
+  // question before they go.
+  bool HasUnsavedEdits() const;
+  bool MayDiscard();
 
   void SaveAs();
   void SaveClick();
@@ -47,6 +51,7 @@ public:
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* e) override;
 
 private:
   void BuildControls();

@@ -7,12 +7,14 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "kestro_qt/file_dialogs.h"
 #include "kestro_qt/memo.h"
 #include "kestro_qt/rich_log.h"
+#include "viewer/seq_block_count.h"
 #include "viewer/seq_view_controls.h"
 
 namespace {
@@ -114,6 +116,9 @@ void TfrmSeqViewS::BuildControls() {
   Timer->setSingleShot(true);
   Timer->setInterval(900);
 
+  FCount = new TSeqBlockCount(mmoSeq->document());
+  connect(mmoSeq->document(), &QTextDocument::contentsChange, this,
+          [this](int position, int, int) { FDirtyFrom = std::min(FDirtyFrom, position); });
   connect(mmoSeq, &QPlainTextEdit::textChanged, this, [this] { SeqChanged(); });
   connect(Timer, &QTimer::timeout, this, [this] { TimerFired(); });
   connect(btnWrap, &QPushButton::toggled, this, [this] { WrapToggled(); });

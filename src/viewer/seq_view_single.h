@@ -16,6 +16,7 @@ class QTabWidget;
 class QTimer;
 class TKestroMemo;
 class TRichLog;
+class TSeqBlockCount;
 
 class TfrmSeqViewS : public QWidget {
   Q_OBJECT
@@ -31,6 +32,11 @@ public:
   // an error in the log) when the file cannot be written; the old file is then intact.
   bool Save();
   const std::string& FileName() const { return FFileName; }
+  // Edits typed or pasted since the last load or save (re-wrapping is no edit).
+  bool HasUnsavedEdits() const;
+  // True when the content may go: nothing unsaved, or the user saved or discarded it
+  // when asked. False when the user went back to it (or a save did not happen).
+  bool MayDiscard();
   TRamLog& Ram() { return RamLog; }
 
   // The button handlers, reachable for the main window and the tests.
@@ -71,6 +77,9 @@ public:
   TRichLog* Log = nullptr;
   QTimer* Timer = nullptr;
 
+protected:
+  void closeEvent(QCloseEvent* e) override;
+
 private:
   void BuildControls();
   void SeqChanged();
@@ -81,6 +90,11 @@ private:
   void ClearWindow();
   bool Wrapped() const;
 
+  TSeqBlockCount* FCount = nullptr;
+  // The first position changed since the text was last wrapped: blocks before it still
+  // hold 70 characters each, so a re-wrap starts there.
+  int FDirtyFrom = 0;
+  bool FRewrapping = false;
   std::string FFileName;
   // "Save" may write over FFileName: it was loaded whole or saved by this window. A file
   // that failed to load, or whose other records the window does not show, is kept.

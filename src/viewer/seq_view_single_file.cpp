@@ -1,5 +1,7 @@
 // Loading, saving and the clipboard buttons of the single-sequence window.
+#include <QCloseEvent>
 #include <QPlainTextEdit>
+#include <filesystem>
 #include <QPushButton>
 #include <QStatusBar>
 
@@ -19,9 +21,38 @@ namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
 
+bool TfrmSeqViewS::HasUnsavedEdits() const {
+  return mmoSeq->document()->isModified() || mmoComments->document()->isModified();
+}
+
+bool TfrmSeqViewS::MayDiscard() {
+  if (!HasUnsavedEdits()) return true;
+  const std::string name = FFileName.empty() ? std::string("the new sequence") : "\"" + FFileName + "\"";
+  switch (AskSaveChanges("The changes to " + name + " are not saved.CRLFSave them?")) {
+    case TSaveAnswer::Save:
+      SaveClick();
+      return !HasUnsavedEdits();
+    case TSaveAnswer::Discard:
+      mmoSeq->document()->setModified(false);
+      mmoComments->document()->setModified(false);
+      return true;
+    case TSaveAnswer::Cancel: break;
+  }
+  return false;
+}
+
+void TfrmSeqViewS::closeEvent(QCloseEvent* e) {
+  if (MayDiscard())
+    e->accept();
+  else
+    e->ignore();
+}
+
 void TfrmSeqViewS::ClearWindow() {
   mmoSeq->clear();
   mmoComments->clear();
+  mmoSeq->document()->setModified(false);
+  mmoComments->document()->setModified(false);
   Log->Clear();
 }
 
@@ -31,6 +62,11 @@ int TfrmSeqViewS::LoadFile(const std::string& FileName) {
   FSaveInPlace = false;
   setWindowTitle(Q(FileName));
   if (!FileExistsWithMsg(FileName)) return -1;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(FileName, ec)) {  // a FIFO would hold us in open
+    RamLog.AddError("Cannot read " + FileName + ": not a regular file");
+    return -1;
+  }
   if (!IsPlainSequenceFile(FileName)) {
     ShowError("Unsupported file type!\r\n" + FileName);
     return -1;
@@ -47,6 +83,8 @@ int TfrmSeqViewS::LoadFile(const std::string& FileName) {
       const QString bases = Q(rec.Bases);
       mmoSeq->SetText(Wrapped() ? SeqWrapped(bases) : bases);
       mmoComments->setPlainText(Q(rec.Comment));
+      mmoSeq->document()->setModified(false);
+      mmoComments->document()->setModified(false);
     }
     FSaveInPlace = importer.Records() == 1;
   }
@@ -68,19 +106,17 @@ bool TfrmSeqViewS::Save() {
     return false;
   }
   FSaveInPlace = true;
+  mmoSeq->document()->setModified(false);
+  mmoComments->document()->setModified(false);
   setWindowTitle(Q(FFileName));
   StatusBar->showMessage(Q("File saved as " + FFileName));
   return true;
 }
 
+// A cancelled prompt, or a cancel when asked about unsaved edits, changes nothing.
 void TfrmSeqViewS::LoadSample() {
   const std::string name = PromptOpen ? PromptOpen(FFileName) : std::string();
-  if (name.empty()) {
-    ClearWindow();
-    FFileName.clear();
-    setWindowTitle(kNoFileCaption);
-    return;
-  }
+  if (name.empty() || !MayDiscard()) return;
   LoadFile(name);
 }
 

@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <thread>
 
 #include "kestro/file_buffer.h"
+#include "kestro/folder_utils.h"
 #include "test_data.h"
 
 namespace fs = std::filesystem;
@@ -106,4 +108,31 @@ TEST(WholeFile, FileBufferReadsEachFileWhole) {
     EXPECT_FALSE(ReadWholeFile(c.path, legacy, &legacyErr, c.max));
     EXPECT_EQ(err, legacyErr);
   }
+}
+
+// A FIFO (no writer) is refused at once by the whole-file reads and the file checks; from
+// 3 s on a writer opened now and then releases a reader stuck in open, so a fault fails
+// on time.
+TEST(WholeFile, AFifoIsRefusedWithoutWaiting) {
+  const std::filesystem::path fifo = testdata::ScratchDir("whole_file_fifo") / "pipe.fasta";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::atomic<bool> done{false};
+  std::thread release([&] {
+    for (int i = 0; !done; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      if (i < 30) continue;
+      const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) ::close(fd);
+    }
+  });
+  const auto start = std::chrono::steady_clock::now();
+  std::string data, err;
+  EXPECT_FALSE(ReadWholeFile(fifo.string(), data, &err));
+  EXPECT_NE(err.find("not a regular file"), std::string::npos) << err;
+  TFileBuffer buffer;
+  EXPECT_FALSE(buffer.Read(fifo.string(), &err));
+  EXPECT_FALSE(FileIsInUse(fifo.string()));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  done = true;
+  release.join();
 }

@@ -1,5 +1,6 @@
 #include "kestro_qt/download_thread.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -9,17 +10,20 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <thread>
 
 namespace {
 // A one-request HTTP server on 127.0.0.1 for one test. It serves a canned answer, or
-// with stall reads the request and says nothing. It ends by itself: after its one
-// request, after 10 s without one, and a stalled answer after 10 s.
+// with stall reads the request and says nothing, or with trickleMs sends the answer and
+// then one more byte every trickleMs. It ends by itself: after its one request, after
+// 10 s without one, a stalled answer after 10 s and a trickle after 3 s.
 class TOneShotServer {
 public:
-  explicit TOneShotServer(std::string answer, bool stall = false) : answer_(std::move(answer)), stall_(stall) {
+  explicit TOneShotServer(std::string answer, bool stall = false, int trickleMs = 0)
+      : answer_(std::move(answer)), stall_(stall), trickleMs_(trickleMs) {
     fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
@@ -68,6 +72,8 @@ private:
         if (n <= 0) break;
         sent += static_cast<size_t>(n);
       }
+      for (int t = 0; trickleMs_ > 0 && t < 3000 && !WaitReadable(stop_[0], trickleMs_); t += trickleMs_)
+        if (::send(c, "x", 1, MSG_NOSIGNAL) != 1) break;
     }
     ::shutdown(c, SHUT_RDWR);
     ::close(c);
@@ -75,6 +81,7 @@ private:
 
   std::string answer_;
   bool stall_;
+  int trickleMs_;
   int fd_ = -1, stop_[2] = {-1, -1};
   int port_ = 0;
   std::string request_;
@@ -91,6 +98,15 @@ std::string Pattern(size_t n) {
   std::string s(n, '\0');
   for (size_t i = 0; i < n; ++i) s[i] = static_cast<char>(i * 7 + i / 251);
   return s;
+}
+
+RDownloadLimits Limits(int timeoutMs, int deadlineMs = kDownloadDeadlineMs,
+                       std::int64_t maxBytes = kDownloadMaxBytes) {
+  RDownloadLimits l;
+  l.TimeoutMs = timeoutMs;
+  l.DeadlineMs = deadlineMs;
+  l.MaxBytes = maxBytes;
+  return l;
 }
 
 // A port on 127.0.0.1 where nothing listens.
@@ -135,7 +151,7 @@ TEST(Download, AnswersOfTheServer) {
     std::string bytes = "stale", error;
     // A short time-out: a garbled answer makes the client try again on a port that
     // no longer answers.
-    EXPECT_EQ(DownloadBytes(server.Url(), bytes, false, 1000, c.cap, &error), c.ok) << error;
+    EXPECT_EQ(DownloadBytes(server.Url(), bytes, false, Limits(1000, kDownloadDeadlineMs, c.cap), &error), c.ok) << error;
     if (c.bytes) {
       EXPECT_EQ(bytes.size(), c.bytes->size());
       EXPECT_TRUE(bytes == *c.bytes);
@@ -178,17 +194,43 @@ TEST(Download, AStalledServerTimesOutWhileTheGuiKeepsRunning) {
     QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
     timer.start(20);
     std::string bytes, error;
-    EXPECT_FALSE(DownloadBytes(server.Url(), bytes, blocking, 400, kDownloadMaxBytes, &error));
+    EXPECT_FALSE(DownloadBytes(server.Url(), bytes, blocking, Limits(400), &error));
     EXPECT_TRUE(bytes.empty());
     EXPECT_NE(error.find("no data"), std::string::npos) << error;
     EXPECT_GE(ticks, 3);  // timers kept firing during the wait
   }
 }
 
+// The time-out without data restarts with every byte; the deadline does not.
+TEST(Download, ATricklingServerIsCutOffAtTheDeadline) {
+  for (bool blocking : {false, true}) {
+    SCOPED_TRACE(blocking ? "blocking" : "pumping");
+    TOneShotServer server("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n", false, 100);
+    std::string bytes, error;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(DownloadBytes(server.Url(), bytes, blocking, Limits(400, 700), &error));
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    EXPECT_LT(ms.count(), 2000);
+    EXPECT_NE(error.find("within 700 ms"), std::string::npos) << error;
+  }
+  EXPECT_EQ(RDownloadLimits{}.DeadlineMs, 10000);
+}
+
+TEST(Download, TheWaitingSideCanEndADownload) {
+  TOneShotServer server("", true);
+  QElapsedTimer clock;
+  clock.start();
+  std::string bytes, error;
+  RDownloadLimits limits;
+  limits.Cancelled = [&] { return clock.elapsed() > 200; };
+  EXPECT_FALSE(DownloadBytes(server.Url(), bytes, true, limits, &error));
+  EXPECT_LT(clock.elapsed(), 2000);
+  EXPECT_EQ(error, "cancelled");
+}
+
 TEST(Download, ARefusedPortFails) {
   std::string bytes = "stale", error;
-  EXPECT_FALSE(DownloadBytes("http://127.0.0.1:" + std::to_string(ClosedPort()) + "/", bytes, false,
-                             kDownloadTimeoutMs, kDownloadMaxBytes, &error));
+  EXPECT_FALSE(DownloadBytes("http://127.0.0.1:" + std::to_string(ClosedPort()) + "/", bytes, false, {}, &error));
   EXPECT_TRUE(bytes.empty());
   EXPECT_FALSE(error.empty());
 }

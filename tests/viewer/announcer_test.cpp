@@ -1,6 +1,8 @@
 #include "viewer/announcer.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QDate>
 #include <QLabel>
 #include <QTest>
@@ -312,7 +314,7 @@ TEST_F(AnnouncerTest, SettingsRoundTrip) {
     EXPECT_EQ(a.AutoCheckEvery, 1);
     EXPECT_TRUE(a.ShowConnectFailure);
     EXPECT_EQ(a.LastUpdate, 0);
-    EXPECT_EQ(a.NewsAddress, "https://www.tolvo.example/download/quorvix/Quorvix_AutoUpdater.txt");
+    EXPECT_EQ(a.NewsAddress, "");  // the program has no news server of its own
     EXPECT_EQ(a.LocalFile, LocalCopy().string());
     EXPECT_TRUE(fs::is_directory(SettingsFolder()));
     EXPECT_EQ(a.DownloadPageAddress(), "https://www.tolvo.example/download/quorvix/index.html");
@@ -366,4 +368,59 @@ TEST_F(AnnouncerTest, StartUpCheckOpensTheWindowOnNewsOrOnFailure) {
     EXPECT_FALSE(v->chkConnectFailure->isChecked() != tell);
     delete v;
   }
+}
+
+// A captive portal answers 200 with its own page: no news text, so a failed check.
+TEST_F(AnnouncerTest, AnAnswerWithoutACounterIsAFailedCheck) {
+  WriteLocalCopy("5\r\nlocal\r\nLocal news\r\n");
+  server_.SetBody("<html><body>Please log in</body></html>\r\n");
+  auto a = Checker(server_.Url());
+  a->LastUpdate = Day(2026, 1, 2);
+  EXPECT_FALSE(a->GetNews());
+  EXPECT_EQ(Status(), kCannotConnect);
+  EXPECT_EQ(a->LastUpdate, Day(2026, 1, 2));
+  EXPECT_FALSE(a->HasNews);
+
+  TFrmUpdater* w = a->ShowNewsWindow();
+  a->AutoCheckEvery = 1;
+  w->CheckForNews();
+  EXPECT_EQ(LogText(w->Log()), "Local news\n" + std::string(kCannotConnect));
+  EXPECT_EQ(a->LastUpdate, Day(2026, 1, 2));
+  delete w;
+}
+
+// Without an address nothing is fetched: the start-up is silent, the button says why.
+TEST_F(AnnouncerTest, WithoutAnAddressNothingIsFetched) {
+  auto a = Checker("");
+  a->ShowConnectFailure = true;
+  EXPECT_EQ(a->CheckNewsAtStartUp(&status_), nullptr);
+  EXPECT_EQ(Status(), kNoNewsAddress);
+  for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_EQ(qobject_cast<TFrmUpdater*>(w), nullptr);
+  TFrmUpdater* w = a->ShowNewsWindow();
+  w->CheckForNews();
+  EXPECT_EQ(LogText(w->Log()), kNoNewsAddress);
+  EXPECT_TRUE(w->btnCheck->isVisibleTo(w));
+  EXPECT_EQ(server_.Requests(), 0);
+  EXPECT_EQ(a->LastUpdate, 0);
+  delete w;
+}
+
+// Each byte restarts the time-out without data; the deadline ends the check all the same,
+// and user input waits no longer than that.
+TEST_F(AnnouncerTest, ATricklingServerEndsTheCheckAtTheDeadline) {
+  EXPECT_EQ(TAnnouncer().DeadlineMs, 10000);
+  server_.SetAnswer("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n9\r\n");
+  server_.SetTrickle(100);
+  auto a = Checker(server_.Url());
+  a->TimeoutMs = 500;
+  a->DeadlineMs = 800;
+  a->LastUpdate = Day(2026, 1, 2);
+  QElapsedTimer clock;
+  clock.start();
+  EXPECT_EQ(a->CheckNewsAtStartUp(&status_) != nullptr, true);  // the failure is shown
+  EXPECT_LT(clock.elapsed(), 3000);
+  EXPECT_EQ(a->LastUpdate, Day(2026, 1, 2));
+  EXPECT_EQ(Status(), kCannotConnect);
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* u = qobject_cast<TFrmUpdater*>(w)) delete u;
 }

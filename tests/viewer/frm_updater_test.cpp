@@ -98,7 +98,8 @@ TEST_F(FrmUpdaterTest, SettingsPageCopiesIntoTheChecker) {
   checker_->ShowConnectFailure = false;
   TFrmUpdater* w = checker_->ShowNewsWindow();
   // Showing the values copies nothing back, so a switched-off check stays off.
-  EXPECT_EQ(w->spnDays->Value(), 1);
+  EXPECT_EQ(w->spnDays->Value(), 0);
+  EXPECT_EQ(w->spnDays->text(), "never");
   EXPECT_FALSE(w->chkConnectFailure->isChecked());
   EXPECT_EQ(checker_->AutoCheckEvery, 0);
   w->spnDays->SetDelay(10);  // the box's own delayed check passes by
@@ -178,5 +179,22 @@ TEST_F(FrmUpdaterTest, TheLinkOpensTheDownloadPage) {
   seams::SetShell(nullptr);
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0], "http://127.0.0.1:9/download/quorvix/index.html");
+  delete w;
+}
+
+// The box sits in the gap of its sentence: it covers neither end of it.
+TEST_F(FrmUpdaterTest, TheDaysBoxLeavesItsSentenceReadable) {
+  TFrmUpdater* w = checker_->ShowNewsWindow();
+  w->Pages->setCurrentWidget(w->PageSettings);
+  QCoreApplication::processEvents();
+  const QString text = w->lblDays->text();
+  ASSERT_TRUE(text.startsWith("Check for news every ") && text.endsWith(" days")) << text.toStdString();
+  const QFontMetrics fm(w->lblDays->font());
+  const int daysAt = w->lblDays->x() + fm.horizontalAdvance(text.left(text.size() - 4));
+  const int leadEnd = w->lblDays->x() + fm.horizontalAdvance("Check for news every");
+  const QRect box = w->spnDays->geometry();
+  EXPECT_GT(box.left(), leadEnd);
+  EXPECT_LT(box.right(), daysAt);
+  EXPECT_GE(box.width(), w->spnDays->minimumSizeHint().width());
   delete w;
 }

@@ -21,6 +21,12 @@ bool WaitReadable(int fd, int stop, int ms) {
   pollfd p[2] = {{fd, POLLIN, 0}, {stop, POLLIN, 0}};
   return ::poll(p, 2, ms) > 0 && (p[0].revents & POLLIN) && !(p[1].revents & POLLIN);
 }
+
+// True when a stop request comes within ms.
+bool StopWithin(int stop, int ms) {
+  pollfd p{stop, POLLIN, 0};
+  return ::poll(&p, 1, ms) > 0;
+}
 }  // namespace
 
 TLocalHttpServer::TLocalHttpServer() {
@@ -77,6 +83,10 @@ void TLocalHttpServer::AnswerOne(int client) {
     request.append(buf, static_cast<size_t>(n));
   }
   ++requests_;
+  if (stall_) {
+    StopWithin(stop_[0], 60000);
+    return;
+  }
   std::string answer;
   {
     std::lock_guard lock(mutex_);
@@ -87,6 +97,10 @@ void TLocalHttpServer::AnswerOne(int client) {
     if (n <= 0) break;
     sent += static_cast<size_t>(n);
   }
+  // At most 5 s, so a client that never gives up fails its test instead of hanging it.
+  const int ms = trickleMs_;
+  for (int spent = 0; ms > 0 && spent < 5000 && !StopWithin(stop_[0], ms); spent += ms)
+    if (::send(client, "x", 1, MSG_NOSIGNAL) != 1) break;
 }
 
 int ClosedLocalPort() {

@@ -18,6 +18,10 @@ public:
   // A 200 answer with the body as plain text.
   void SetBody(const std::string& body) { SetAnswer(Answer("200 OK", body)); }
   static std::string Answer(const std::string& status, const std::string& body);
+  // Later requests get no answer until the server is destroyed.
+  void SetStall(bool on) { stall_ = on; }
+  // Later answers are followed by one more byte every ms, for 5 s at most.
+  void SetTrickle(int ms) { trickleMs_ = ms; }
 
   std::string Url(const std::string& path = "/news.txt") const;
   int Requests() const { return requests_.load(); }
@@ -32,6 +36,8 @@ private:
   std::mutex mutex_;
   std::string answer_;
   std::atomic<int> requests_{0};
+  std::atomic<bool> stall_{false};
+  std::atomic<int> trickleMs_{0};
   std::thread thread_;
 };
 

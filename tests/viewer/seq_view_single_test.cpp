@@ -243,13 +243,15 @@ TEST_F(SeqViewSingle, ASequenceTooShortToLoadIsReportedNotShown) {
   EXPECT_FALSE(win->Log->toPlainText().contains("MULTI-fasta"));
 }
 
-TEST_F(SeqViewSingle, ACancelledLoadPromptClearsTheWindow) {
-  ASSERT_EQ(win->LoadFile(Copy("Fasta/lupine.nu", "lupine.fa")), 1);
+TEST_F(SeqViewSingle, ACancelledLoadPromptChangesNothing) {
+  const std::string lupine = Copy("Fasta/lupine.nu", "lupine.fa");
+  ASSERT_EQ(win->LoadFile(lupine), 1);
+  const QString before = Seq();
   win->PromptOpen = [](const std::string&) { return std::string(); };
   win->btnLoad->click();
-  EXPECT_TRUE(Seq().isEmpty());
-  EXPECT_TRUE(win->FileName().empty());
-  EXPECT_EQ(win->windowTitle(), "Sequence viewer  -  [No file loaded]");
+  EXPECT_EQ(Seq(), before);
+  EXPECT_EQ(win->FileName(), lupine);
+  EXPECT_EQ(win->windowTitle().toStdString(), lupine);
 
   const std::string seq = Copy("Fasta/sweetpea.nu", "sweetpea.seq");
   win->PromptOpen = [&](const std::string&) { return seq; };
