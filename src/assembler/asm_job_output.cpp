@@ -68,7 +68,8 @@ bool TAsmJobAbst::SaveContig(bool SaveAsReverse) {
     all = SavePiece(piece, ++k, SaveAsReverse) && all;
     piece.clear();
   }
-  if (any) RemoveEarlierPieces(k);
+  // After a failed write the earlier pieces may be all the user still has of a contig.
+  if (any && all) RemoveEarlierPieces(k);
   return any && all;
 }
 

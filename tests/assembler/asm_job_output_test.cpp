@@ -132,6 +132,27 @@ TEST(AsmJobOutput, EarlierPiecesBeyondTheLastAreRemoved) {
   EXPECT_EQ(tail[1], "#3#    Removed a contig piece of an earlier run: " + (c.dir / "Contig-3.FASTA").string());
 }
 
+// A save that fails (here a folder takes a piece's name, as a full disk would fail it)
+// removes nothing of an earlier run: its pieces are all the user may still have.
+TEST(AsmJobOutput, AFailedSaveKeepsTheEarlierPieces) {
+  seams::SetBeeper(std::make_unique<SilentBeeper>());
+  struct Case {
+    const char* contig;
+    const char* inTheWay;
+    const char* earlier;
+  };
+  for (const Case& k :
+       {Case{"ACGT", "Contig.FASTA", "Contig-2.FASTA"}, Case{"ACGT.TTA", "Contig-2.FASTA", "Contig-3.FASTA"}}) {
+    ContigJob c(std::string("contig_failed_") + k.inTheWay, k.contig);
+    fs::create_directories(c.dir / k.inTheWay);
+    ASSERT_TRUE(WriteFileAtomic((c.dir / k.earlier).string(), ">old\nACGT\n"));
+    EXPECT_FALSE(c.job.SaveContig(false));
+    EXPECT_EQ(FastaBases(c.dir / k.earlier), "ACGT") << k.inTheWay;
+    EXPECT_EQ(c.job.Log.RawText().find("Removed a contig piece"), std::string::npos) << k.inTheWay;
+  }
+  seams::SetBeeper(nullptr);
+}
+
 TEST(AsmJobOutput, MismatchRatioCutToOneDecimal) {
   struct Case {
     int bases, mismatches;

@@ -92,6 +92,8 @@ RProgramRun RunProgramWith(const std::string& program, const std::vector<std::st
     argv.push_back(nullptr);
     for (const std::string& e : options.ExtraEnv) putenv(const_cast<char*>(e.c_str()));
     unsetenv("NO_COLOR");
+    // An ignored SIGPIPE would pass to the program through exec and hide a missing guard.
+    signal(SIGPIPE, SIG_DFL);
     execv(program.c_str(), argv.data());
     _exit(127);
   }
