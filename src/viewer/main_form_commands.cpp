@@ -8,8 +8,11 @@
 #include <algorithm>
 #include <cctype>
 #include <exception>
+#include <filesystem>
+#include <map>
 #include <set>
 
+#include "kestro/app_name.h"
 #include "kestro/file_batch.h"
 #include "kestro/folder_utils.h"
 #include "kestro/message_boxes.h"
@@ -18,6 +21,7 @@
 #include "kestro_qt/kestro_shape.h"
 #include "kestro_qt/qt_values.h"
 #include "sanger/fasta_obj.h"
+#include "sanger/file_types.h"
 #include "viewer/chroma_display.h"
 #include "viewer/chroma_support.h"
 #include "viewer/main_form.h"
@@ -31,30 +35,80 @@ std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return s;
 }
+
+// The chromatogram files of a folder (hidden ones too), in the file list's order: by name
+// ignoring case.
+std::vector<std::string> ChromatogramNames(const std::string& folder) {
+  std::vector<std::pair<std::string, std::string>> keyed;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    std::error_code kind;
+    if ((IsAbiFile(name) || IsScfFile(name)) && it->is_regular_file(kind)) keyed.emplace_back(Lower(name), name);
+  }
+  std::sort(keyed.begin(), keyed.end());
+  std::vector<std::string> names;
+  for (auto& k : keyed) names.push_back(std::move(k.second));
+  return names;
+}
+
+// The converted file's name for a file name: its name without extension and "_"; when that
+// is taken, its whole name, then with a number. Gives the usual name when it was taken.
+std::string TakeTargetName(const std::string& name, const std::string& ext, std::set<std::string>& taken,
+                           std::string& usual) {
+  usual = NameWithoutExt(name) + "_" + ext;
+  if (taken.insert(Lower(usual)).second) return usual;
+  std::string t = name + "_" + ext;
+  for (int n = 2; !taken.insert(Lower(t)).second; ++n) t = name + " (" + std::to_string(n) + ")_" + ext;
+  return t;
+}
+
+// The target names of one folder, for every chromatogram file in it.
+struct RFolderTargets {
+  std::set<std::string> taken;
+  std::map<std::string, std::pair<std::string, std::string>> byName;  // name -> target, usual name if renamed
+};
+
+RFolderTargets FolderTargets(const std::string& folder, const std::string& ext) {
+  RFolderTargets t;
+  for (const std::string& name : ChromatogramNames(folder)) {
+    std::string usual;
+    const std::string target = TakeTargetName(name, ext, t.taken, usual);
+    t.byName[name] = {target, target == usual ? std::string() : usual};
+  }
+  return t;
+}
 }  // namespace
 
 // Where each sample of the stack converts to: "Converted files" beside its file, named
-// after it with "_". Two samples of one name (x.ab1 and x.scf) would share that file: the
-// later one in the stack takes its whole file name instead (x.scf_.scf), and a number when
-// even that is taken. Names are compared ignoring case, as some file systems do.
+// after it with "_". Two files of one name (x.ab1 and x.scf) would share that file: the
+// later one in the folder's name order takes its whole file name instead (x.scf_.scf), and
+// a number when even that is taken. The names are given over all chromatogram files of the
+// folder, loaded or not, so a sample keeps its file whatever the file-type filter shows.
+// Names are compared ignoring case, as some file systems do.
 std::vector<TMainForm::RConversion> TMainForm::ConversionTargets(bool scf) const {
   std::vector<RConversion> out;
-  std::set<std::string> taken;
+  std::map<std::string, RFolderTargets> folders;
   const std::string ext = scf ? ".scf" : ".FASTA";
   for (int i = 0; Container && i < Container->NrOfDisplays(); ++i) {
     TVyreObj* sample = Container->GetChroma(i)->Vyr();
     if (!sample) continue;
-    const std::string folder =
-        WithTrailingDelimiter(FolderOfPath(sample->FileName(), true)) + kConvertedFolder + "/";
-    RConversion c{sample, folder + sample->ScreenName() + "_" + ext, {}};
-    if (!taken.insert(Lower(c.Target)).second) {
-      const std::string first = c.Target;
-      c.Target = folder + sample->ShortName() + "_" + ext;
-      for (int n = 2; !taken.insert(Lower(c.Target)).second; ++n)
-        c.Target = folder + sample->ShortName() + " (" + std::to_string(n) + ")_" + ext;
-      c.Note = "Another sample already converts to " + FileNameOfStoredPath(first) + ": " +
-               sample->ShortName() + " is converted to " + FileNameOfStoredPath(c.Target) + ".";
+    const std::string source = WithTrailingDelimiter(FolderOfPath(sample->FileName(), true));
+    auto f = folders.find(source);
+    if (f == folders.end()) f = folders.emplace(source, FolderTargets(source, ext)).first;
+    RFolderTargets& t = f->second;
+    auto named = t.byName.find(sample->ShortName());
+    if (named == t.byName.end()) {  // no longer in its folder: after all the others
+      std::string usual;
+      const std::string target = TakeTargetName(sample->ShortName(), ext, t.taken, usual);
+      const std::string renamed = target == usual ? std::string() : usual;
+      named = t.byName.emplace(sample->ShortName(), std::pair{target, renamed}).first;
     }
+    const std::string folder = source + kConvertedFolder + "/";
+    RConversion c{sample, folder + named->second.first, {}};
+    if (!named->second.second.empty())
+      c.Note = "Another file of the folder converts to " + named->second.second + ": " + sample->ShortName() +
+               " is converted to " + named->second.first + ".";
     out.push_back(std::move(c));
   }
   return out;

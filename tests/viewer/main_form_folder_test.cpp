@@ -366,6 +366,18 @@ TEST_F(MainFormFolder, ConvertAllGivesEverySampleItsOwnFile) {
   f.Container->SetActiveChromaByNo(4);
   f.actConvert->trigger();
   EXPECT_TRUE(fs::exists(Converted("f3730_iolib.scf_.scf")));
+
+  // The names do not follow the file-type filter: with the SCF files shown alone, the SCF
+  // sample still goes to its own file and the ABIF sample's file is left alone.
+  std::ofstream(Converted("f3730_iolib_.scf")) << "the ABIF sample's";
+  fs::remove(Converted("f3730_iolib.scf_.scf"));
+  f.cmbFileType->setCurrentIndex(1);  // SCF chromatograms
+  ASSERT_EQ(ShownFiles(), std::vector<std::string>{"f3730_iolib.scf"});
+  f.actConvertAll->trigger();
+  EXPECT_TRUE(fs::exists(Converted("f3730_iolib.scf_.scf")));
+  EXPECT_TRUE(testdata::ReadAll(Converted("f3730_iolib_.scf")) == "the ABIF sample's");
+  EXPECT_NE(f.Log->toPlainText().toStdString().find("f3730_iolib.scf is converted to f3730_iolib.scf_.scf"),
+            std::string::npos);
 }
 
 // After a conversion the log and the status bar say how many samples were written, and the
