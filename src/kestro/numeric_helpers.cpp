@@ -27,14 +27,15 @@ double PercentOfValue(double value, double percent) {
   return static_cast<double>(static_cast<long double>(value) * percent / 100.0L);
 }
 
+// The checks below build their failure message only when they fail.
 double PercentInt64(std::int64_t part, std::int64_t total) {
-  KAssert(total > 0, kZeroDivider);
+  if (total <= 0) KAssert(false, kZeroDivider);
   // In long double so that part * 100 cannot overflow.
   return static_cast<double>(static_cast<long double>(part) * 100.0L / static_cast<long double>(total));
 }
 
 double PercentReal(double part, double total) {
-  KAssert(total > 0, kZeroDivider);
+  if (!(total > 0)) KAssert(false, kZeroDivider);
   return part * 100.0 / total;
 }
 

@@ -1,5 +1,72 @@
 #include "sanger/trace_view.h"
 
+#include <cstddef>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+static_assert(offsetof(RSample, HeightA) == 0 && offsetof(RSample, HeightC) == 2 && offsetof(RSample, HeightG) == 4 &&
+              offsetof(RSample, HeightT) == 6);
+
+void SplitChannels(const RSample* in, std::size_t n, std::uint16_t* a, std::uint16_t* c, std::uint16_t* g,
+                   std::uint16_t* t) {
+  std::size_t k = 0;
+#if defined(__SSE2__)
+  // Eight samples at a time: their heights (the first 8 bytes of each) transposed by
+  // unpacking, one 16-byte store per channel instead of eight 2-byte ones.
+  for (; k + 8 <= n; k += 8) {
+    __m128i s[8];
+    for (int j = 0; j < 8; ++j) s[j] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + k + j));
+    const __m128i s01 = _mm_unpacklo_epi16(s[0], s[1]), s23 = _mm_unpacklo_epi16(s[2], s[3]);
+    const __m128i s45 = _mm_unpacklo_epi16(s[4], s[5]), s67 = _mm_unpacklo_epi16(s[6], s[7]);
+    const __m128i ac03 = _mm_unpacklo_epi32(s01, s23), gt03 = _mm_unpackhi_epi32(s01, s23);
+    const __m128i ac47 = _mm_unpacklo_epi32(s45, s67), gt47 = _mm_unpackhi_epi32(s45, s67);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(a + k), _mm_unpacklo_epi64(ac03, ac47));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(c + k), _mm_unpackhi_epi64(ac03, ac47));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(g + k), _mm_unpacklo_epi64(gt03, gt47));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(t + k), _mm_unpackhi_epi64(gt03, gt47));
+  }
+#endif
+  for (; k < n; ++k) {
+    a[k] = in[k].HeightA;
+    c[k] = in[k].HeightC;
+    g[k] = in[k].HeightG;
+    t[k] = in[k].HeightT;
+  }
+}
+
+void MergeChannels(const std::uint16_t* a, const std::uint16_t* c, const std::uint16_t* g, const std::uint16_t* t,
+                   std::size_t n, RSample* out) {
+  std::size_t k = 0;
+#if defined(__SSE2__)
+  // The transposition of SplitChannels: eight samples' heights from one 16-byte load per
+  // channel, each sample's four written with one 8-byte store.
+  for (; k + 8 <= n; k += 8) {
+    const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + k));
+    const __m128i vc = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + k));
+    const __m128i vg = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g + k));
+    const __m128i vt = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + k));
+    const __m128i ac03 = _mm_unpacklo_epi16(va, vc), ac47 = _mm_unpackhi_epi16(va, vc);
+    const __m128i gt03 = _mm_unpacklo_epi16(vg, vt), gt47 = _mm_unpackhi_epi16(vg, vt);
+    const __m128i s01 = _mm_unpacklo_epi32(ac03, gt03), s23 = _mm_unpackhi_epi32(ac03, gt03);
+    const __m128i s45 = _mm_unpacklo_epi32(ac47, gt47), s67 = _mm_unpackhi_epi32(ac47, gt47);
+    const __m128i pairs[4] = {s01, s23, s45, s67};
+    for (int j = 0; j < 4; ++j) {
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out + k + 2 * j), pairs[j]);
+      _mm_storel_epi64(reinterpret_cast<__m128i*>(out + k + 2 * j + 1), _mm_unpackhi_epi64(pairs[j], pairs[j]));
+    }
+  }
+#endif
+  for (; k < n; ++k) {
+    out[k].HeightA = a[k];
+    out[k].HeightC = c[k];
+    out[k].HeightG = g[k];
+    out[k].HeightT = t[k];
+  }
+}
+
 RTrace ExtractChannel(std::span<const RSample> trace, char letter) {
   RTrace t;
   const int ch = ChannelOfLetter(letter);
@@ -17,19 +84,35 @@ constexpr size_t kKeptChannel = 1u << 20;
 thread_local XTrace tSpare[4];
 }  // namespace
 
-void RWorkTraces::Fill(std::span<const RSample> trace) {
+void RWorkTraces::Size(std::span<const RSample> trace) {
   Walks.clear();
   RTrace* all[4] = {&A, &C, &G, &T};
   for (int ch = 0; ch < 4; ++ch) {
     all[ch]->Color = kChannelLetters[ch];
     if (all[ch]->Height.capacity() < tSpare[ch].capacity()) all[ch]->Height.swap(tSpare[ch]);
-    // Every element but 0 is written below; a spare keeps its length, so resizing
-    // mostly fills nothing.
+    // Every element but 0 is written by the callers; a spare keeps its length, so
+    // resizing mostly fills nothing.
     all[ch]->Height.resize(trace.size());
     if (!trace.empty()) all[ch]->Height[0] = 0;
   }
-  // One pass over the interleaved trace instead of four.
-  for (size_t s = 1; s < trace.size(); ++s) {
+}
+
+void RWorkTraces::Fill(std::span<const RSample> trace) {
+  Size(trace);
+  if (trace.size() > 1)
+    SplitChannels(trace.data() + 1, trace.size() - 1, A.Height.data() + 1, C.Height.data() + 1,
+                  G.Height.data() + 1, T.Height.data() + 1);
+}
+
+void RWorkTraces::Fill(std::span<const RSample> trace, const std::uint16_t* const channels[4]) {
+  Size(trace);
+  if (trace.size() < 2) return;
+  const size_t last = trace.size() - 1;
+  RTrace* all[4] = {&A, &C, &G, &T};
+  // Plain copies: far cheaper than picking the heights out of the interleaved trace.
+  for (int ch = 0; ch < 4; ++ch)
+    std::memcpy(all[ch]->Height.data() + 1, channels[ch], last * sizeof(std::uint16_t));
+  for (size_t s : {size_t{1}, last}) {
     A.Height[s] = trace[s].HeightA;
     C.Height[s] = trace[s].HeightC;
     G.Height[s] = trace[s].HeightG;

@@ -2,6 +2,7 @@
 // trimming, double peaks), and the four channels copied out of the trace. Cells count
 // 1..n and positions 1..NoOfSamples; element 0 of both arrays is never filled.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -59,6 +60,14 @@ struct TTraceView {
   }
 };
 
+// a[k], c[k], g[k], t[k] = the four heights of in[k], for k < n.
+void SplitChannels(const RSample* in, std::size_t n, std::uint16_t* a, std::uint16_t* c, std::uint16_t* g,
+                   std::uint16_t* t);
+
+// The heights of out[k] = a[k], c[k], g[k], t[k], for k < n; the rest of out[k] is kept.
+void MergeChannels(const std::uint16_t* a, const std::uint16_t* c, const std::uint16_t* g, const std::uint16_t* t,
+                   std::size_t n, RSample* out);
+
 // One channel as an array indexed like the trace; Color is its upper-case letter.
 // Letters other than A, C, G, T give an empty channel.
 RTrace ExtractChannel(std::span<const RSample> trace, char letter);
@@ -77,8 +86,14 @@ struct RWorkTraces {
   mutable std::vector<RDomeWalk> Walks;
 
   void Fill(std::span<const RSample> trace);
+  // The same from channels kept as separate arrays (an importer's): channels[c][k] is the
+  // height in channel c (A, C, G, T) at trace position k + 1. The first and the last
+  // position are read from trace, where the importer sets them afresh.
+  void Fill(std::span<const RSample> trace, const std::uint16_t* const channels[4]);
   void Free();
   bool Filled() const { return !A.Height.empty(); }
+  // Sized like trace, storage taken from the thread's spare channels where possible.
+  void Size(std::span<const RSample> trace);
   // 1..4 give A, C, G, T; any other number an empty channel.
   const RTrace& ByNo(int TraceNo) const;
   // The channel of the upper-case letter A, C, G or T; an empty channel otherwise.

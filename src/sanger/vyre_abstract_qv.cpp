@@ -199,6 +199,7 @@ double TVyreAbstractQV::SmallDomeArea() {
 // ---- working channels
 
 void TVyreAbstractQV::ExtractTraces() { FTraces.Fill(Chroma); }
+void TVyreAbstractQV::ExtractTraces(const std::uint16_t* const channels[4]) { FTraces.Fill(Chroma, channels); }
 void TVyreAbstractQV::FreeTraces() { FTraces.Free(); }
 
 // ---- channel A

@@ -52,6 +52,8 @@ public:
 
   // Working channels, filled for the length of one computation
   void ExtractTraces();
+  // From the trace's channels as separate arrays (see RWorkTraces::Fill).
+  void ExtractTraces(const std::uint16_t* const channels[4]);
   void FreeTraces();
   bool TracesFilled() const { return FTraces.Filled(); }
   const RTrace& GetTraceByNo(int TraceNo) const { return FTraces.ByNo(TraceNo); }
@@ -85,8 +87,12 @@ protected:
 // at its end (also on an exception) only when it filled them.
 class TWorkTracesScope {
 public:
-  explicit TWorkTracesScope(TVyreAbstractQV& s) : FSample(s), FOwner(!s.TracesFilled()) {
-    if (FOwner) s.ExtractTraces();
+  // channels, when given, hold the trace's channels as separate arrays to fill from.
+  explicit TWorkTracesScope(TVyreAbstractQV& s, const std::uint16_t* const* channels = nullptr)
+      : FSample(s), FOwner(!s.TracesFilled()) {
+    if (!FOwner) return;
+    if (channels) s.ExtractTraces(channels);
+    else s.ExtractTraces();
   }
   ~TWorkTracesScope() {
     if (FOwner) FSample.FreeTraces();

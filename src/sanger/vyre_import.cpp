@@ -168,7 +168,7 @@ void TVyreImport::BuildFromScratch(const std::string& sBases, const std::string&
 
 // ---- after import
 
-bool TVyreImport::PostImport() {
+bool TVyreImport::PostImport(const std::uint16_t* const* channels) {
   const bool shortSample = FNoOfBases < kMinSampleBases;
   if (shortSample) RamLog().AddWarn("This sample has less than 10 bases!");
   // The console keeps short samples, untouched.
@@ -187,7 +187,7 @@ bool TVyreImport::PostImport() {
     const bool computeQvs = !FQVExist || FUseIntQvAlgo;
     // N recall and the QVs share one copy of the working channels.
     std::optional<TWorkTracesScope> traces;
-    if (computeQvs) traces.emplace(*this);
+    if (computeQvs) traces.emplace(*this, channels);
     if (FRecallNPeaks) RecallNBases();
     if (computeQvs) CalculateQVs();
   }

@@ -38,7 +38,9 @@ public:
   bool AssignSecv(const TFastaObj& SECV);
   bool AssignGBK(const TGbkObj& Gbk);
   void BuildFromScratch(const std::string& sBases, const std::string& sFullName, const std::string& sComments);
-  bool PostImport();
+  // channels, when the assigner has them: the trace's channels A, C, G, T as separate
+  // arrays of NoOfSamples heights (file sample k at trace position k + 1).
+  bool PostImport(const std::uint16_t* const* channels = nullptr);
 
   // Export. Failures (checks, unwritable files) pass to the caller as exceptions; files
   // are written whole through a temporary file. A clean SCF export of a sample whose

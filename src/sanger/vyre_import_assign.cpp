@@ -48,14 +48,9 @@ bool TVyreImport::AssignScf(const TScfObj& SCF) {
     // Every version stores the probabilities on the QV scale; the cell keeps 0..100.
     QVsFromProbabilities();
     for (int i = 1; i <= FNoOfBases; ++i) CellsMX[i].QV = std::min<std::uint8_t>(CellsMX[i].QV, 100);
-    for (std::int64_t k = 0; k < S; ++k) {
-      RSample& s = Chroma[static_cast<size_t>(k) + 1];
-      s.HeightA = SCF.TraceA[static_cast<size_t>(k)];
-      s.HeightC = SCF.TraceC[static_cast<size_t>(k)];
-      s.HeightG = SCF.TraceG[static_cast<size_t>(k)];
-      s.HeightT = SCF.TraceT[static_cast<size_t>(k)];
-    }
-    return PostImport();
+    const std::uint16_t* channels[4] = {SCF.TraceA.data(), SCF.TraceC.data(), SCF.TraceG.data(), SCF.TraceT.data()};
+    if (S > 0) MergeChannels(channels[0], channels[1], channels[2], channels[3], static_cast<size_t>(S), Chroma.data() + 1);
+    return PostImport(channels);
   } catch (const std::exception& e) {
     RamLog().AddHint(e.what());
     RamLog().AddError("SCF file cannot be imported. Please report this error to us.");
@@ -115,14 +110,8 @@ bool TVyreImport::AssignAbi(const TAbiObj& ABI, bool EditedField) {
         if (zeros.empty()) zeros.assign(static_cast<size_t>(S), 0);
         p = zeros.data();
       }
-    RSample* out = S > 0 ? Chroma.data() + 1 : nullptr;
-    for (size_t k = 0; k < static_cast<size_t>(S); ++k) {
-      out[k].HeightA = by[0][k];
-      out[k].HeightC = by[1][k];
-      out[k].HeightG = by[2][k];
-      out[k].HeightT = by[3][k];
-    }
-    return PostImport();
+    if (S > 0) MergeChannels(by[0], by[1], by[2], by[3], static_cast<size_t>(S), Chroma.data() + 1);
+    return PostImport(by);
   } catch (const std::exception& e) {
     RamLog().AddError(std::string(e.what()) + "\r\nInvalid ABI file. Please report this error to us.");
     return false;

@@ -8,6 +8,7 @@
 #include "sanger/file_types.h"
 #include "sanger/invariant.h"
 #include "sanger/scf_writer.h"
+#include "sanger/trace_view.h"
 #include "sanger/vyre_import.h"
 
 // The clean range within 1..n: the good-quality range less the detected vectors.
@@ -92,13 +93,8 @@ bool TVyreImport::ExportScf(const std::string& aFileName, bool Clean, TFileBatch
     }
   }
   w.SetNoOfBases(written);
-  for (int k = 0; k < src.FSamples; ++k) {
-    const RSample& s = src.Chroma[static_cast<size_t>(k) + 1];
-    w.TraceA[static_cast<size_t>(k)] = s.HeightA;
-    w.TraceC[static_cast<size_t>(k)] = s.HeightC;
-    w.TraceG[static_cast<size_t>(k)] = s.HeightG;
-    w.TraceT[static_cast<size_t>(k)] = s.HeightT;
-  }
+  SplitChannels(src.Chroma.data() + 1, static_cast<size_t>(src.FSamples), w.TraceA.data(), w.TraceC.data(),
+                w.TraceG.data(), w.TraceT.data());
   struct RRelease {
     TScfWriter& w;
     ~RRelease() { ReleaseIfLarge(w); }
