@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "assembler/align_buffers.h"
@@ -157,11 +158,23 @@ void TAsmJob::Grow(TPrecObj& prec, TVyreObjEx& seed) {
     ~SplitScope() { ThreadAlignSplit() = saved; }
   } split(PairThreads());
   TStrandFinder strands;  // one pass over the pre-contig per read, not one search per word
+  // A sample reached again while the pre-contig is as it was at its last try gives the
+  // same answer (a rejected sample is left untouched), so that answer is kept: the
+  // pre-contig changes only when a sample is merged.
+  struct RTried {
+    long Merges = -1;  // merges before the try
+    int Strand = 0;
+  };
+  std::unordered_map<const TVyreObj*, RTried> tried;
+  long merges = 0;
   GrowFromSeed(seed, [&](TVyreObj& sample) {
-    const int strand = strands.Find(prec.Bases, sample.GoodBases(), EngAsm.WordSize);
-    if (strand == 0) return;
+    RTried& last = tried[&sample];
+    if (last.Merges != merges) last = {merges, strands.Find(prec.Bases, sample.GoodBases(), EngAsm.WordSize)};
+    else if (last.Strand != 0) last.Strand = 2;  // rejected on both strands against this pre-contig
+    if (last.Strand == 0) return;
     if (OnAsmblProgress) OnAsmblProgress("Current task: Overlapping sequences. Progress: " + sample.ScreenName());
-    if (!prec.AddVyre(sample, strand == -1)) prec.AddVyre(sample, strand != -1);
+    if (last.Strand == 2) return;
+    if (prec.AddVyre(sample, last.Strand == -1) || prec.AddVyre(sample, last.Strand != -1)) ++merges;
   });
 }
 

@@ -164,30 +164,57 @@ TBestCell FindBestCell(const std::string& A, const std::string& B, const REngSco
   return best;
 }
 
+namespace {
+// The last best cell of the windows, or none (score -1) when they cover most of A.
+template <class S>
+TBestCell BestCellInWindows(const std::string& A, const std::string& B, const REngScor& Scor,
+                            const std::vector<TSeedWindow>& windows) {
+  std::int64_t width = 0;
+  for (const TSeedWindow& w : windows) width += w.Last - w.First + 1;
+  TBestCell best{-1, 0, 0};
+  if (2 * width > static_cast<std::int64_t>(A.size())) return best;
+  for (const TSeedWindow& w : windows) {
+    const TBestCell c = BestCellIn<S>(A, B, Scor, {w.First - 1, w.First, w.Last});
+    if (best.Score < 0 || Later(c, best)) best = c;
+  }
+  return best;
+}
+
+// Whether a positive best cell lies within a word's length of B's last row or A's last
+// column: the end of an overlap with a read that hangs over the start or the end of A.
+bool NearAnEnd(const TBestCell& c, int m, int n) {
+  return c.Score > 0 && (c.Row > n - kSeedWord || c.Col > m - kSeedWord);
+}
+
+}  // namespace
+
 // Every path scoring above the hit-free bound holds one of B's words, so it lies in the
 // window of that word's diagonal, scored there from a zero column left of its start as in
 // the whole matrix. The windows' best cell, when above the bound, is then the whole
 // matrix's best cell, and the last of its ties in scan order.
+// Below the bound (a read hanging far over an end of A overlaps too little), when trusted
+// and the windows' best ends near the end of B or of A as such an overlap does, the
+// windows widen to where any positive path through a word can reach; their best is the
+// whole matrix's as long as its best path holds a word, which is trusted, not proven.
 template <class S>
 bool FindBestCellSeeded(const std::string& A, const std::string& B, const REngScor& Scor, TBestCell& Best) {
   const int m = static_cast<int>(A.size()), n = static_cast<int>(B.size());
   const std::int64_t bound = LocalHitFreeBound(Scor, kSeedWord, n);
   if (!AlignSeedWindows || bound < 0) return false;
-  ++ThreadSeedCounts().Tried;
+  CountSeedRoad(TSeedRoad::Tried);
   std::vector<int> diagonals;
   if (!WordHitDiagonals(A, B, kSeedWord, 16 * static_cast<std::size_t>(n), diagonals) || diagonals.empty())
     return false;
-  const std::vector<TSeedWindow> windows = HitWindows(std::move(diagonals), n, LocalReach(Scor, n, bound), m);
-  std::int64_t width = 0;
-  for (const TSeedWindow& w : windows) width += w.Last - w.First + 1;
-  if (2 * width > m) return false;
-  TBestCell best{-1, 0, 0};
-  for (const TSeedWindow& w : windows) {
-    const TBestCell c = BestCellIn<S>(A, B, Scor, {w.First - 1, w.First, w.Last});
-    if (best.Score < 0 || Later(c, best)) best = c;
+  TBestCell best = BestCellInWindows<S>(A, B, Scor, HitWindows(diagonals, n, LocalReach(Scor, n, bound), m));
+  if (best.Score > bound) {
+    CountSeedRoad(TSeedRoad::Decided);
+    Best = best;
+    return true;
   }
-  if (best.Score <= bound) return false;
-  ++ThreadSeedCounts().Decided;
+  if (!AlignTrustSeedWords || !NearAnEnd(best, m, n)) return false;
+  best = BestCellInWindows<S>(A, B, Scor, HitWindows(std::move(diagonals), n, LocalReach(Scor, n, 0), m));
+  if (!NearAnEnd(best, m, n)) return false;
+  CountSeedRoad(TSeedRoad::Trusted);
   Best = best;
   return true;
 }

@@ -1,6 +1,7 @@
 #include "assembler/seed_window.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <limits>
 
@@ -47,6 +48,21 @@ std::int64_t Separators(std::int64_t M, int k) { return M == 0 ? 0 : (M + k - 2)
 RSeedCounts& ThreadSeedCounts() {
   thread_local RSeedCounts counts;
   return counts;
+}
+
+namespace {
+std::atomic<long> gTried{0}, gDecided{0}, gTrusted{0};
+}
+
+RSeedCounts ProcessSeedCounts() { return {gTried.load(), gDecided.load(), gTrusted.load()}; }
+
+void CountSeedRoad(TSeedRoad Road) {
+  RSeedCounts& mine = ThreadSeedCounts();
+  switch (Road) {
+    case TSeedRoad::Tried: ++mine.Tried; ++gTried; break;
+    case TSeedRoad::Decided: ++mine.Decided; ++gDecided; break;
+    case TSeedRoad::Trusted: ++mine.Trusted; ++gTrusted; break;
+  }
 }
 
 bool WordHitDiagonals(const std::string& Long, const std::string& Short, int k, std::size_t Cap,

@@ -240,7 +240,7 @@ int PlaceSeeded(const std::string& P, std::string& Q, TAlignBuffers& buf) {
   const int m = static_cast<int>(P.size()), n = static_cast<int>(Q.size());
   const std::int64_t bound = PlaceHitFreeBound(kSeedWord, n);
   std::vector<int> diagonals;
-  ++ThreadSeedCounts().Tried;
+  CountSeedRoad(TSeedRoad::Tried);
   if (!AlignSeedWindows || bound < 0 || !WordHitDiagonals(P, Q, kSeedWord, 16 * static_cast<std::size_t>(n), diagonals) ||
       diagonals.empty())
     return -1;
@@ -264,7 +264,7 @@ int PlaceSeeded(const std::string& P, std::string& Q, TAlignBuffers& buf) {
     ScoreRows<S>(p, q, n, rows, prev, cur, best, top, endRow);
   }
   if (top <= bound) return -1;
-  ++ThreadSeedCounts().Decided;
+  CountSeedRoad(TSeedRoad::Decided);
   // A path scoring top has at most (n - top) / 2 letters of P against gaps, so it spans
   // at most n + (n - top) / 2 rows.
   const std::int64_t span = n + (n - static_cast<std::int64_t>(top)) / 2 + 2;

@@ -33,6 +33,14 @@ const REngAsm kAsm{20, 75, 25};
                                        << " / " << rb << " " << r[0] << "," << r[1] << "," << r[2] << "," << r[3];
 }
 
+// Keeps only the proven windows for one test: the trusted ones are not exact on every
+// text (two-letter random texts full of words far from the best path can fool them).
+struct ProvenWindowsOnly {
+  bool Saved = AlignTrustSeedWords;
+  ProvenWindowsOnly() { AlignTrustSeedWords = false; }
+  ~ProvenWindowsOnly() { AlignTrustSeedWords = Saved; }
+};
+
 ::testing::AssertionResult SamePlacement(const std::string& p, const std::string& q) {
   std::string eq = q, rq = q;
   const int e = SubStringAlign(p, eq), r = RefSubStringAlign(p, rq);
@@ -43,6 +51,7 @@ const REngAsm kAsm{20, 75, 25};
 }  // namespace
 
 TEST(AlignmentAgreement, EngineMatchesReferenceOnRandomPairs) {
+  const ProvenWindowsOnly proven;
   TRandomPairs gen(20261217);
   struct NarrowAgain {
     ~NarrowAgain() { AlignForceWideScores = false; }
@@ -65,6 +74,7 @@ TEST(AlignmentAgreement, EngineMatchesReferenceOnRandomPairs) {
 
 // Scores far outside 16 bits, and scores whose sums could leave 32 bits.
 TEST(AlignmentAgreement, WideScoresMatchReference) {
+  const ProvenWindowsOnly proven;
   TRandomPairs gen(7);
   const REngScor scores[] = {{1000, -900, -2000}, {2000000000, -1900000000, -2000000000},
                              {1, -1, 0}, {5, 2, -1}};
@@ -80,6 +90,7 @@ TEST(AlignmentAgreement, WideScoresMatchReference) {
 // several copies of the read's stretch, exact and mutated, so equal best cells lie far
 // apart (often in different stripes) and the tie rules decide.
 TEST(AlignmentAgreement, ShortAgainstLongMatchesReference) {
+  const ProvenWindowsOnly proven;
 #if defined(__SANITIZE_ADDRESS__)
   constexpr int kLongCases = 100;
 #else
@@ -126,6 +137,7 @@ TEST(AlignmentAgreement, ShortAgainstLongMatchesReference) {
 // twelfth letter, which score high with no word in common). Both the windowed and the
 // whole-matrix road must give the reference's results.
 TEST(AlignmentAgreement, ReadsInLongTextsMatchReferenceInWindowsAndWhole) {
+  const ProvenWindowsOnly proven;
 #if defined(__SANITIZE_ADDRESS__)
   constexpr int kReadCases = 40;
 #else
@@ -188,6 +200,7 @@ TEST(AlignmentAgreement, ReadsInLongTextsMatchReferenceInWindowsAndWhole) {
 // letter changed) and sits a few letters off the diagonal of the rest (letters left out or
 // put in between): the windows must reach that far off the words' diagonal.
 TEST(AlignmentAgreement, ReadEndsOffTheirWordsDiagonalStayInTheWindows) {
+  const ProvenWindowsOnly proven;
   std::mt19937_64 rng(77);
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
   auto text = [&](int n) {
@@ -220,6 +233,7 @@ TEST(AlignmentAgreement, ReadEndsOffTheirWordsDiagonalStayInTheWindows) {
 // while a weaker place holds its words: the windows must leave such a read to the whole
 // matrix.
 TEST(AlignmentAgreement, BestPlaceWithoutAWordIsFoundByTheWholeMatrix) {
+  const ProvenWindowsOnly proven;
   std::mt19937_64 rng(78);
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
   auto text = [&](int n) {
@@ -238,4 +252,50 @@ TEST(AlignmentAgreement, BestPlaceWithoutAWordIsFoundByTheWholeMatrix) {
     ASSERT_TRUE(SameLocal(p, q, kScor)) << "case " << c;
     ASSERT_TRUE(SamePlacement(p, q)) << "case " << c;
   }
+}
+
+// Reads hanging far over either end of a long text overlap it too little for the proven
+// windows to decide; the trusted, wider windows take them, and give the whole matrix's
+// results. A read with no word on the text still takes the whole matrix.
+TEST(AlignmentAgreement, TrustedWindowsGiveTheWholeMatrixForOverhangingReads) {
+  std::mt19937_64 rng(79);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  auto text = [&](int n) {
+    std::string s(static_cast<std::size_t>(n), 'A');
+    for (char& c : s) c = "ACGT"[pick(0, 3)];
+    return s;
+  };
+  auto mutate = [&](const std::string& s) {
+    std::string out;
+    for (char c : s) {
+      const int r = pick(0, 999);
+      if (r < 5) out += "ACGT"[pick(0, 3)];
+      else if (r < 8) out += c, out += "ACGT"[pick(0, 3)];
+      else if (r >= 10) out += c;
+    }
+    return out;
+  };
+  struct Restore {
+    bool Saved = AlignTrustSeedWords;
+    ~Restore() { AlignTrustSeedWords = Saved; }
+  } restore;
+  AlignTrustSeedWords = true;
+  const RSeedCounts before = ThreadSeedCounts();
+  for (int c = 0; c < 16; ++c) {
+    const std::string p = text(pick(9000, 12000));
+    const int overlap = pick(60, 300), n = pick(600, 900);
+    const std::string hang = text(n - overlap);
+    std::string q = c % 2 ? mutate(p.substr(p.size() - static_cast<std::size_t>(overlap))) + hang
+                          : hang + mutate(p.substr(0, static_cast<std::size_t>(overlap)));
+    ASSERT_TRUE(SameLocal(p, q, kScor)) << "case " << c;
+    ASSERT_TRUE(SamePlacement(p, q)) << "case " << c;
+  }
+  const RSeedCounts mid = ThreadSeedCounts();
+  EXPECT_GT(mid.Trusted - before.Trusted, 8) << "the trusted windows should take most of these";
+  for (int c = 0; c < 4; ++c) {
+    const std::string p = text(8000), q = text(700);
+    ASSERT_TRUE(SameLocal(p, q, kScor)) << "no word, case " << c;
+  }
+  EXPECT_EQ(ThreadSeedCounts().Trusted, mid.Trusted) << "a read without a word takes the whole matrix";
+  EXPECT_EQ(ThreadSeedCounts().Decided, mid.Decided);
 }
