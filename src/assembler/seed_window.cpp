@@ -5,16 +5,11 @@
 #include <cstring>
 #include <limits>
 
+#include "assembler/word_hash.h"
+
 namespace {
-constexpr std::uint64_t kBase = 0x100000001b3ull;
-
-std::uint64_t HashOf(const char* word, int k) {
-  std::uint64_t h = 0;
-  for (int i = 0; i < k; ++i) h = h * kBase + static_cast<unsigned char>(word[i]);
-  return h;
-}
-
-std::uint64_t Spread(std::uint64_t h) { return (h ^ (h >> 29)) * 0xbf58476d1ce4e5b9ull; }
+using word_hash::HashOf;
+using word_hash::Spread;
 
 // The words of a short text in an open-addressing table; each start is kept, so a word
 // that occurs twice in the text gives two hits.
@@ -71,8 +66,7 @@ bool WordHitDiagonals(const std::string& Long, const std::string& Short, int k, 
   const auto ku = static_cast<std::size_t>(k);
   if (k < 1 || Short.size() < ku || Long.size() < ku) return true;
   const TWordTable table(Short, k);
-  std::uint64_t top = 1;  // kBase^(k-1), to take the leaving letter out
-  for (int i = 1; i < k; ++i) top *= kBase;
+  const std::uint64_t top = word_hash::LeadWeight(k);
   const char* t = Long.data();
   std::uint64_t h = HashOf(t, k);
   for (std::size_t p = 0;; ++p) {
@@ -83,7 +77,7 @@ bool WordHitDiagonals(const std::string& Long, const std::string& Short, int k, 
       Diagonals.push_back(static_cast<int>(p) - s.Start);  // (p + 1) - (Start + 1)
     }
     if (p + ku >= Long.size()) break;
-    h = (h - static_cast<unsigned char>(t[p]) * top) * kBase + static_cast<unsigned char>(t[p + ku]);
+    h = word_hash::Roll(h, t[p], t[p + ku], top);
   }
   return true;
 }

@@ -2,19 +2,13 @@
 
 #include <cstring>
 
+#include "assembler/word_hash.h"
 #include "kestro/ascii_case.h"
 #include "sanger/dna_utils.h"
 
 namespace {
-constexpr std::uint64_t kBase = 0x100000001b3ull;
-
-std::uint64_t HashOf(const char* word, int k) {
-  std::uint64_t h = 0;
-  for (int i = 0; i < k; ++i) h = h * kBase + static_cast<unsigned char>(word[i]);
-  return h;
-}
-
-std::uint64_t Spread(std::uint64_t h) { return (h ^ (h >> 29)) * 0xbf58476d1ce4e5b9ull; }
+using word_hash::HashOf;
+using word_hash::Spread;
 }  // namespace
 
 void TStrandFinder::AddSeeds(std::string_view text, bool reverse, std::size_t offset) {
@@ -56,8 +50,7 @@ int TStrandFinder::Find(const std::string& target, const std::string& source, in
   const std::string t = UpperCaseAscii(target);
   const auto k = static_cast<std::size_t>(wordSize);
   if (t.size() < k) return 0;
-  std::uint64_t top = 1;  // kBase^(k-1), to take the leaving letter out
-  for (int i = 1; i < wordSize; ++i) top *= kBase;
+  const std::uint64_t top = word_hash::LeadWeight(wordSize);
   std::uint64_t h = HashOf(t.data(), wordSize);
   int strand = 0;
   for (std::size_t p = 0;; ++p) {
@@ -65,7 +58,7 @@ int TStrandFinder::Find(const std::string& target, const std::string& source, in
     if (hit == 1) return 1;
     if (hit == -1) strand = -1;
     if (p + k >= t.size()) break;
-    h = (h - static_cast<unsigned char>(t[p]) * top) * kBase + static_cast<unsigned char>(t[p + k]);
+    h = word_hash::Roll(h, t[p], t[p + k], top);
   }
   return strand;
 }
