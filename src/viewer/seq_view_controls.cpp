@@ -1,8 +1,10 @@
 #include "viewer/seq_view_controls.h"
 
 #include <QPushButton>
+#include <QTextDocument>
 
 #include "kestro/ini_file.h"
+#include "kestro/message_boxes.h"
 #include "kestro_qt/file_dialogs.h"
 #include "kestro_qt/form_ini.h"
 
@@ -33,4 +35,27 @@ void StoreSeqViewBounds(QWidget* window) {
 
 std::string AskSeqSaveName(const std::string& current) {
   return AskSaveFileName(current, "FASTA files|*.fasta", "FASTA", "Save sample as...");
+}
+
+namespace {
+bool AnyModified(std::initializer_list<QTextDocument*> docs) {
+  for (QTextDocument* d : docs)
+    if (d->isModified()) return true;
+  return false;
+}
+}  // namespace
+
+bool MayDiscardEdits(const std::string& what, std::initializer_list<QTextDocument*> docs,
+                     const std::function<void()>& save) {
+  if (!AnyModified(docs)) return true;
+  switch (AskSaveChanges("The changes to " + what + " are not saved.CRLFSave them?")) {
+    case TSaveAnswer::Save:
+      save();
+      return !AnyModified(docs);
+    case TSaveAnswer::Discard:
+      for (QTextDocument* d : docs) d->setModified(false);
+      return true;
+    case TSaveAnswer::Cancel: break;
+  }
+  return false;
 }

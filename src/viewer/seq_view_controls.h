@@ -1,9 +1,12 @@
 // What the two sequence viewer windows share: named buttons, their bounds in the
-// settings file, and the prompt of "Save as...".
+// settings file, the prompt of "Save as..." and the question before edits go.
 #pragma once
+#include <functional>
+#include <initializer_list>
 #include <string>
 
 class QPushButton;
+class QTextDocument;
 class QWidget;
 
 QPushButton* NewSeqViewButton(QWidget* parent, const char* name, const char* caption, const char* hint = "");
@@ -13,3 +16,7 @@ void RestoreSeqViewBounds(QWidget* window);
 void StoreSeqViewBounds(QWidget* window);
 // The "Save as..." prompt of both windows: the chosen name, or empty on cancel.
 std::string AskSeqSaveName(const std::string& current);
+// Before the typed edits of `docs` would go: asks save / discard / cancel about `what`.
+// True when they may go (nothing edited, saved by `save`, or discarded).
+bool MayDiscardEdits(const std::string& what, std::initializer_list<QTextDocument*> docs,
+                     const std::function<void()>& save);

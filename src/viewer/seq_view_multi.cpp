@@ -83,18 +83,8 @@ bool TfrmSeqViewM::eventFilter(QObject* watched, QEvent* event) {
 bool TfrmSeqViewM::HasUnsavedEdits() const { return mmoSeq->document()->isModified(); }
 
 bool TfrmSeqViewM::MayDiscard() {
-  if (!HasUnsavedEdits()) return true;
   const std::string name = FFileName.empty() ? std::string("the text") : "\"" + FFileName + "\"";
-  switch (AskSaveChanges("The changes to " + name + " are not saved.CRLFSave them?")) {
-    case TSaveAnswer::Save:
-      SaveClick();
-      return !HasUnsavedEdits();
-    case TSaveAnswer::Discard:
-      mmoSeq->document()->setModified(false);
-      return true;
-    case TSaveAnswer::Cancel: break;
-  }
-  return false;
+  return MayDiscardEdits(name, {mmoSeq->document()}, [this] { SaveClick(); });
 }
 
 void TfrmSeqViewM::closeEvent(QCloseEvent* e) {

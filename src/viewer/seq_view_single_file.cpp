@@ -15,6 +15,7 @@
 #include "sanger/file_types.h"
 #include "sanger/universal_importer.h"
 #include "viewer/seq_view_single.h"
+#include "viewer/seq_view_controls.h"
 #include "viewer/seq_view_text.h"
 
 namespace {
@@ -26,19 +27,8 @@ bool TfrmSeqViewS::HasUnsavedEdits() const {
 }
 
 bool TfrmSeqViewS::MayDiscard() {
-  if (!HasUnsavedEdits()) return true;
   const std::string name = FFileName.empty() ? std::string("the new sequence") : "\"" + FFileName + "\"";
-  switch (AskSaveChanges("The changes to " + name + " are not saved.CRLFSave them?")) {
-    case TSaveAnswer::Save:
-      SaveClick();
-      return !HasUnsavedEdits();
-    case TSaveAnswer::Discard:
-      mmoSeq->document()->setModified(false);
-      mmoComments->document()->setModified(false);
-      return true;
-    case TSaveAnswer::Cancel: break;
-  }
-  return false;
+  return MayDiscardEdits(name, {mmoSeq->document(), mmoComments->document()}, [this] { SaveClick(); });
 }
 
 void TfrmSeqViewS::closeEvent(QCloseEvent* e) {
