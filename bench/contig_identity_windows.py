@@ -13,7 +13,6 @@ grows with the piece, not with the contig (the whole alignment of an 80 kb conti
 over 12 GB). Output as contig_identity.py, with --json one JSON object per contig."""
 import argparse
 import bisect
-import json
 import os
 import sys
 
@@ -142,12 +141,7 @@ def main():
             contig = str(rec.seq).upper().replace("-", "").replace("*", "")
             r = contig_identity.judge(ref, contig) if len(contig) <= a.whole else judge_windows(ref, contig, a.piece)
             r.update({"file": path, "record": rec.id})
-            if a.json:
-                print(json.dumps(r))
-            else:
-                print("%s\t%s\t%d\t%s\t%d\t%d\t%d\t%d\t%.4f" % (
-                    path, rec.id, r["length"], r["strand"], r["ref_start"], r["ref_end"],
-                    r["columns"], r["identical"], r["identity"]))
+            contig_identity.print_result(r, a.json)
     return 0
 
 

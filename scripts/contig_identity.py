@@ -53,6 +53,16 @@ def judge(ref, contig):
             "identity": 100.0 * identical / columns if columns else 0.0}
 
 
+def print_result(r, as_json):
+    """One contig's figures: a JSON line, or a tab-separated one."""
+    if as_json:
+        print(json.dumps(r))
+    else:
+        print("%s\t%s\t%d\t%s\t%d\t%d\t%d\t%d\t%.4f" % (
+            r["file"], r["record"], r["length"], r["strand"], r["ref_start"], r["ref_end"],
+            r["columns"], r["identical"], r["identity"]))
+
+
 def main(argv):
     as_json = "--json" in argv
     args = [x for x in argv[1:] if x != "--json"]
@@ -65,12 +75,7 @@ def main(argv):
             contig = str(rec.seq).upper().replace("-", "").replace("*", "")
             r = judge(ref, contig)
             r.update({"file": path, "record": rec.id})
-            if as_json:
-                print(json.dumps(r))
-            else:
-                print("%s\t%s\t%d\t%s\t%d\t%d\t%d\t%d\t%.4f" % (
-                    path, rec.id, r["length"], r["strand"], r["ref_start"], r["ref_end"],
-                    r["columns"], r["identical"], r["identity"]))
+            print_result(r, as_json)
     return 0
 
 
