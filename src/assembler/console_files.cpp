@@ -9,6 +9,7 @@
 #include "kestro/app_name.h"
 #include "kestro/ascii_case.h"
 #include "kestro/file_error.h"
+#include "kestro/folder_utils.h"
 #include "kestro/path_utils.h"
 
 namespace fs = std::filesystem;
@@ -21,10 +22,6 @@ bool NameBefore(const std::string& a, const std::string& b) {
   return folded != 0 ? folded < 0 : a < b;
 }
 
-bool IsRegularFile(const fs::path& p) {
-  std::error_code ec;
-  return fs::is_regular_file(fs::status(p, ec));
-}
 
 fs::path TempBeside(const fs::path& target) {
   fs::path tmp = target;

@@ -1,7 +1,6 @@
 #include "console/console_run.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -29,12 +28,6 @@
 namespace {
 
 constexpr const char* kAppName = "DNA TOLVO Sequence Assembler Console";
-
-// A file given by name must be a regular file: a FIFO would block the first read.
-bool IsRegularFile(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
 
 // Why the folder cannot be listed; empty when it can.
 std::string FolderReadError(const std::string& folder) {

@@ -60,6 +60,11 @@ bool FileExists(const std::string& file) {
   return !file.empty() && ::stat(file.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
 }
 
+bool IsRegularFile(const std::string& file) {
+  struct stat st {};
+  return !file.empty() && ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 bool FileExistsWithMsg(const std::string& file) {
   if (FileExists(file)) return true;
   if (file.empty())

@@ -13,6 +13,9 @@ bool FolderExistsWithMsg(const std::string& path);
 // True when a file (not a folder) of that name exists.
 bool FileExists(const std::string& file);
 bool FileExistsWithMsg(const std::string& file);
+// True when a regular file of that name exists (after links): not a folder, FIFO or device,
+// so opening and reading it cannot wait on another process.
+bool IsRegularFile(const std::string& file);
 // True when the file cannot be opened or another process holds a lock on it. A missing
 // file raises EFileError "File does not exist!" + CR LF + the name.
 bool FileIsInUse(const std::string& file);
