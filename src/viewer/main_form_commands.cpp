@@ -6,13 +6,13 @@
 #include <QSpinBox>
 
 #include <algorithm>
-#include <cctype>
 #include <exception>
 #include <filesystem>
 #include <map>
 #include <set>
 
 #include "kestro/app_name.h"
+#include "kestro/ascii_case.h"
 #include "kestro/file_batch.h"
 #include "kestro/folder_utils.h"
 #include "kestro/message_boxes.h"
@@ -31,11 +31,6 @@ constexpr const char* kConvertedFolder = "Converted files";
 constexpr size_t kConvertGroup = 100;
 constexpr const char* kTooFewGoodBases = "too few good bases for a trimmed SCF file";
 
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
 // The chromatogram files of a folder (hidden ones too), in the file list's order: by name
 // ignoring case.
 std::vector<std::string> ChromatogramNames(const std::string& folder) {
@@ -44,7 +39,8 @@ std::vector<std::string> ChromatogramNames(const std::string& folder) {
   for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
     std::error_code kind;
-    if ((IsAbiFile(name) || IsScfFile(name)) && it->is_regular_file(kind)) keyed.emplace_back(Lower(name), name);
+    if ((IsAbiFile(name) || IsScfFile(name)) && it->is_regular_file(kind))
+      keyed.emplace_back(LowerCaseAscii(name), name);
   }
   std::sort(keyed.begin(), keyed.end());
   std::vector<std::string> names;
@@ -57,9 +53,9 @@ std::vector<std::string> ChromatogramNames(const std::string& folder) {
 std::string TakeTargetName(const std::string& name, const std::string& ext, std::set<std::string>& taken,
                            std::string& usual) {
   usual = NameWithoutExt(name) + "_" + ext;
-  if (taken.insert(Lower(usual)).second) return usual;
+  if (taken.insert(LowerCaseAscii(usual)).second) return usual;
   std::string t = name + "_" + ext;
-  for (int n = 2; !taken.insert(Lower(t)).second; ++n) t = name + " (" + std::to_string(n) + ")_" + ext;
+  for (int n = 2; !taken.insert(LowerCaseAscii(t)).second; ++n) t = name + " (" + std::to_string(n) + ")_" + ext;
   return t;
 }
 
