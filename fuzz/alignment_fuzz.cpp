@@ -1,7 +1,8 @@
 // The alignment engine against its plain reference on arbitrary bytes: the first byte
 // picks the scores and whether long alignments score column stripes on threads, the
 // second where the rest splits into the two texts (a long text against a short one
-// takes the engine's windowed road).
+// takes the engine's windowed road). Only the proven windows are compared: the trusted wider
+// windows of overhanging reads are a speed-up checked on simulated plates, not an identity.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,6 +13,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2 || size > 1202) return 0;
+  AlignTrustSeedWords = false;
   static const REngScor kScores[] = {{10, -9, -20}, {1, -1, -1}, {5, 2, -1}, {1000000, -900000, -2000000}};
   const REngScor& scor = kScores[data[0] % 4];
   ThreadAlignSplit() = data[0] & 4 ? RAlignSplit{3, 16} : RAlignSplit{};
