@@ -4,6 +4,7 @@
 
 #include "sanger/dome.h"
 #include "sanger/invariant.h"
+#include "sanger/u16_lanes.h"
 
 bool PeaksInOrder(const TTraceView& v) {
   const int n = v.NoOfBases(), N = v.NoOfSamples();
@@ -31,15 +32,29 @@ inline void NoteStop(int* last, char l, int peak) {
 }
 
 // The walks of GetDomeStart and GetDomeEnd from S: down the rise to its foot (S for a
-// rise from position 1), and to the first local minimum on the right (S for none).
+// rise from position 1), and to the first local minimum on the right (S for none). Eight
+// positions are tested at once, so a walk ends without a mispredicted branch per step.
 int FootOfRise(const std::uint16_t* H, int S) {
+  using namespace u16lanes;
   int k = S;
+  // Lane j tests position k-7+j (from 2 up): H[k-8+j] < H[k-7+j] or not.
+  for (; k >= 9; k -= 8) {
+    const unsigned stops = Bits(LessEq(Load(H + k - 7), Load(H + k - 8)));
+    if (stops) return k - 7 + (31 - __builtin_clz(stops));
+  }
   while (k >= 2 && H[k - 1] < H[k]) --k;
   return k >= 2 ? k : S;
 }
 
 int FirstValley(const std::uint16_t* H, int N, int S) {
+  using namespace u16lanes;
   int k = S;
+  // Lane j tests position k+j (up to N-2).
+  for (; k + 9 <= N; k += 8) {
+    const Lanes mid = Load(H + k + 1);
+    const unsigned valleys = Bits(And(LessEq(mid, Load(H + k)), LessEq(mid, Load(H + k + 2))));
+    if (valleys) return k + __builtin_ctz(valleys) + 1;
+  }
   while (k <= N - 2 && !((H[k] >= H[k + 1]) & (H[k + 1] <= H[k + 2]))) ++k;
   return k <= N - 2 ? k + 1 : S;
 }

@@ -298,8 +298,8 @@ TQvData ComputeQvData(const TTraceView& v, const RWorkTraces& w) {
   const bool inOrder = PeaksInOrder(v);
   // The windows need peaks in order, and 7 bases so that every window lies within 1..n.
   const bool byWindows = inOrder && n >= 7;
-  uncalled.Assign(w, !byWindows);
-  if (byWindows) windows.Assign(v, uncalled);
+  if (byWindows) windows.Assign(v, w);
+  else uncalled.Assign(w);
   const std::vector<int> own = OwnPeakHeights(v);
   for (int i = 1; i <= n; ++i) {
     if (byWindows) {
