@@ -42,14 +42,19 @@ inline void Max4(Lanes a, Lanes b, Lanes c, Lanes d, std::uint16_t out[4]) {
   const Lanes m = Max(abcd, {_mm_srli_si128(abcd.v, 8)});
   _mm_storel_epi64(reinterpret_cast<__m128i*>(out), m.v);
 }
-// Sum of the lanes, added to sum.
-inline void AddSum(Lanes a, std::int64_t& sum) {
-  const __m128i z = _mm_setzero_si128();
-  __m128i s = _mm_add_epi32(_mm_unpacklo_epi16(a.v, z), _mm_unpackhi_epi16(a.v, z));
-  s = _mm_add_epi32(s, _mm_srli_si128(s, 8));
-  s = _mm_add_epi32(s, _mm_srli_si128(s, 4));
-  sum += static_cast<std::uint32_t>(_mm_cvtsi128_si32(s));
-}
+// Sums of lanes in 32 bits: four partial sums, added up at the end.
+struct Sums {
+  __m128i v = _mm_setzero_si128();
+  void Add(Lanes a) {
+    const __m128i z = _mm_setzero_si128();
+    v = _mm_add_epi32(v, _mm_add_epi32(_mm_unpacklo_epi16(a.v, z), _mm_unpackhi_epi16(a.v, z)));
+  }
+  std::uint32_t Total() const {
+    __m128i s = _mm_add_epi32(v, _mm_srli_si128(v, 8));
+    s = _mm_add_epi32(s, _mm_srli_si128(s, 4));
+    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(s));
+  }
+};
 #else
 struct Lanes {
   std::uint16_t v[8];
@@ -94,9 +99,13 @@ inline void Max4(Lanes a, Lanes b, Lanes c, Lanes d, std::uint16_t out[4]) {
   const Lanes* all[4] = {&a, &b, &c, &d};
   for (int x = 0; x < 4; ++x) out[x] = *std::max_element(all[x]->v, all[x]->v + 8);
 }
-inline void AddSum(Lanes a, std::int64_t& sum) {
-  for (std::uint16_t x : a.v) sum += x;
-}
+struct Sums {
+  std::uint32_t v = 0;
+  void Add(Lanes a) {
+    for (std::uint16_t x : a.v) v += x;
+  }
+  std::uint32_t Total() const { return v; }
+};
 #endif
 
 // x where x <= limit, 0 elsewhere.

@@ -9,7 +9,7 @@ using namespace u16lanes;
 
 // The uncalled heights of the four channels at eight positions from s: in channel c the
 // largest height of another channel that does not exceed c's (0 for none).
-inline void Uncalled4(const std::uint16_t* const H[4], int s, Lanes out[4]) {
+[[gnu::always_inline]] inline void Uncalled4(const std::uint16_t* const H[4], int s, Lanes out[4]) {
   const Lanes h[4] = {Load(H[0] + s), Load(H[1] + s), Load(H[2] + s), Load(H[3] + s)};
   out[0] = Max(Max(UpTo(h[1], h[0]), UpTo(h[2], h[0])), UpTo(h[3], h[0]));
   out[1] = Max(Max(UpTo(h[0], h[1]), UpTo(h[2], h[1])), UpTo(h[3], h[1]));
@@ -34,53 +34,54 @@ void TUncalledWindows::Assign(const TTraceView& v, const RWorkTraces& w) {
   FUnit.resize(4 * static_cast<size_t>(n));
   const Lanes fromThird = AndNot(Below(3), Below(8));
   for (int j = 1; j < n; ++j) {
-    // The unit Peak(j)-1 .. Peak(j+1)-2, eight positions at a time; the stretch is the
-    // unit without its first three positions (position 0, before a peak at 1, holds 0).
+    // The unit Peak(j)-1 .. Peak(j+1)-2: its first three positions (position 0, before a
+    // peak at 1, holds 0), then the stretch.
     const int from = v.Peak(j) - 1, len = v.Peak(j + 1) - v.Peak(j);
-    Lanes unit[4] = {Zero(), Zero(), Zero(), Zero()}, gap[4] = {Zero(), Zero(), Zero(), Zero()};
-    std::uint16_t unitTail[4] = {0, 0, 0, 0}, gapTail[4] = {0, 0, 0, 0};
-    for (int k = 0; k < len; k += 8) {
-      const int s = from + k;
-      if (s + 7 > last) {
-        // The trace's end: the rest one position at a time.
-        for (int t = s; t < from + len; ++t)
-          for (int c = 0; c < 4; ++c) {
-            const auto u = static_cast<std::uint16_t>(UncalledAt(c, t));
-            unitTail[c] = std::max(unitTail[c], u);
-            if (t - from >= 3) gapTail[c] = std::max(gapTail[c], u);
-          }
-        break;
-      }
-      Lanes u[4];
-      Uncalled4(H, s, u);
-      const Lanes inUnit = Below(len - k), inGap = k == 0 ? And(inUnit, fromThird) : inUnit;
-      for (int c = 0; c < 4; ++c) {
-        unit[c] = Max(unit[c], And(u[c], inUnit));
-        gap[c] = Max(gap[c], And(u[c], inGap));
-      }
-    }
     std::uint16_t* unitOut = FUnit.data() + 4 * static_cast<size_t>(j);
     std::uint16_t* gapOut = FGap.data() + 4 * static_cast<size_t>(j);
-    Max4(unit[0], unit[1], unit[2], unit[3], unitOut);
-    Max4(gap[0], gap[1], gap[2], gap[3], gapOut);
-    for (int c = 0; c < 4; ++c) {
-      unitOut[c] = std::max(unitOut[c], unitTail[c]);
-      gapOut[c] = std::max(gapOut[c], gapTail[c]);
+    if (from + len + 7 > last) {
+      // Near the trace's end, where eight positions cannot be read: one at a time.
+      std::fill(unitOut, unitOut + 4, 0);
+      std::fill(gapOut, gapOut + 4, 0);
+      for (int t = from; t < from + len; ++t)
+        for (int c = 0; c < 4; ++c) {
+          const auto u = static_cast<std::uint16_t>(UncalledAt(c, t));
+          unitOut[c] = std::max(unitOut[c], u);
+          if (t - from >= 3) gapOut[c] = std::max(gapOut[c], u);
+        }
+      continue;
     }
+    // Eight positions at a time.
+    Lanes u[4], core[4], gap[4];
+    Uncalled4(H, from, u);
+    const Lanes inCore = Below(std::min(len, 3)), inGap = And(Below(len), fromThird);
+#pragma GCC unroll 4
+    for (int c = 0; c < 4; ++c) {
+      core[c] = And(u[c], inCore);
+      gap[c] = And(u[c], inGap);
+    }
+    for (int k = 8; k < len; k += 8) {
+      Uncalled4(H, from + k, u);
+      const Lanes inUnit = Below(len - k);
+#pragma GCC unroll 4
+      for (int c = 0; c < 4; ++c) gap[c] = Max(gap[c], And(u[c], inUnit));
+    }
+    Max4(gap[0], gap[1], gap[2], gap[3], gapOut);
+    Max4(Max(core[0], gap[0]), Max(core[1], gap[1]), Max(core[2], gap[2]), Max(core[3], gap[3]), unitOut);
   }
 }
 
-int TUncalledWindows::WindowMax(const TTraceView& v, int c, int i, int L, int R) const {
+int TUncalledWindows::WindowMax(const int* peak, int c, int i, int L, int R) const {
   const std::uint16_t* unit = FUnit.data() + c;
-  const int from = v.Peak(i - L) + 2, last = i + R - 1;
+  const int from = peak[i - L] + 2, last = i + R - 1;
   int m = FGap[4 * static_cast<size_t>(i - L) + static_cast<size_t>(c)];
   int j = i - L + 1;
   // Peaks rise by at least 1, so only the first two units can start before the window.
   for (; j <= last && j <= i - L + 2; ++j) {
-    if (v.Peak(j) - 1 >= from) {
+    if (peak[j] - 1 >= from) {
       m = std::max<int>(m, unit[4 * j]);
     } else {
-      const int to = v.Peak(j + 1) - 2;
+      const int to = peak[j + 1] - 2;
       for (int s = from; s <= to; ++s) m = std::max(m, UncalledAt(c, s));
     }
   }

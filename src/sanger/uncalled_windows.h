@@ -17,8 +17,8 @@ public:
   // is while windows are read. The peaks must be in order (PeaksInOrder).
   void Assign(const TTraceView& v, const RWorkTraces& w);
   // TUncalledHeights::RangeMax(c, Peak(i-L)+2, Peak(i+R)-2) for a window of
-  // 1 <= i-L, i+R <= n, L+R >= 1.
-  int WindowMax(const TTraceView& v, int c, int i, int L, int R) const;
+  // 1 <= i-L, i+R <= n, L+R >= 1; peak[j] = Peak(j).
+  int WindowMax(const int* peak, int c, int i, int L, int R) const;
 
 private:
   int UncalledAt(int c, int s) const;

@@ -32,10 +32,11 @@ void TVyreAbstractQV::Clear() {
 void TVyreAbstractQV::CalculateQVs() {
   if (!HasChroma()) throw std::runtime_error("Non chromatogram file!");
   if (FNoOfBases < 7) return;
-  TQvData data;
+  // Kept per thread: a folder of traces reuses its memory.
+  thread_local TQvData data;
   {
     TWorkTracesScope scope(*this);
-    data = ComputeQvData(View(), FTraces);
+    ComputeQvData(View(), FTraces, data);
   }
   const RQvChoice choice{dbgShowPeakSp, dbgShowUnCaR, dbgShowPeakHeight, dbgShowBackground, dbgShowAmplitude,
                          dbgShowCombined};
