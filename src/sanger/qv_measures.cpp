@@ -207,10 +207,12 @@ void DomeSums(const std::uint16_t* h, const std::uint16_t* x, const std::uint16_
               int count, int room, std::int64_t& area, std::int64_t& noise) {
   using namespace u16lanes;
   int k = 0;
-  while (k < count && k + 8 <= room) {
-    // 32-bit partial sums taken in before they could overflow.
+  // Eight positions from k are readable while k < room - 7.
+  const int whole = std::min(count, room - 7);
+  while (k < whole) {
+    // 32-bit partial sums, taken in before they could overflow.
     Sums a, b;
-    for (int chunk = 0; chunk < 8192 && k < count && k + 8 <= room; ++chunk, k += 8) {
+    for (const int end = std::min(whole, k + 65536); k < end; k += 8) {
       const Lanes own = And(Load(h + k), Below(count - k));
       a.Add(own);
       b.Add(Min(own, Max(Max(Load(x + k), Load(y + k)), Load(z + k))));
@@ -226,15 +228,14 @@ void DomeSums(const std::uint16_t* h, const std::uint16_t* x, const std::uint16_
 
 // Percent of the dome's area that the highest other channel shares with it.
 float NoiseInDome(const RWorkTraces& w, const RBaseDome& d) {
-  if (d.DS <= 0 || d.DE <= 0 || d.DE < d.DS) return 0;
+  if (d.ch < 0 || d.DS <= 0 || d.DE <= 0 || d.DE < d.DS) return 0;
   const std::uint16_t* all[4] = {w.A.Height.data(), w.C.Height.data(), w.G.Height.data(), w.T.Height.data()};
-  const std::uint16_t* o[3];
-  for (int c = 0, k = 0; c < 4; ++c)
-    if (c != d.ch) o[k++] = all[c] + d.DS;
+  static constexpr int kOthers[4][3] = {{1, 2, 3}, {0, 2, 3}, {0, 1, 3}, {0, 1, 2}};
+  const int* o = kOthers[d.ch];
   std::int64_t area = 0, noise = 0;
   const size_t size = std::min({w.A.Height.size(), w.C.Height.size(), w.G.Height.size(), w.T.Height.size()});
-  DomeSums(d.X->Height.data() + d.DS, o[0], o[1], o[2], d.DE - d.DS + 1, static_cast<int>(size) - d.DS, area,
-           noise);
+  DomeSums(d.X->Height.data() + d.DS, all[o[0]] + d.DS, all[o[1]] + d.DS, all[o[2]] + d.DS, d.DE - d.DS + 1,
+           static_cast<int>(size) - d.DS, area, noise);
   if (area == 0) return 0;
   return static_cast<float>(static_cast<double>(noise) / static_cast<double>(area) * 100);
 }
@@ -319,6 +320,12 @@ void UnCaRByWindows(const RBaseColumns& b, const TUncalledWindows& u, int n, TQv
     RTempQvData& m = d[static_cast<size_t>(i)];
     if (b.isN[static_cast<size_t>(i)]) {
       m.UnCaR7 = m.UnCaR3 = 0;
+    } else if (i > 3 && i < n - 3) {
+      const int c = b.channel[static_cast<size_t>(i)];
+      int m7 = 0, m3 = 0;
+      if (c >= 0) u.InteriorMax(b.peak.data(), c, i, m7, m3);
+      m.UnCaR7 = UnCaRFrom(m7, CalledPeakMax(b.own.data(), i, 3, 3));
+      m.UnCaR3 = UnCaRFrom(m3, CalledPeakMax(b.own.data(), i, 1, 1));
     } else {
       const int c = b.channel[static_cast<size_t>(i)];
       int L, R;

@@ -16,6 +16,7 @@ struct Lanes {
   __m128i v;
 };
 inline Lanes Load(const std::uint16_t* p) { return {_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))}; }
+inline void Store(Lanes a, std::uint16_t* p) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), a.v); }
 inline Lanes Zero() { return {_mm_setzero_si128()}; }
 // All ones in lanes k < count (count may lie outside 0..8).
 inline Lanes Below(int count) {
@@ -64,6 +65,7 @@ inline Lanes Load(const std::uint16_t* p) {
   std::copy(p, p + 8, r.v);
   return r;
 }
+inline void Store(Lanes a, std::uint16_t* p) { std::copy(a.v, a.v + 8, p); }
 inline Lanes Zero() { return Lanes{}; }
 inline Lanes Below(int count) {
   Lanes r;

@@ -29,9 +29,13 @@ int TUncalledWindows::UncalledAt(int c, int s) const {
 void TUncalledWindows::Assign(const TTraceView& v, const RWorkTraces& w) {
   const std::uint16_t* const H[4] = {w.A.Height.data(), w.C.Height.data(), w.G.Height.data(), w.T.Height.data()};
   std::copy(H, H + 4, FH);
-  const int n = v.NoOfBases(), last = static_cast<int>(w.A.Height.size()) - 1;
+  const int n = v.NoOfBases();
+  const int last =
+      static_cast<int>(std::min({w.A.Height.size(), w.C.Height.size(), w.G.Height.size(), w.T.Height.size()})) - 1;
+  // Four rows of padding, so that the five-unit maxima below read whole rows of eight.
   FGap.resize(4 * static_cast<size_t>(n));
-  FUnit.resize(4 * static_cast<size_t>(n));
+  FUnit.assign(4 * (static_cast<size_t>(n) + 4), 0);
+  FUnit5.resize(4 * (static_cast<size_t>(n) + 2));
   const Lanes fromThird = AndNot(Below(3), Below(8));
   for (int j = 1; j < n; ++j) {
     // The unit Peak(j)-1 .. Peak(j+1)-2: its first three positions (position 0, before a
@@ -69,6 +73,23 @@ void TUncalledWindows::Assign(const TTraceView& v, const RWorkTraces& w) {
     Max4(gap[0], gap[1], gap[2], gap[3], gapOut);
     Max4(Max(core[0], gap[0]), Max(core[1], gap[1]), Max(core[2], gap[2]), Max(core[3], gap[3]), unitOut);
   }
+  // Units j-2 .. j+2 for bases 3..n-3, two bases (eight lanes) at a time.
+  const std::uint16_t* unit = FUnit.data();
+  for (int j = 3; j <= n - 3; j += 2) {
+    const std::uint16_t* row = unit + 4 * static_cast<size_t>(j - 2);
+    const Lanes m = Max(Max(Max(Load(row), Load(row + 4)), Max(Load(row + 8), Load(row + 12))), Load(row + 16));
+    Store(m, FUnit5.data() + 4 * static_cast<size_t>(j));
+  }
+}
+
+void TUncalledWindows::InteriorMax(const int* peak, int c, int i, int& m7, int& m3) const {
+  const size_t ci = 4 * static_cast<size_t>(i) + static_cast<size_t>(c);
+  // Units that start before their window (peaks less than 3 positions apart) are read
+  // position by position.
+  if (peak[i - 2] - peak[i - 3] >= 3) m7 = std::max(FGap[ci - 12], FUnit5[ci]);
+  else m7 = WindowMax(peak, c, i, 3, 3);
+  if (peak[i] - peak[i - 1] >= 3) m3 = std::max(FGap[ci - 4], FUnit[ci]);
+  else m3 = WindowMax(peak, c, i, 1, 1);
 }
 
 int TUncalledWindows::WindowMax(const int* peak, int c, int i, int L, int R) const {

@@ -19,6 +19,9 @@ public:
   // TUncalledHeights::RangeMax(c, Peak(i-L)+2, Peak(i+R)-2) for a window of
   // 1 <= i-L, i+R <= n, L+R >= 1; peak[j] = Peak(j).
   int WindowMax(const int* peak, int c, int i, int L, int R) const;
+  // Both windows of a base with three bases or more on either side: m7 = WindowMax(peak,
+  // c, i, 3, 3), m3 = WindowMax(peak, c, i, 1, 1), mostly from a few look-ups.
+  void InteriorMax(const int* peak, int c, int i, int& m7, int& m3) const;
 
 private:
   int UncalledAt(int c, int s) const;
@@ -27,4 +30,6 @@ private:
   // Indexed by base j and channel c as [4 * j + c]: the maxima over the stretch
   // Peak(j)+2 .. Peak(j+1)-2 and over the unit Peak(j)-1 .. Peak(j+1)-2.
   std::vector<std::uint16_t> FGap, FUnit;
+  // The same indexing: the maxima over the units j-2 .. j+2 (bases 3..n-3).
+  std::vector<std::uint16_t> FUnit5;
 };
