@@ -51,17 +51,6 @@ bool PeaksInOrder(const TTraceView& v) {
 }
 
 namespace {
-// Notes the peak of a base of letter l as the latest that stops the domes of its
-// channel: an exact upper-case letter stops its own channel, an N every channel.
-inline void NoteStop(int* last, char l, int peak) {
-  if (l == 'N' || l == 'n') {
-    last[0] = last[1] = last[2] = last[3] = peak;
-    return;
-  }
-  const int ch = ChannelNo(l);
-  if (ch >= 0) last[ch] = peak;
-}
-
 // The walks of GetDomeStart and GetDomeEnd from S: down the rise to its foot (S for a
 // rise from position 1), and to the first local minimum on the right (S for none). Eight
 // positions are tested at once, so a walk ends without a mispredicted branch per step.
@@ -127,7 +116,7 @@ void SpansWithPeaksInOrder(const TTraceView& v, const RWorkTraces& w, std::vecto
     const char l = v.Letter(i);
     const int ch = ChannelOfLetter(l);
     out[i].DS = ch >= 0 ? last[ch] : 0;
-    NoteStop(last, l, v.Peak(i));
+    NoteDomeStop(last, l, v.Peak(i));
   }
   // Right to left: the nearest stopping peak after each base, then both margins.
   std::fill(last, last + 4, 0);
@@ -141,7 +130,7 @@ void SpansWithPeaksInOrder(const TTraceView& v, const RWorkTraces& w, std::vecto
     } else {
       out[i] = {};
     }
-    NoteStop(last, l, v.Peak(i));
+    NoteDomeStop(last, l, v.Peak(i));
   }
 }
 }  // namespace
@@ -161,4 +150,10 @@ void BaseDomeSpans(const TTraceView& v, const RWorkTraces& w, bool peaksInOrder,
     Require(S >= 1 && S <= v.NoOfSamples());
     out[i] = {GetDomeStart(v, S, X), GetDomeEnd(v, S, X)};
   }
+}
+
+RDomeSpan DomeBetweenStops(const RWorkTraces& w, int ch, int S, int prev, int next) {
+  const std::uint16_t* H = w.ByNo(ch + 1).Height.data();
+  const int N = static_cast<int>(w.ByNo(ch + 1).Height.size()) - 1;
+  return {DomeStartAt(FootOfRise(H, S), S, prev), DomeEndAt(FirstValley(H, N, S), S, next)};
 }

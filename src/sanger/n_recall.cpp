@@ -2,20 +2,26 @@
 
 #include <algorithm>
 
+#include "sanger/base_domes.h"
 #include "sanger/dome.h"
 #include "sanger/invariant.h"
 
-char BestTraceForBase(const TTraceView& v, const RWorkTraces& w, int BasePos, double smallDomeArea,
-                      int& DomeStart, int& DomeEnd) {
+namespace {
+void RequireN(const TTraceView& v, const RWorkTraces& w, int BasePos) {
   Require(BasePos >= 1 && BasePos <= v.NoOfBases());
-  char result = v.Letter(BasePos);
-  Require(result == 'N' || result == 'n');
+  Require(v.Letter(BasePos) == 'N' || v.Letter(BasePos) == 'n');
   Require(w.Filled());
-  const int S = v.Peak(BasePos);
+}
+
+// The choice among the four channels' domes, dome(no, DS, DE) giving channel no's (1..4).
+template <class DomeOf>
+char BestDome(const RWorkTraces& w, char own, double smallDomeArea, DomeOf dome, int& DomeStart, int& DomeEnd) {
+  char result = own;
   std::int64_t best = 0;
   for (int no = 1; no <= 4; ++no) {
     const RTrace& X = w.ByNo(no);
-    const int DS = GetDomeStart(v, S, X), DE = GetDomeEnd(v, S, X);
+    int DS, DE;
+    dome(no, DS, DE);
     // DomeArea, DomeAverageHeight and DomeMaxHeight from one pass over the dome.
     std::int64_t a = 0;
     int top = 0;
@@ -35,4 +41,29 @@ char BestTraceForBase(const TTraceView& v, const RWorkTraces& w, int BasePos, do
     }
   }
   return result;
+}
+}  // namespace
+
+char BestTraceForBase(const TTraceView& v, const RWorkTraces& w, int BasePos, double smallDomeArea,
+                      int& DomeStart, int& DomeEnd) {
+  RequireN(v, w, BasePos);
+  const int S = v.Peak(BasePos);
+  auto dome = [&](int no, int& DS, int& DE) {
+    DS = GetDomeStart(v, S, w.ByNo(no));
+    DE = GetDomeEnd(v, S, w.ByNo(no));
+  };
+  return BestDome(w, v.Letter(BasePos), smallDomeArea, dome, DomeStart, DomeEnd);
+}
+
+char BestTraceBetweenStops(const TTraceView& v, const RWorkTraces& w, int BasePos, double smallDomeArea,
+                           const int prev[4], const int next[4], int& DomeStart, int& DomeEnd) {
+  RequireN(v, w, BasePos);
+  const int S = v.Peak(BasePos);
+  Require(S >= 1 && S <= v.NoOfSamples());
+  auto dome = [&](int no, int& DS, int& DE) {
+    const RDomeSpan d = DomeBetweenStops(w, no - 1, S, prev[no - 1], next[no - 1]);
+    DS = d.DS;
+    DE = d.DE;
+  };
+  return BestDome(w, v.Letter(BasePos), smallDomeArea, dome, DomeStart, DomeEnd);
 }
