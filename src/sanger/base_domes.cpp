@@ -153,7 +153,8 @@ void BaseDomeSpans(const TTraceView& v, const RWorkTraces& w, bool peaksInOrder,
 }
 
 RDomeSpan DomeBetweenStops(const RWorkTraces& w, int ch, int S, int prev, int next) {
-  const std::uint16_t* H = w.ByNo(ch + 1).Height.data();
-  const int N = static_cast<int>(w.ByNo(ch + 1).Height.size()) - 1;
+  const RTrace* all[4] = {&w.A, &w.C, &w.G, &w.T};
+  const std::uint16_t* H = all[ch]->Height.data();
+  const int N = static_cast<int>(all[ch]->Height.size()) - 1;
   return {DomeStartAt(FootOfRise(H, S), S, prev), DomeEndAt(FirstValley(H, N, S), S, next)};
 }
