@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <climits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "kestro/numeric_helpers.h"
 #include "sanger/base_domes.h"
 #include "sanger/dome.h"
@@ -130,6 +134,24 @@ float UnCaRFrom(int uncalledMax, int called) {
   return static_cast<float>(100 - static_cast<double>(uncalled) / called * 100);
 }
 
+// UnCaRFrom of two windows at once, the divisions side by side in one instruction.
+void UnCaRFromPair(int uncalledMax7, int called7, int uncalledMax3, int called3, float& r7, float& r3) {
+#if defined(__SSE2__)
+  const __m128d u = _mm_cvtepi32_pd(_mm_setr_epi32(uncalledMax7 == 0 ? 1 : uncalledMax7,
+                                                   uncalledMax3 == 0 ? 1 : uncalledMax3, 0, 0));
+  const __m128d c = _mm_cvtepi32_pd(_mm_setr_epi32(called7, called3, 0, 0));
+  const __m128d hundred = _mm_set1_pd(100);
+  const __m128d r = _mm_sub_pd(hundred, _mm_mul_pd(_mm_div_pd(u, c), hundred));
+  alignas(16) float out[4];
+  _mm_store_ps(out, _mm_cvtpd_ps(r));
+  r7 = out[0];
+  r3 = out[1];
+#else
+  r7 = UnCaRFrom(uncalledMax7, called7);
+  r3 = UnCaRFrom(uncalledMax3, called3);
+#endif
+}
+
 float UnCaRFromOwn(const TTraceView& v, const int* own, const TUncalledHeights& u, int i, int w) {
   if (IsN(v.Letter(i))) return 0;
   int L, R;
@@ -163,6 +185,8 @@ int AveragePeakHeight(const TTraceView& v) {
 
 namespace {
 float PeakHeightFromOwn(int own, int average) {
+  // At or above the average the percent, rounded however, is at least 100.
+  if (average > 0 && own >= average) return 100.0f;
   // PercentInt64's arithmetic, without building its failure message for every base.
   const double pct = average > 0 ? static_cast<double>(static_cast<long double>(own) * 100.0L /
                                                        static_cast<long double>(average))
@@ -324,8 +348,8 @@ void UnCaRByWindows(const RBaseColumns& b, const TUncalledWindows& u, int n, TQv
       const int c = b.channel[static_cast<size_t>(i)];
       int m7 = 0, m3 = 0;
       if (c >= 0) u.InteriorMax(b.peak.data(), c, i, m7, m3);
-      m.UnCaR7 = UnCaRFrom(m7, CalledPeakMax(b.own.data(), i, 3, 3));
-      m.UnCaR3 = UnCaRFrom(m3, CalledPeakMax(b.own.data(), i, 1, 1));
+      UnCaRFromPair(m7, CalledPeakMax(b.own.data(), i, 3, 3), m3, CalledPeakMax(b.own.data(), i, 1, 1), m.UnCaR7,
+                    m.UnCaR3);
     } else {
       const int c = b.channel[static_cast<size_t>(i)];
       int L, R;
