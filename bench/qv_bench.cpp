@@ -34,7 +34,8 @@ void BuildSample(TVyreAbstractQV& s) {
   }
 }
 
-void TimeQVsAndTrimming(benchmark::State& state, TVyreAbstractQV& s) {
+// The timed loops are functions of their own, so that a profiler can count them alone.
+[[gnu::noinline]] void TimeQVsAndTrimming(benchmark::State& state, TVyreAbstractQV& s) {
   for (auto _ : state) {
     s.CalculateQVs();
     s.TrimEnds();
@@ -74,17 +75,9 @@ void BM_QVsAndTrimmingReal3730(benchmark::State& state) {
 }
 BENCHMARK(BM_QVsAndTrimmingReal3730)->Unit(benchmark::kMicrosecond);
 
-// N recall, QVs and trimming as the import runs them (one fill of the working channels),
-// of the packaged 310 trace (868 bases, 265 of them N); the Ns are put back each time.
-void BM_RecallQVsAndTrimmingReal310(benchmark::State& state) {
-  TRamLog log;
-  RImportProfile profile = ViewerImportProfile();
-  profile.RecallNPeaks = false;
-  TVyreImport s(&log, profile);
-  ImportReal(s, "310");
-  std::vector<std::pair<int, char>> ns;
-  for (int i = 1; i <= s.NoOfBases(); ++i)
-    if (s.getBase(i) == 'N' || s.getBase(i) == 'n') ns.emplace_back(i, s.getBase(i));
+// The Ns are put back before each round.
+[[gnu::noinline]] void TimeRecallQVsAndTrimming(benchmark::State& state, TVyreImport& s,
+                                                const std::vector<std::pair<int, char>>& ns) {
   for (auto _ : state) {
     for (const auto& [i, letter] : ns) s.setBase(i, letter);
     {
@@ -97,6 +90,20 @@ void BM_RecallQVsAndTrimmingReal310(benchmark::State& state) {
   }
   state.counters["Ns"] = static_cast<double>(ns.size());
   state.counters["good"] = s.NoOfGoodBases();
+}
+
+// N recall, QVs and trimming as the import runs them (one fill of the working channels),
+// of the packaged 310 trace (868 bases, 265 of them N); the Ns are put back each time.
+void BM_RecallQVsAndTrimmingReal310(benchmark::State& state) {
+  TRamLog log;
+  RImportProfile profile = ViewerImportProfile();
+  profile.RecallNPeaks = false;
+  TVyreImport s(&log, profile);
+  ImportReal(s, "310");
+  std::vector<std::pair<int, char>> ns;
+  for (int i = 1; i <= s.NoOfBases(); ++i)
+    if (s.getBase(i) == 'N' || s.getBase(i) == 'n') ns.emplace_back(i, s.getBase(i));
+  TimeRecallQVsAndTrimming(state, s, ns);
 }
 BENCHMARK(BM_RecallQVsAndTrimmingReal310)->Unit(benchmark::kMicrosecond);
 }  // namespace

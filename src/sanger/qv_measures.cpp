@@ -304,24 +304,32 @@ float AmplitudeMeasure(const TTraceView& v, const RWorkTraces& w, int i) {
 namespace {
 // What the measures read of each base, by base number (element 0 unused), taken from the
 // cells once: their peaks, channels (-1 for none), N or not and own peak heights.
+// AveragePeakHeight comes from the same pass.
 struct RBaseColumns {
   std::vector<int> peak, own;
   std::vector<std::int8_t> channel;
   std::vector<std::uint8_t> isN;
+  int averagePeakHeight = 0;
 
   void Fill(const TTraceView& v) {
-    const size_t size = static_cast<size_t>(v.NoOfBases()) + 1;
+    Require(v.NoOfSamples() > 0);
+    const int n = v.NoOfBases(), N = v.NoOfSamples();
+    const size_t size = static_cast<size_t>(n) + 1;
     peak.resize(size);
     own.resize(size);
     channel.resize(size);
     isN.resize(size);
-    for (int j = 1; j < static_cast<int>(size); ++j) {
+    std::int64_t highest = 0;
+    for (int j = 1; j <= n; ++j) {
       const char l = v.Letter(j);
-      peak[static_cast<size_t>(j)] = v.Peak(j);
+      const int p = v.Peak(j);
+      peak[static_cast<size_t>(j)] = p;
       channel[static_cast<size_t>(j)] = static_cast<std::int8_t>(ChannelOfLetter(l));
       isN[static_cast<size_t>(j)] = IsN(l);
       own[static_cast<size_t>(j)] = OwnPeakHeight(v, j);
+      if (l != '-') highest += HighestHeight(v.trace[static_cast<size_t>(std::clamp(p, 1, N))]);
     }
+    averagePeakHeight = n < 1 ? 0 : static_cast<int>(highest / n);
   }
 };
 
@@ -390,7 +398,7 @@ void ComputeQvData(const TTraceView& v, const RWorkTraces& w, TQvData& d) {
     uncalled.Assign(w);
     UnCaRByRanges(v, columns, uncalled, d);
   }
-  const int average = AveragePeakHeight(v);
+  const int average = columns.averagePeakHeight;
   for (int i = 1; i <= n; ++i) {
     RTempQvData& m = d[static_cast<size_t>(i)];
     m.UnCaR = std::min(static_cast<float>((static_cast<double>(m.UnCaR7) + m.UnCaR3) / 2), 100.0f);
