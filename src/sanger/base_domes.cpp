@@ -54,7 +54,7 @@ namespace {
 // The walks of GetDomeStart and GetDomeEnd from S: down the rise to its foot (S for a
 // rise from position 1), and to the first local minimum on the right (S for none). Eight
 // positions are tested at once, so a walk ends without a mispredicted branch per step.
-int FootOfRise(const std::uint16_t* H, int S) {
+[[gnu::always_inline]] inline int FootOfRise(const std::uint16_t* H, int S) {
   using namespace u16lanes;
   int k = S;
   // Lane j tests position k-7+j (from 2 up): H[k-8+j] < H[k-7+j] or not.
@@ -66,7 +66,7 @@ int FootOfRise(const std::uint16_t* H, int S) {
   return k >= 2 ? k : S;
 }
 
-int FirstValley(const std::uint16_t* H, int N, int S) {
+[[gnu::always_inline]] inline int FirstValley(const std::uint16_t* H, int N, int S) {
   using namespace u16lanes;
   int k = S;
   // Lane j tests position k+j (up to N-2).
