@@ -62,19 +62,21 @@ void TAbiObj::Clear() {
 bool TAbiObj::LoadFromFile(const std::string& FName, bool /*WriteLog*/) {
   Clear();
   FFileName = FName;
-  std::error_code ec;
-  if (!std::filesystem::exists(FName, ec)) {
-    KAssert(false);  // a caller error; with checks off, a logged failure
-    Log.AddError("File does not exist!");
-    return false;
-  }
   // One buffer per thread, reused from file to file: a folder of traces then reads into
   // memory that is already mapped. A very large file's buffer is given back.
   thread_local TFileBuffer bytes;
   std::string err;
   const bool read = bytes.Read(FName, &err);
+  if (!read) {
+    std::error_code ec;
+    if (!std::filesystem::exists(FName, ec)) {
+      KAssert(false);  // a caller error; with checks off, a logged failure
+      Log.AddError("File does not exist!");
+      return false;
+    }
+    Log.AddError(err);
+  }
   const bool ok = read && LoadFromBytes(bytes.Bytes(), FName);
-  if (!read) Log.AddError(err);
   if (bytes.Capacity() > kKeptFileBuffer) bytes.Release();
   return ok;
 }
