@@ -4,10 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <random>
+
+#include "kestro/whole_read.h"
 
 namespace {
 // Six letters for a temporary name, different on every call in every thread.
@@ -21,6 +24,15 @@ std::string RandomSuffix() {
     r /= 62;
   }
   return s;
+}
+
+// ".<target name>." beside the target: the stem of its temporary names.
+std::string TempStem(const std::string& target) {
+  namespace fs = std::filesystem;
+  const fs::path t(target);
+  fs::path dir = t.parent_path();
+  if (dir.empty()) dir = ".";
+  return (dir / ("." + t.filename().string() + ".")).string();
 }
 }  // namespace
 
@@ -43,24 +55,77 @@ bool WriteAllTo(int fd, std::string_view data) {
   return true;
 }
 
-bool WriteNewUnnamed(const std::string& target, std::string_view data) {
-  const std::string dir = std::filesystem::path(target).parent_path().string();
-  const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  // linkat with AT_EMPTY_PATH needs a capability; the descriptor's /proc link does not.
+namespace {
+std::atomic<bool> gUnnamedAllowed{true};
+// linkat of a descriptor itself (AT_EMPTY_PATH), once seen refused, is not tried again.
+std::atomic<bool> gLinkByDescriptor{true};
+
+// Links the unnamed file fd in as name; 0 or errno.
+int LinkUnnamed(int fd, const std::string& name) {
+  const bool byDescriptor = gLinkByDescriptor.load(std::memory_order_relaxed);
+  if (byDescriptor) {
+    if (::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) return 0;
+    if (errno != EPERM && errno != EINVAL && errno != ENOENT) return errno;
+  }
+  // Kernels before 6.10 want a capability for the link of the descriptor itself; its
+  // /proc link needs none.
   const std::string self = "/proc/self/fd/" + std::to_string(fd);
-  const bool ok = WriteAllTo(fd, data) &&
-                  ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0;
-  ::close(fd);  // an unnamed file that was not linked goes with its descriptor
-  return ok;
+  if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) != 0) return errno;
+  if (byDescriptor) gLinkByDescriptor.store(false, std::memory_order_relaxed);
+  return 0;
+}
+
+// The written unnamed file fd replaces the existing target: flushed, linked in under a
+// temporary name, renamed over the target.
+TUnnamedWrite ReplaceWithUnnamed(int fd, const std::string& target, std::string* err) {
+  struct stat st {};
+  if (::stat(target.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
+  // The flush guards the old content against a crash between the rename and write-back.
+  if (::fsync(fd) != 0) {
+    SetFileError(err, "Cannot write file", target, errno);
+    return TUnnamedWrite::Failed;
+  }
+  const std::string stem = TempStem(target);
+  std::string temp;
+  int code = EEXIST;
+  for (int attempt = 0; attempt < 100 && code == EEXIST; ++attempt) {
+    temp = stem + RandomSuffix();
+    code = LinkUnnamed(fd, temp);
+  }
+  if (code != 0) {
+    SetFileError(err, "Cannot create a temporary file for", target, code);
+    return TUnnamedWrite::Failed;
+  }
+  if (::rename(temp.c_str(), target.c_str()) != 0) {
+    SetFileError(err, "Cannot replace file", target, errno);
+    ::unlink(temp.c_str());
+    return TUnnamedWrite::Failed;
+  }
+  return TUnnamedWrite::Written;
+}
+}  // namespace
+
+void SetUnnamedFilesAllowed(bool allowed) { gUnnamedAllowed = allowed; }
+
+TUnnamedWrite WriteUnnamed(const std::string& target, std::string_view data, std::string* err) {
+  if (!gUnnamedAllowed) return TUnnamedWrite::NotPossible;
+  const std::string dir = std::filesystem::path(target).parent_path().string();
+  RFd f;
+  f.fd = ::open(dir.empty() ? "." : dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (f.fd < 0) return TUnnamedWrite::NotPossible;
+  // An unnamed file that is never linked in goes with its descriptor.
+  if (!WriteAllTo(f.fd, data)) {
+    SetFileError(err, "Cannot write file", target, errno);
+    return TUnnamedWrite::Failed;
+  }
+  const int code = LinkUnnamed(f.fd, target);
+  if (code == 0) return TUnnamedWrite::Written;
+  if (code == EEXIST) return ReplaceWithUnnamed(f.fd, target, err);
+  return TUnnamedWrite::NotPossible;
 }
 
 bool OpenTempBeside(const std::string& target, RTempFile& tmp, std::string* err) {
-  namespace fs = std::filesystem;
-  const fs::path t(target);
-  fs::path dir = t.parent_path();
-  if (dir.empty()) dir = ".";
-  const std::string stem = (dir / ("." + t.filename().string() + ".")).string();
+  const std::string stem = TempStem(target);
   struct stat st {};
   tmp.replacing = ::stat(target.c_str(), &st) == 0;
   // O_EXCL with mode 0666 lets the kernel apply the umask: reading the umask would mean

@@ -14,12 +14,25 @@ struct RTempFile {
 // False with err ("Cannot create a temporary file for ...") when it cannot be made.
 bool OpenTempBeside(const std::string& target, RTempFile& tmp, std::string* err);
 
-// Writes data to an unnamed file in the target's folder (0666 less the umask) and links
-// it in under the target's name in one step, so the folder changes once and a crash never
-// leaves a temporary file in it. False, with nothing left behind, when the target exists
-// or the unnamed file cannot be made, written or linked (no O_TMPFILE, no /proc): the
-// caller then takes the named temporary file, which also reports any error.
-bool WriteNewUnnamed(const std::string& target, std::string_view data);
+// What WriteUnnamed did.
+enum class TUnnamedWrite {
+  Written,     // the target holds data
+  Failed,      // err says why; the target is untouched and nothing is left behind
+  NotPossible  // no unnamed file here: nothing was changed, take the named temporary file
+};
+
+// Writes data to an unnamed file in the target's folder (a bare name means the current
+// folder) and links it in. A new target is linked in under its name in one step, so the
+// folder changes once and a crash never leaves a temporary file in it (0666 less the
+// umask). An existing target keeps its permissions: the file is flushed to disk, linked
+// under a temporary name beside it and renamed over it, so the old content survives any
+// failure. NotPossible when the folder takes no unnamed files (no O_TMPFILE) or the
+// file cannot be linked.
+TUnnamedWrite WriteUnnamed(const std::string& target, std::string_view data, std::string* err);
+
+// Tests switch the unnamed files off to take the named road as a file system without
+// them does; on by default.
+void SetUnnamedFilesAllowed(bool allowed);
 
 // Writes all of data to fd, retrying after signals; false with errno set on failure.
 bool WriteAllTo(int fd, std::string_view data);

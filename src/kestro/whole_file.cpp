@@ -32,10 +32,11 @@ bool WriteFileAtomic(const std::string& path, std::string_view data, std::string
     if (err) *err = "No file name given";
     return false;
   }
-  // A new file has nothing to lose: it needs neither the flush nor a named temporary file.
-  // An existing one goes straight to the named road, so its data is written only once.
-  struct stat st;
-  if (::lstat(path.c_str(), &st) != 0 && errno == ENOENT && WriteNewUnnamed(path, data)) return true;
+  switch (WriteUnnamed(path, data, err)) {
+    case TUnnamedWrite::Written: return true;
+    case TUnnamedWrite::Failed: return false;
+    case TUnnamedWrite::NotPossible: break;
+  }
   RTempFile tmp;
   if (!OpenTempBeside(path, tmp, err)) return false;
   // The flush guards the old content against a crash between rename and write-back; a

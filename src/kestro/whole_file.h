@@ -15,7 +15,8 @@ bool ReadWholeFile(const std::string& path, std::string& data, std::string* err 
 
 // Writes data to a temporary file beside path and renames it over path, so the old
 // content survives any failure; when path exists the data is flushed to disk before the
-// rename. A bare file name means the current folder.
+// rename. A new file is written unnamed and linked in under its name where the file
+// system allows. A bare file name means the current folder.
 bool WriteFileAtomic(const std::string& path, std::string_view data, std::string* err = nullptr);
 
 // Appends data to the file (created when missing).

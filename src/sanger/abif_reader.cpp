@@ -7,6 +7,7 @@
 #include "kestro/assertion.h"
 #include "kestro/file_buffer.h"
 #include "kestro/ram_log.h"
+#include "sanger/abif_parts.h"
 #include "sanger/abif_peaks.h"
 
 namespace {
@@ -62,19 +63,22 @@ void TAbiObj::Clear() {
 bool TAbiObj::LoadFromFile(const std::string& FName, bool /*WriteLog*/) {
   Clear();
   FFileName = FName;
-  std::error_code ec;
-  if (!std::filesystem::exists(FName, ec)) {
-    KAssert(false);  // a caller error; with checks off, a logged failure
-    Log.AddError("File does not exist!");
-    return false;
-  }
   // One buffer per thread, reused from file to file: a folder of traces then reads into
-  // memory that is already mapped. A very large file's buffer is given back.
+  // memory that is already mapped. A very large file's buffer is given back. Only the
+  // parts the parser uses are read.
   thread_local TFileBuffer bytes;
   std::string err;
-  const bool read = bytes.Read(FName, &err);
+  const bool read = ReadAbifParts(FName, bytes, &err);
+  if (!read) {
+    std::error_code ec;
+    if (!std::filesystem::exists(FName, ec)) {
+      KAssert(false);  // a caller error; with checks off, a logged failure
+      Log.AddError("File does not exist!");
+      return false;
+    }
+    Log.AddError(err);
+  }
   const bool ok = read && LoadFromBytes(bytes.Bytes(), FName);
-  if (!read) Log.AddError(err);
   if (bytes.Capacity() > kKeptFileBuffer) bytes.Release();
   return ok;
 }
@@ -148,6 +152,7 @@ bool TAbiObj::CheckMagic() {
 }
 
 void TAbiObj::ApplyTag(TFileBytes file, const RDirEntry& e) {
+  if (!AbifTagUsed(e)) return;  // only these are read from the file (ReadAbifParts)
   const std::uint64_t pos = e.NrOfElems ? e.DataPos() : 0;
   if (e.Name == "FWO_") {
     FBaseOrder.clear();

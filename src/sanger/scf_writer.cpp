@@ -4,7 +4,9 @@
 #include <stdexcept>
 
 #include "kestro/file_batch.h"
+#include "kestro/whole_file.h"
 #include "sanger/scf_delta.h"
+#include "sanger/scf_trace_coding.h"
 
 namespace {
 
@@ -35,6 +37,17 @@ bool TScfWriter::SaveToFile(const std::string& FullFileName) {
   return true;
 }
 
+bool TScfWriter::SaveTraceToFile(const std::string& FullFileName, const RSample* trace, std::uint32_t n,
+                                 TFileBatch* batch) {
+  FFileName = FullFileName;
+  const std::span<const std::uint8_t> bytes = SaveTraceToBytes(trace, n);
+  const std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  std::string err;
+  if (!(batch ? batch->Add(FullFileName, data, &err) : WriteFileAtomic(FullFileName, data, &err)))
+    throw std::runtime_error(err);
+  return true;
+}
+
 bool TScfWriter::SaveToFile(const std::string& FullFileName, TFileBatch& batch) {
   FFileName = FullFileName;
   SaveToBytes();
@@ -43,25 +56,57 @@ bool TScfWriter::SaveToFile(const std::string& FullFileName, TFileBatch& batch) 
   return true;
 }
 
+void TScfWriter::CheckBases() const {
+  if (H.NoOfSamples == 0) throw std::overflow_error("SCF writer: the trace has no samples");
+  if (BaseArray.size() < H.NoOfBases + 1ULL)
+    throw std::logic_error("SCF writer: BaseArray is shorter than NoOfBases");
+}
+
 const std::string& TScfWriter::SaveToBytes() {
   if (H.SampleSize != 1 && H.SampleSize != 2) H.SampleSize = 1;
   std::memcpy(H.MagicNumber, ".scf", 4);
-  if (H.NoOfSamples == 0) throw std::overflow_error("SCF writer: the trace has no samples");
   for (const TWordTrace* t : Traces())
     if (t->size() != H.NoOfSamples) throw std::logic_error("SCF writer: a trace length differs from NrOfSamples");
-  if (BaseArray.size() < H.NoOfBases + 1ULL)
-    throw std::logic_error("SCF writer: BaseArray is shorter than NoOfBases");
+  CheckBases();
 
   FStream.Clear();  // a second save must not keep bytes of the first
-  WriteHeader();
-  FStream.Reserve(H.PrivateOffset);
+  std::uint8_t header[kScfHeaderSize];
+  WriteHeader(header);
+  FStream.Reserve(FileSize());
+  FStream.WriteBytes(header, sizeof header);
   WriteSamples();
-  WriteBases();
+  WriteBases(FStream.WriteSpan(std::size_t{kScfBaseRecordSize} * H.NoOfBases).data());
   Write(CommentBytes(Comments));
   return FStream.Bytes();
 }
 
-void TScfWriter::WriteHeader() {
+std::span<const std::uint8_t> TScfWriter::SaveTraceToBytes(const RSample* trace, std::uint32_t n) {
+  H.SampleSize = 2;
+  std::memcpy(H.MagicNumber, ".scf", 4);
+  H.NoOfSamples = n;
+  CheckBases();
+  std::uint8_t header[kScfHeaderSize];
+  WriteHeader(header);
+  // Every byte of the buffer is written below, so it is never cleared first.
+  std::uint8_t* out = FOut.Prepare(static_cast<std::size_t>(FileSize()));
+  std::memcpy(out, header, sizeof header);
+  std::uint8_t* samples = out + H.SamplesOffset;
+  const std::size_t channel = 2 * std::size_t{n};
+  ScfEncodeTrace16(trace, n, samples, samples + channel, samples + 2 * channel, samples + 3 * channel);
+  WriteBases(out + H.BasesOffset);
+  const std::string_view comment = CommentBytes(Comments);
+  std::memcpy(out + H.CommentsOffset, comment.data(), comment.size());
+  return FOut.Bytes();
+}
+
+void TScfWriter::Release() {
+  Clear();
+  for (TWordTrace* t : Traces()) TWordTrace().swap(*t);
+  TBaseArray(1).swap(BaseArray);
+  FOut.Release();
+}
+
+void TScfWriter::WriteHeader(std::uint8_t* out) {
   const std::uint64_t samplesBytes = 4ULL * H.NoOfSamples * H.SampleSize;
   H.SamplesOffset = kScfHeaderSize;
   H.BasesOffset = Checked32(kScfHeaderSize + samplesBytes);
@@ -70,7 +115,6 @@ void TScfWriter::WriteHeader() {
   H.PrivateOffset = Checked32(std::uint64_t{H.CommentsOffset} + H.CommentsSize);
   H.PrivateSize = 0;
 
-  std::uint8_t out[kScfHeaderSize];
   std::uint8_t* p = out;
   auto put = [&p](std::uint32_t v) {
     PutBE32(p, v);
@@ -93,7 +137,6 @@ void TScfWriter::WriteHeader() {
   put(H.PrivateSize);
   put(H.PrivateOffset);
   for (std::uint32_t w : H.Spare) put(w);
-  FStream.WriteBytes(out, sizeof out);
 }
 
 void TScfWriter::WriteSamples() {
@@ -107,9 +150,8 @@ void TScfWriter::WriteSamples() {
   }
 }
 
-void TScfWriter::WriteBases() {
+void TScfWriter::WriteBases(std::uint8_t* p) const {
   const std::size_t n = H.NoOfBases;
-  std::uint8_t* p = FStream.WriteSpan(std::size_t{kScfBaseRecordSize} * n).data();
   const TBase_v30* b = BaseArray.data();
   for (std::size_t i = 1; i <= n; ++i, p += 4) PutBE32(p, b[i].Ptr2Smpl);
   for (std::size_t i = 1; i <= n; ++i) *p++ = b[i].prob_A;

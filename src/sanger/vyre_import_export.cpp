@@ -8,7 +8,6 @@
 #include "sanger/file_types.h"
 #include "sanger/invariant.h"
 #include "sanger/scf_writer.h"
-#include "sanger/trace_view.h"
 #include "sanger/vyre_import.h"
 
 // The clean range within 1..n: the good-quality range less the detected vectors.
@@ -30,8 +29,8 @@ TScfWriter& ThreadScfWriter(TRamLog* log) {
   return w;
 }
 
-void ReleaseIfLarge(TScfWriter& w) {
-  if (w.TraceA.capacity() > kKeptWriterSamples) w = TScfWriter(nullptr);
+void ReleaseIfLarge(TScfWriter& w, int samples) {
+  if (static_cast<std::size_t>(samples) > kKeptWriterSamples) w.Release();
 }
 }  // namespace
 
@@ -57,7 +56,6 @@ bool TVyreImport::ExportScf(const std::string& aFileName, bool Clean, TFileBatch
   Require(src.HasChroma(), "Non chromatogram file!");
 
   TScfWriter& w = ThreadScfWriter(&RamLog());
-  w.SetNrOfSamples(src.FSamples);
   w.SetNoOfBases(src.FNoOfBases);
   std::memcpy(w.H.Version, "3.00", 4);
   w.Comments = src.CommentOrig;
@@ -93,13 +91,13 @@ bool TVyreImport::ExportScf(const std::string& aFileName, bool Clean, TFileBatch
     }
   }
   w.SetNoOfBases(written);
-  SplitChannels(src.Chroma.data() + 1, static_cast<size_t>(src.FSamples), w.TraceA.data(), w.TraceC.data(),
-                w.TraceG.data(), w.TraceT.data());
   struct RRelease {
     TScfWriter& w;
-    ~RRelease() { ReleaseIfLarge(w); }
-  } release{w};
-  return batch ? w.SaveToFile(aFileName, *batch) : w.SaveToFile(aFileName);
+    int samples;
+    ~RRelease() { ReleaseIfLarge(w, samples); }
+  } release{w, src.FSamples};
+  // The samples are coded straight from the trace.
+  return w.SaveTraceToFile(aFileName, src.Chroma.data() + 1, static_cast<std::uint32_t>(src.FSamples), batch);
 }
 
 std::string TVyreImport::ExportToSCF(bool Clean) {

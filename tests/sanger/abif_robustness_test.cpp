@@ -2,6 +2,7 @@
 // or read consistently, with arrays no larger than a small multiple of the file.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <random>
 
 #include "kestro/ram_log.h"
@@ -125,6 +126,58 @@ TEST(AbifRobustness, ChangedBytesNeverBreakTheReader) {
       TAbiObj abi(log);
       if (Load(abi, copy)) ExpectConsistent(abi);
       ASSERT_LE(HeldBytes(abi), 8 * copy.size() + 4096) << "round " << round;
+    }
+  }
+}
+
+namespace {
+// Everything a load yields, as text.
+std::string Outcome(bool ok, const TAbiObj& abi, const TRamLog& log) {
+  std::string s = (ok ? "ok " : "refused ") + std::to_string(abi.NoOfSamples) + "\n" + log.Text();
+  for (int i = 1; i <= 4; ++i) {
+    const TAbiTrace& t = abi.Trace(i);
+    s += t.Name;
+    s.append(reinterpret_cast<const char*>(t.Points.data()), 2 * t.Points.size());
+  }
+  for (const TSide* side : {&abi.Side1, &abi.Side2}) {
+    s += side->BaseArray + std::to_string(side->NrOfBases) + "/" + std::to_string(side->QvCount);
+    s.append(reinterpret_cast<const char*>(side->Ptr2Smpl.data()), 2 * side->Ptr2Smpl.size());
+    s.append(reinterpret_cast<const char*>(side->QvMX.data()), 2 * side->QvMX.size());
+  }
+  return s;
+}
+}  // namespace
+
+// Reading a file, which fetches only the parts the reader uses into a buffer that still
+// holds the files read before, gives what the whole bytes give: for the real files, in
+// turn, and for damaged copies (counts, offsets and names in the directory changed).
+TEST(AbifRobustness, FileReadGivesWhatTheWholeBytesGive) {
+  std::mt19937 rng(77);
+  const auto dir = testdata::ScratchDir("abif_parts");
+  const std::string copyPath = (dir / "damaged.ab1").string();
+  std::vector<std::string> files = RealAbifFiles();
+  files.push_back(files[2]);  // the large 3730 trace again, after the small ones
+  for (const std::string& path : files) {
+    SCOPED_TRACE(path);
+    const std::string whole = testdata::ReadAll(path);
+    const std::uint32_t dirAt = (std::uint8_t(whole[26]) << 24) | (std::uint8_t(whole[27]) << 16) |
+                                (std::uint8_t(whole[28]) << 8) | std::uint8_t(whole[29]);
+    for (int round = 0; round < 40; ++round) {
+      std::string copy = whole;
+      if (round > 0 && dirAt < copy.size()) {
+        for (int c = 1 + static_cast<int>(rng() % 4); c > 0; --c) {
+          const size_t at = dirAt + rng() % (copy.size() - dirAt);
+          copy[at] = static_cast<char>(rng() % 3 == 0 ? 0xFF : rng());
+        }
+      }
+      std::ofstream(copyPath, std::ios::binary | std::ios::trunc) << copy;
+      TRamLog fileLog, bytesLog;
+      fileLog.SetVerbosity(lvVerbose);
+      bytesLog.SetVerbosity(lvVerbose);
+      TAbiObj fromFile(fileLog), fromBytes(bytesLog);
+      const bool fileOk = fromFile.LoadFromFile(copyPath);
+      const bool bytesOk = Load(fromBytes, copy);
+      ASSERT_EQ(Outcome(fileOk, fromFile, fileLog), Outcome(bytesOk, fromBytes, bytesLog)) << "round " << round;
     }
   }
 }

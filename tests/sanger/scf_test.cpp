@@ -109,6 +109,31 @@ TEST(ScfWriter, RoundTripKeepsEverythingAndIsStable) {
   }
 }
 
+// The samples coded straight from an interleaved trace give the bytes of the channel
+// arrays, at every length around the eight-sample blocks and with full-swing values;
+// one writer saves in turn, larger and smaller, without keeping bytes of the last save.
+TEST(ScfWriter, TraceSaveGivesTheChannelBytes) {
+  TRamLog log;
+  TScfWriter fromTrace(&log);
+  for (std::uint32_t n : {1u, 2u, 3u, 7u, 8u, 9u, 16u, 17u, 3001u, 5u}) {
+    SCOPED_TRACE(n);
+    TScfWriter w(&log);
+    Fill(w, n, "ACGTNacgtn");
+    if (n > 3) w.TraceC[3] = 65535, w.TraceG[n - 1] = 0, w.TraceT[0] = 65535;
+    w.Comments = n % 2 ? "NAME=x" : "";
+    std::vector<RSample> trace(n);
+    for (std::uint32_t k = 0; k < n; ++k)
+      trace[k] = RSample{w.TraceA[k], w.TraceC[k], w.TraceG[k], w.TraceT[k], static_cast<std::int32_t>(k)};
+    const std::string expected = w.SaveToBytes();
+    fromTrace.Comments = w.Comments;
+    fromTrace.SetNoOfBases(w.NoOfBases());
+    fromTrace.BaseArray = w.BaseArray;
+    std::memcpy(fromTrace.H.Version, "3.00", 4);
+    const auto bytes = fromTrace.SaveTraceToBytes(trace.data(), n);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size()), expected);
+  }
+}
+
 TEST(ScfWriter, OneByteSamplesAndEmptyComment) {
   TRamLog log;
   TScfWriter w(&log);

@@ -1,0 +1,102 @@
+#include "sanger/abif_parts.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <utility>
+#include <vector>
+
+#include "kestro/file_buffer.h"
+#include "kestro/temp_file.h"
+#include "kestro/whole_read.h"
+
+namespace {
+
+constexpr std::uint64_t kHead = 4096;         // header and tag text, read at once
+constexpr std::uint64_t kSmallFile = 64 << 10;  // read whole
+constexpr std::uint64_t kJoinGap = 8 << 10;   // parts closer than this are read as one
+constexpr std::size_t kMaxParts = 24;
+
+using TPart = std::pair<std::uint64_t, std::uint64_t>;  // [first, last)
+
+// The bytes the reader may look at from a used tag's data position: its elements at
+// their width, at least the four of a base-order tag.
+std::uint64_t UsedBytes(const RDirEntry& e) {
+  const std::uint64_t width = e.Name == "DATA" || e.Name == "PLOC" ? 2 : 1;
+  return std::max<std::uint64_t>(std::uint64_t{e.NrOfElems} * width, 4);
+}
+
+// pread of exactly [first, last) into the buffer's bytes; false when the file gave fewer.
+bool ReadPart(int fd, std::uint8_t* base, TPart part) {
+  std::uint64_t at = part.first;
+  while (at < part.second) {
+    const ssize_t r = ::pread(fd, base + at, static_cast<std::size_t>(part.second - at), static_cast<off_t>(at));
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;
+    at += static_cast<std::uint64_t>(r);
+  }
+  return true;
+}
+
+// Sorted, with parts that touch or lie close joined.
+std::vector<TPart> Joined(std::vector<TPart> parts) {
+  std::sort(parts.begin(), parts.end());
+  std::vector<TPart> out;
+  for (const TPart& p : parts) {
+    if (!out.empty() && p.first <= out.back().second + kJoinGap)
+      out.back().second = std::max(out.back().second, p.second);
+    else
+      out.push_back(p);
+  }
+  return out;
+}
+
+// The parts to read after the head: the directory and the used tags' data, clipped to
+// the file; empty when the whole file should be read instead.
+std::vector<TPart> UsedParts(std::uint8_t* base, std::uint64_t size, int fd) {
+  const RDirEntry root = ReadDirEntry(TFileBytes(base, kHead), 6);
+  const std::uint64_t dirEnd = std::uint64_t{root.DataOffset} + kAbifDirEntrySize * root.NrOfElems;
+  if (dirEnd > size || root.NrOfElems == 0) return {};
+  if (!ReadPart(fd, base, {root.DataOffset, dirEnd})) return {};
+  const TFileBytes file(base, size);
+  std::vector<TPart> parts;
+  for (std::uint64_t i = 0; i < root.NrOfElems; ++i) {
+    const RDirEntry e = ReadDirEntry(file, root.DataOffset + i * kAbifDirEntrySize);
+    // No elements: the reader looks at the header. Data of up to 4 bytes lies in the
+    // entry, but the reader reads as many elements as the entry counts from there.
+    if (!AbifTagUsed(e) || e.NrOfElems == 0) continue;
+    const std::uint64_t first = e.DataPos();
+    if (first >= size) continue;
+    parts.emplace_back(first, std::min(size, first + UsedBytes(e)));
+  }
+  parts = Joined(std::move(parts));
+  std::uint64_t total = 0;
+  for (const TPart& p : parts) total += p.second - p.first;
+  if (parts.size() > kMaxParts || total > size / 4 * 3) return {};
+  return parts;
+}
+
+}  // namespace
+
+bool AbifTagUsed(const RDirEntry& e) {
+  return e.Name == "FWO_" || (e.Name == "DATA" && e.Number >= 9 && e.Number <= 12) || e.Name == "PBAS" ||
+         e.Name == "PLOC" || e.Name == "PCON";
+}
+
+bool ReadAbifParts(const std::string& path, TFileBuffer& buf, std::string* err) {
+  RFd f;
+  std::uint64_t size = 0;
+  if (!OpenWholeRead(path, f, size, err, kMaxWholeFileBytes, nullptr)) return buf.Read(path, err);
+  if (size >= kSmallFile) {
+    std::uint8_t* base = buf.Prepare(static_cast<std::size_t>(size));
+    if (ReadPart(f.fd, base, {0, kHead})) {
+      const std::vector<TPart> parts = UsedParts(base, size, f.fd);
+      bool all = !parts.empty();
+      for (std::size_t i = 0; all && i < parts.size(); ++i) all = ReadPart(f.fd, base, parts[i]);
+      if (all) return true;
+    }
+  }
+  // Small, damaged where the reader would refuse it anyway, or changed meanwhile: whole.
+  return buf.Read(path, err);
+}

@@ -1,0 +1,79 @@
+#include "sanger/scf_trace_coding.h"
+
+#include <bit>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+static_assert(offsetof(RSample, HeightA) == 0 && offsetof(RSample, HeightC) == 2 && offsetof(RSample, HeightG) == 4 &&
+              offsetof(RSample, HeightT) == 6);
+
+namespace {
+
+inline void PutBe16(std::uint8_t* dst, std::uint16_t v) {
+  if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap16(v);
+  std::memcpy(dst, &v, 2);
+}
+
+// One channel's running state: the two values before the next (zero before the first).
+struct RLast2 {
+  std::uint16_t v1 = 0, v2 = 0;
+  std::uint16_t Code(std::uint16_t v) {
+    const auto d = static_cast<std::uint16_t>(v - 2 * v1 + v2);
+    v2 = v1;
+    v1 = v;
+    return d;
+  }
+};
+
+#if defined(__SSE2__)
+// Second differences of eight values v, the eight before them in before, byte-swapped.
+inline __m128i CodeBlock(__m128i v, __m128i before) {
+  const __m128i p1 = _mm_or_si128(_mm_slli_si128(v, 2), _mm_srli_si128(before, 14));
+  const __m128i p2 = _mm_or_si128(_mm_slli_si128(v, 4), _mm_srli_si128(before, 12));
+  const __m128i d = _mm_add_epi16(_mm_sub_epi16(v, _mm_add_epi16(p1, p1)), p2);
+  return _mm_or_si128(_mm_slli_epi16(d, 8), _mm_srli_epi16(d, 8));
+}
+#endif
+
+}  // namespace
+
+void ScfEncodeTrace16(const RSample* in, std::size_t n, std::uint8_t* a, std::uint8_t* c, std::uint8_t* g,
+                      std::uint8_t* t) {
+  std::size_t k = 0;
+  RLast2 la, lc, lg, lt;
+#if defined(__SSE2__)
+  // Eight samples at a time: their heights transposed by unpacking (as SplitChannels
+  // does), then each channel coded against the eight values before it.
+  __m128i pa = _mm_setzero_si128(), pc = pa, pg = pa, pt = pa;
+  for (; k + 8 <= n; k += 8) {
+    __m128i s[8];
+    for (int j = 0; j < 8; ++j) s[j] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + k + j));
+    const __m128i s01 = _mm_unpacklo_epi16(s[0], s[1]), s23 = _mm_unpacklo_epi16(s[2], s[3]);
+    const __m128i s45 = _mm_unpacklo_epi16(s[4], s[5]), s67 = _mm_unpacklo_epi16(s[6], s[7]);
+    const __m128i ac03 = _mm_unpacklo_epi32(s01, s23), gt03 = _mm_unpackhi_epi32(s01, s23);
+    const __m128i ac47 = _mm_unpacklo_epi32(s45, s67), gt47 = _mm_unpackhi_epi32(s45, s67);
+    const __m128i va = _mm_unpacklo_epi64(ac03, ac47), vc = _mm_unpackhi_epi64(ac03, ac47);
+    const __m128i vg = _mm_unpacklo_epi64(gt03, gt47), vt = _mm_unpackhi_epi64(gt03, gt47);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(a + 2 * k), CodeBlock(va, pa));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(c + 2 * k), CodeBlock(vc, pc));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(g + 2 * k), CodeBlock(vg, pg));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(t + 2 * k), CodeBlock(vt, pt));
+    pa = va, pc = vc, pg = vg, pt = vt;
+  }
+  if (k > 0) {
+    la = {in[k - 1].HeightA, in[k - 2].HeightA};
+    lc = {in[k - 1].HeightC, in[k - 2].HeightC};
+    lg = {in[k - 1].HeightG, in[k - 2].HeightG};
+    lt = {in[k - 1].HeightT, in[k - 2].HeightT};
+  }
+#endif
+  for (; k < n; ++k) {
+    PutBe16(a + 2 * k, la.Code(in[k].HeightA));
+    PutBe16(c + 2 * k, lc.Code(in[k].HeightC));
+    PutBe16(g + 2 * k, lg.Code(in[k].HeightG));
+    PutBe16(t + 2 * k, lt.Code(in[k].HeightT));
+  }
+}

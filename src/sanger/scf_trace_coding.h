@@ -1,0 +1,13 @@
+// The SCF sample coding (scf_delta) taken straight from a sample's interleaved trace:
+// each channel's heights are picked out and coded in the same pass, so an export needs
+// no channel arrays of its own.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "sanger/cell.h"
+
+// Codes the four channels of in[0..n) as ScfEncode16 codes each channel on its own:
+// 2 * n big-endian bytes each at a, c, g and t.
+void ScfEncodeTrace16(const RSample* in, std::size_t n, std::uint8_t* a, std::uint8_t* c, std::uint8_t* g,
+                      std::uint8_t* t);
