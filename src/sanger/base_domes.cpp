@@ -1,9 +1,43 @@
 #include "sanger/base_domes.h"
 
 #include <algorithm>
+#include <cstddef>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "sanger/dome.h"
 #include "sanger/invariant.h"
+#include "sanger/u16_lanes.h"
+
+namespace {
+// Positions 1..N of the trace whose Ptr2Base is not 0.
+int LinkedPositions(const TTraceView& v) {
+  const int N = v.NoOfSamples();
+  int s = 1, linked = 0;
+#if defined(__SSE2__)
+  static_assert(sizeof(RSample) == 12 && offsetof(RSample, Ptr2Base) == 8);
+  // Four samples fill three 16-byte words; their links are 32-bit lane 2 of the first,
+  // lane 1 of the second, lanes 0 and 3 of the third.
+  const char* bytes = reinterpret_cast<const char*>(v.trace.data());
+  const __m128i m0 = _mm_setr_epi32(0, 0, -1, 0), m1 = _mm_setr_epi32(0, -1, 0, 0), m2 = _mm_setr_epi32(-1, 0, 0, -1);
+  __m128i unlinked = _mm_setzero_si128();
+  for (; s + 3 <= N; s += 4) {
+    const char* p = bytes + sizeof(RSample) * static_cast<size_t>(s);
+    const __m128i a = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), m0);
+    const __m128i b = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)), m1);
+    const __m128i c = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32)), m2);
+    unlinked = _mm_sub_epi32(unlinked, _mm_cmpeq_epi32(_mm_or_si128(_mm_or_si128(a, b), c), _mm_setzero_si128()));
+  }
+  alignas(16) std::int32_t counts[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(counts), unlinked);
+  linked = (s - 1) - (counts[0] + counts[1] + counts[2] + counts[3]);
+#endif
+  for (; s <= N; ++s) linked += v.trace[static_cast<size_t>(s)].Ptr2Base != 0;
+  return linked;
+}
+}  // namespace
 
 bool PeaksInOrder(const TTraceView& v) {
   const int n = v.NoOfBases(), N = v.NoOfSamples();
@@ -13,33 +47,34 @@ bool PeaksInOrder(const TTraceView& v) {
     if (p <= prev || p > N || v.trace[p].Ptr2Base != i) return false;
     prev = p;
   }
-  int linked = 0;
-  for (int s = 1; s <= N; ++s) linked += v.trace[s].Ptr2Base != 0;
-  return linked == n;
+  return LinkedPositions(v) == n;
 }
 
 namespace {
-// Notes the peak of a base of letter l as the latest that stops the domes of its
-// channel: an exact upper-case letter stops its own channel, an N every channel.
-inline void NoteStop(int* last, char l, int peak) {
-  if (l == 'N' || l == 'n') {
-    last[0] = last[1] = last[2] = last[3] = peak;
-    return;
-  }
-  const int ch = ChannelNo(l);
-  if (ch >= 0) last[ch] = peak;
-}
-
 // The walks of GetDomeStart and GetDomeEnd from S: down the rise to its foot (S for a
-// rise from position 1), and to the first local minimum on the right (S for none).
-int FootOfRise(const std::uint16_t* H, int S) {
+// rise from position 1), and to the first local minimum on the right (S for none). Eight
+// positions are tested at once, so a walk ends without a mispredicted branch per step.
+[[gnu::always_inline]] inline int FootOfRise(const std::uint16_t* H, int S) {
+  using namespace u16lanes;
   int k = S;
+  // Lane j tests position k-7+j (from 2 up): H[k-8+j] < H[k-7+j] or not.
+  for (; k >= 9; k -= 8) {
+    const unsigned stops = Bits(LessEq(Load(H + k - 7), Load(H + k - 8)));
+    if (stops) return k - 7 + (31 - __builtin_clz(stops));
+  }
   while (k >= 2 && H[k - 1] < H[k]) --k;
   return k >= 2 ? k : S;
 }
 
-int FirstValley(const std::uint16_t* H, int N, int S) {
+[[gnu::always_inline]] inline int FirstValley(const std::uint16_t* H, int N, int S) {
+  using namespace u16lanes;
   int k = S;
+  // Lane j tests position k+j (up to N-2).
+  for (; k + 9 <= N; k += 8) {
+    const Lanes mid = Load(H + k + 1);
+    const unsigned valleys = Bits(And(LessEq(mid, Load(H + k)), LessEq(mid, Load(H + k + 2))));
+    if (valleys) return k + __builtin_ctz(valleys) + 1;
+  }
   while (k <= N - 2 && !((H[k] >= H[k + 1]) & (H[k + 1] <= H[k + 2]))) ++k;
   return k <= N - 2 ? k + 1 : S;
 }
@@ -81,7 +116,7 @@ void SpansWithPeaksInOrder(const TTraceView& v, const RWorkTraces& w, std::vecto
     const char l = v.Letter(i);
     const int ch = ChannelOfLetter(l);
     out[i].DS = ch >= 0 ? last[ch] : 0;
-    NoteStop(last, l, v.Peak(i));
+    NoteDomeStop(last, l, v.Peak(i));
   }
   // Right to left: the nearest stopping peak after each base, then both margins.
   std::fill(last, last + 4, 0);
@@ -95,7 +130,7 @@ void SpansWithPeaksInOrder(const TTraceView& v, const RWorkTraces& w, std::vecto
     } else {
       out[i] = {};
     }
-    NoteStop(last, l, v.Peak(i));
+    NoteDomeStop(last, l, v.Peak(i));
   }
 }
 }  // namespace
@@ -115,4 +150,11 @@ void BaseDomeSpans(const TTraceView& v, const RWorkTraces& w, bool peaksInOrder,
     Require(S >= 1 && S <= v.NoOfSamples());
     out[i] = {GetDomeStart(v, S, X), GetDomeEnd(v, S, X)};
   }
+}
+
+RDomeSpan DomeBetweenStops(const RWorkTraces& w, int ch, int S, int prev, int next) {
+  const RTrace* all[4] = {&w.A, &w.C, &w.G, &w.T};
+  const std::uint16_t* H = all[ch]->Height.data();
+  const int N = static_cast<int>(all[ch]->Height.size()) - 1;
+  return {DomeStartAt(FootOfRise(H, S), S, prev), DomeEndAt(FirstValley(H, N, S), S, next)};
 }

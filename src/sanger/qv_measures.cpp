@@ -3,10 +3,15 @@
 #include <algorithm>
 #include <climits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "kestro/numeric_helpers.h"
 #include "sanger/base_domes.h"
 #include "sanger/dome.h"
 #include "sanger/invariant.h"
+#include "sanger/u16_lanes.h"
 #include "sanger/uncalled_windows.h"
 
 namespace {
@@ -18,13 +23,6 @@ int OwnPeakHeight(const TTraceView& v, int j) {
   const int p = v.Peak(j);
   if (ch < 0 || p < 1 || p > v.NoOfSamples()) return 0;
   return ChannelHeight(v.trace[p], ch);
-}
-
-// Own peak heights of bases 1..n (element 0 unused).
-std::vector<int> OwnPeakHeights(const TTraceView& v) {
-  std::vector<int> own(static_cast<size_t>(v.NoOfBases()) + 1);
-  for (int j = 1; j <= v.NoOfBases(); ++j) own[static_cast<size_t>(j)] = OwnPeakHeight(v, j);
-  return own;
 }
 
 int CalledPeakMax(const int* own, int i, int L, int R) {
@@ -136,6 +134,24 @@ float UnCaRFrom(int uncalledMax, int called) {
   return static_cast<float>(100 - static_cast<double>(uncalled) / called * 100);
 }
 
+// UnCaRFrom of two windows at once, the divisions side by side in one instruction.
+void UnCaRFromPair(int uncalledMax7, int called7, int uncalledMax3, int called3, float& r7, float& r3) {
+#if defined(__SSE2__)
+  const __m128d u = _mm_cvtepi32_pd(_mm_setr_epi32(uncalledMax7 == 0 ? 1 : uncalledMax7,
+                                                   uncalledMax3 == 0 ? 1 : uncalledMax3, 0, 0));
+  const __m128d c = _mm_cvtepi32_pd(_mm_setr_epi32(called7, called3, 0, 0));
+  const __m128d hundred = _mm_set1_pd(100);
+  const __m128d r = _mm_sub_pd(hundred, _mm_mul_pd(_mm_div_pd(u, c), hundred));
+  alignas(16) float out[4];
+  _mm_store_ps(out, _mm_cvtpd_ps(r));
+  r7 = out[0];
+  r3 = out[1];
+#else
+  r7 = UnCaRFrom(uncalledMax7, called7);
+  r3 = UnCaRFrom(uncalledMax3, called3);
+#endif
+}
+
 float UnCaRFromOwn(const TTraceView& v, const int* own, const TUncalledHeights& u, int i, int w) {
   if (IsN(v.Letter(i))) return 0;
   int L, R;
@@ -143,14 +159,6 @@ float UnCaRFromOwn(const TTraceView& v, const int* own, const TUncalledHeights& 
   return UnCaRFrom(UncalledPeakMax(v, u, i, L, R), CalledPeakMax(own, i, L, R));
 }
 
-// The same through the window maxima taken once per sample.
-float UnCaRByWindows(const TTraceView& v, const int* own, const TUncalledWindows& u, int i, int w) {
-  if (IsN(v.Letter(i))) return 0;
-  int L, R;
-  BaseWindow(i, v.NoOfBases(), w, L, R);
-  const int c = ChannelOfLetter(v.Letter(i));
-  return UnCaRFrom(c < 0 ? 0 : u.WindowMax(v, c, i, L, R), CalledPeakMax(own, i, L, R));
-}
 }  // namespace
 
 float UnCaRMeasure(const TTraceView& v, const TUncalledHeights& u, int i, int w) {
@@ -177,6 +185,8 @@ int AveragePeakHeight(const TTraceView& v) {
 
 namespace {
 float PeakHeightFromOwn(int own, int average) {
+  // At or above the average the percent, rounded however, is at least 100.
+  if (average > 0 && own >= average) return 100.0f;
   // PercentInt64's arithmetic, without building its failure message for every base.
   const double pct = average > 0 ? static_cast<double>(static_cast<long double>(own) * 100.0L /
                                                        static_cast<long double>(average))
@@ -191,13 +201,14 @@ struct RBaseDome {
   int ch = -1, S = 0, DS = 0, DE = 0;
 };
 
-// The dome of base i whose margins are known.
-RBaseDome BaseDomeOf(const TTraceView& v, const RWorkTraces& w, int i, const RDomeSpan& span) {
+// The dome of a base of channel ch (-1 for none) with its peak at S, whose margins are
+// known.
+RBaseDome BaseDomeOf(const RWorkTraces& w, int ch, int S, const RDomeSpan& span) {
   RBaseDome d;
-  d.ch = ChannelOfLetter(v.Letter(i));
+  d.ch = ch;
   if (d.ch < 0) return d;
   d.X = &w.ByNo(d.ch + 1);
-  d.S = v.Peak(i);
+  d.S = S;
   d.DS = span.DS;
   d.DE = span.DE;
   return d;
@@ -214,22 +225,24 @@ RBaseDome BaseDome(const TTraceView& v, const RWorkTraces& w, int i) {
   return d;
 }
 
-// Sums over k < count of h[k] and of min(h[k], the largest of x, y, z at k); in fixed
-// blocks the compiler turns into vector code (a block's sums fit 32 bits).
-void DomeSums(const std::uint16_t* __restrict h, const std::uint16_t* __restrict x,
-              const std::uint16_t* __restrict y, const std::uint16_t* __restrict z, size_t count,
-              std::int64_t& area, std::int64_t& noise) {
-  constexpr size_t kChunk = 8;
-  size_t k = 0;
-  for (; k + kChunk <= count; k += kChunk) {
-    std::uint32_t a = 0, b = 0;
-    for (size_t j = k; j < k + kChunk; ++j) {
-      const std::uint16_t other = std::max(std::max(x[j], y[j]), z[j]);
-      a += h[j];
-      b += std::min(h[j], other);
+// Sums over k < count of h[k] and of min(h[k], the largest of x, y, z at k), eight
+// positions at a time where room (the positions readable from h on) allows.
+void DomeSums(const std::uint16_t* h, const std::uint16_t* x, const std::uint16_t* y, const std::uint16_t* z,
+              int count, int room, std::int64_t& area, std::int64_t& noise) {
+  using namespace u16lanes;
+  int k = 0;
+  // Eight positions from k are readable while k < room - 7.
+  const int whole = std::min(count, room - 7);
+  while (k < whole) {
+    // 32-bit partial sums, taken in before they could overflow.
+    Sums a, b;
+    for (const int end = std::min(whole, k + 65536); k < end; k += 8) {
+      const Lanes own = And(Load(h + k), Below(count - k));
+      a.Add(own);
+      b.Add(Min(own, Max(Max(Load(x + k), Load(y + k)), Load(z + k))));
     }
-    area += a;
-    noise += b;
+    area += a.Total();
+    noise += b.Total();
   }
   for (; k < count; ++k) {
     area += h[k];
@@ -239,13 +252,14 @@ void DomeSums(const std::uint16_t* __restrict h, const std::uint16_t* __restrict
 
 // Percent of the dome's area that the highest other channel shares with it.
 float NoiseInDome(const RWorkTraces& w, const RBaseDome& d) {
-  if (d.DS <= 0 || d.DE <= 0 || d.DE < d.DS) return 0;
+  if (d.ch < 0 || d.DS <= 0 || d.DE <= 0 || d.DE < d.DS) return 0;
   const std::uint16_t* all[4] = {w.A.Height.data(), w.C.Height.data(), w.G.Height.data(), w.T.Height.data()};
-  const std::uint16_t* o[3];
-  for (int c = 0, k = 0; c < 4; ++c)
-    if (c != d.ch) o[k++] = all[c] + d.DS;
+  static constexpr int kOthers[4][3] = {{1, 2, 3}, {0, 2, 3}, {0, 1, 3}, {0, 1, 2}};
+  const int* o = kOthers[d.ch];
   std::int64_t area = 0, noise = 0;
-  DomeSums(d.X->Height.data() + d.DS, o[0], o[1], o[2], static_cast<size_t>(d.DE - d.DS + 1), area, noise);
+  const size_t size = std::min({w.A.Height.size(), w.C.Height.size(), w.G.Height.size(), w.T.Height.size()});
+  DomeSums(d.X->Height.data() + d.DS, all[o[0]] + d.DS, all[o[1]] + d.DS, all[o[2]] + d.DS, d.DE - d.DS + 1,
+           static_cast<int>(size) - d.DS, area, noise);
   if (area == 0) return 0;
   return static_cast<float>(static_cast<double>(noise) / static_cast<double>(area) * 100);
 }
@@ -287,43 +301,127 @@ float AmplitudeMeasure(const TTraceView& v, const RWorkTraces& w, int i) {
   return AmplitudeOfDome(BaseDome(v, w, i));
 }
 
-TQvData ComputeQvData(const TTraceView& v, const RWorkTraces& w) {
+namespace {
+// What the measures read of each base, by base number (element 0 unused), taken from the
+// cells once: their peaks, channels (-1 for none), N or not and own peak heights.
+// AveragePeakHeight comes from the same pass.
+struct RBaseColumns {
+  std::vector<int> peak, own;
+  std::vector<std::int8_t> channel;
+  std::vector<std::uint8_t> isN;
+  int averagePeakHeight = 0;
+
+  void Fill(const TTraceView& v) {
+    Require(v.NoOfSamples() > 0);
+    const int n = v.NoOfBases(), N = v.NoOfSamples();
+    const size_t size = static_cast<size_t>(n) + 1;
+    peak.resize(size);
+    own.resize(size);
+    channel.resize(size);
+    isN.resize(size);
+    std::int64_t highest = 0;
+    for (int j = 1; j <= n; ++j) {
+      const char l = v.Letter(j);
+      const int p = v.Peak(j);
+      peak[static_cast<size_t>(j)] = p;
+      channel[static_cast<size_t>(j)] = static_cast<std::int8_t>(ChannelOfLetter(l));
+      isN[static_cast<size_t>(j)] = IsN(l);
+      own[static_cast<size_t>(j)] = OwnPeakHeight(v, j);
+      if (l != '-') highest += HighestHeight(v.trace[static_cast<size_t>(std::clamp(p, 1, N))]);
+    }
+    averagePeakHeight = n < 1 ? 0 : static_cast<int>(highest / n);
+  }
+};
+
+float PeakSpacingOf(const int* peak, int n, int i) {
+  int L, R;
+  BaseWindow(i, n, 3, L, R);
+  int dmin = INT_MAX, dmax = 0;
+  for (int j = i - L; j <= i + R - 1; ++j) {
+    const int d = peak[j + 1] - peak[j];
+    dmin = std::min(dmin, d);
+    dmax = std::max(dmax, d);
+  }
+  if (dmax <= 0) dmax = 1;
+  return static_cast<float>(static_cast<double>(dmin) / dmax * 100);
+}
+
+// Both UnCaR windows of every base from the window maxima taken once per sample.
+void UnCaRByWindows(const RBaseColumns& b, const TUncalledWindows& u, int n, TQvData& d) {
+  for (int i = 1; i <= n; ++i) {
+    RTempQvData& m = d[static_cast<size_t>(i)];
+    if (b.isN[static_cast<size_t>(i)]) {
+      m.UnCaR7 = m.UnCaR3 = 0;
+    } else if (i > 3 && i < n - 3) {
+      const int c = b.channel[static_cast<size_t>(i)];
+      int m7 = 0, m3 = 0;
+      if (c >= 0) u.InteriorMax(b.peak.data(), c, i, m7, m3);
+      UnCaRFromPair(m7, CalledPeakMax(b.own.data(), i, 3, 3), m3, CalledPeakMax(b.own.data(), i, 1, 1), m.UnCaR7,
+                    m.UnCaR3);
+    } else {
+      const int c = b.channel[static_cast<size_t>(i)];
+      int L, R;
+      BaseWindow(i, n, 3, L, R);
+      m.UnCaR7 = UnCaRFrom(c < 0 ? 0 : u.WindowMax(b.peak.data(), c, i, L, R), CalledPeakMax(b.own.data(), i, L, R));
+      BaseWindow(i, n, 1, L, R);
+      m.UnCaR3 = UnCaRFrom(c < 0 ? 0 : u.WindowMax(b.peak.data(), c, i, L, R), CalledPeakMax(b.own.data(), i, L, R));
+    }
+  }
+}
+
+// The same through the uncalled heights, window by window.
+void UnCaRByRanges(const TTraceView& v, const RBaseColumns& b, const TUncalledHeights& u, TQvData& d) {
+  for (int i = 1; i <= v.NoOfBases(); ++i) {
+    d[static_cast<size_t>(i)].UnCaR7 = UnCaRFromOwn(v, b.own.data(), u, i, 3);
+    d[static_cast<size_t>(i)].UnCaR3 = UnCaRFromOwn(v, b.own.data(), u, i, 1);
+  }
+}
+}  // namespace
+
+void ComputeQvData(const TTraceView& v, const RWorkTraces& w, TQvData& d) {
   const int n = v.NoOfBases();
-  TQvData d(static_cast<size_t>(n) + 1);
-  for (int i = 1; i <= n; ++i) d[i].PeakSp = PeakSpacingMeasure(v, i);
+  d.resize(static_cast<size_t>(n) + 1);
+  d[0] = {};
   // Kept per thread so a folder of traces reuses the tables' memory.
+  thread_local RBaseColumns columns;
   thread_local TUncalledHeights uncalled;
   thread_local TUncalledWindows windows;
   thread_local std::vector<RDomeSpan> domes;
+  columns.Fill(v);
+  for (int i = 1; i <= n; ++i) d[static_cast<size_t>(i)].PeakSp = PeakSpacingOf(columns.peak.data(), n, i);
   const bool inOrder = PeaksInOrder(v);
   // The windows need peaks in order, and 7 bases so that every window lies within 1..n.
-  const bool byWindows = inOrder && n >= 7;
-  uncalled.Assign(w, !byWindows);
-  if (byWindows) windows.Assign(v, uncalled);
-  const std::vector<int> own = OwnPeakHeights(v);
-  for (int i = 1; i <= n; ++i) {
-    if (byWindows) {
-      d[i].UnCaR7 = UnCaRByWindows(v, own.data(), windows, i, 3);
-      d[i].UnCaR3 = UnCaRByWindows(v, own.data(), windows, i, 1);
-    } else {
-      d[i].UnCaR7 = UnCaRFromOwn(v, own.data(), uncalled, i, 3);
-      d[i].UnCaR3 = UnCaRFromOwn(v, own.data(), uncalled, i, 1);
-    }
-    d[i].UnCaR = std::min(static_cast<float>((static_cast<double>(d[i].UnCaR7) + d[i].UnCaR3) / 2), 100.0f);
+  if (inOrder && n >= 7) {
+    windows.Assign(v, w);
+    UnCaRByWindows(columns, windows, n, d);
+  } else {
+    uncalled.Assign(w);
+    UnCaRByRanges(v, columns, uncalled, d);
   }
-  const int average = AveragePeakHeight(v);
-  for (int i = 1; i <= n; ++i) d[i].PeakHeight = PeakHeightFromOwn(own[static_cast<size_t>(i)], average);
+  const int average = columns.averagePeakHeight;
+  for (int i = 1; i <= n; ++i) {
+    RTempQvData& m = d[static_cast<size_t>(i)];
+    m.UnCaR = std::min(static_cast<float>((static_cast<double>(m.UnCaR7) + m.UnCaR3) / 2), 100.0f);
+    m.PeakHeight = PeakHeightFromOwn(columns.own[static_cast<size_t>(i)], average);
+  }
   BaseDomeSpans(v, w, inOrder, domes);
   for (int i = 1; i <= n; ++i) {
-    const RBaseDome dome = BaseDomeOf(v, w, i, domes[static_cast<size_t>(i)]);
-    d[i].Background = BackgroundOfDome(w, dome);
-    d[i].Amplitude = AmplitudeOfDome(dome);
+    const RBaseDome dome = BaseDomeOf(w, columns.channel[static_cast<size_t>(i)], columns.peak[static_cast<size_t>(i)],
+                                      domes[static_cast<size_t>(i)]);
+    d[static_cast<size_t>(i)].Background = BackgroundOfDome(w, dome);
+    d[static_cast<size_t>(i)].Amplitude = AmplitudeOfDome(dome);
   }
   if (w.A.Height.size() > (1u << 20)) {
+    columns = RBaseColumns();
     uncalled = TUncalledHeights();
     windows = TUncalledWindows();
     std::vector<RDomeSpan>().swap(domes);
   }
+}
+
+TQvData ComputeQvData(const TTraceView& v, const RWorkTraces& w) {
+  TQvData d;
+  ComputeQvData(v, w, d);
   return d;
 }
 

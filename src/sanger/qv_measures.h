@@ -51,5 +51,7 @@ float AmplitudeMeasure(const TTraceView& v, const RWorkTraces& w, int i);
 
 // All measures of all bases (the sample needs at least 7 bases and a trace).
 TQvData ComputeQvData(const TTraceView& v, const RWorkTraces& w);
+// The same into d, reusing its storage.
+void ComputeQvData(const TTraceView& v, const RWorkTraces& w, TQvData& d);
 // The QV of one base from its measures; an N gets 0.
 int QvFromMeasures(const RTempQvData& d, char letter, const RQvChoice& choice);

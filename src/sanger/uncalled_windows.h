@@ -8,19 +8,28 @@
 #include <cstdint>
 #include <vector>
 
-#include "sanger/qv_measures.h"
+#include "sanger/trace_view.h"
 
 class TUncalledWindows {
 public:
-  // Takes the maxima from u (filled for the same trace, blocks not needed; u must stay
-  // as it is while windows are read). The peaks must be in order (PeaksInOrder).
-  void Assign(const TTraceView& v, const TUncalledHeights& u);
-  // u.RangeMax(c, Peak(i-L)+2, Peak(i+R)-2) for a window of 1 <= i-L, i+R <= n, L+R >= 1.
-  int WindowMax(const TTraceView& v, int c, int i, int L, int R) const;
+  // Takes the maxima of the uncalled heights (TUncalledHeights::At) straight from the
+  // channels of w, each position visited once for all four channels; w must stay as it
+  // is while windows are read. The peaks must be in order (PeaksInOrder).
+  void Assign(const TTraceView& v, const RWorkTraces& w);
+  // TUncalledHeights::RangeMax(c, Peak(i-L)+2, Peak(i+R)-2) for a window of
+  // 1 <= i-L, i+R <= n, L+R >= 1; peak[j] = Peak(j).
+  int WindowMax(const int* peak, int c, int i, int L, int R) const;
+  // Both windows of a base with three bases or more on either side: m7 = WindowMax(peak,
+  // c, i, 3, 3), m3 = WindowMax(peak, c, i, 1, 1), mostly from a few look-ups.
+  void InteriorMax(const int* peak, int c, int i, int& m7, int& m3) const;
 
 private:
-  const TUncalledHeights* FHeights = nullptr;
-  // By channel, indexed by base j: the stretch Peak(j)+2 .. Peak(j+1)-2 and the unit
-  // Peak(j)-1 .. Peak(j+1)-2.
-  std::vector<std::uint16_t> FGap[4], FUnit[4];
+  int UncalledAt(int c, int s) const;
+
+  const std::uint16_t* FH[4] = {};
+  // Indexed by base j and channel c as [4 * j + c]: the maxima over the stretch
+  // Peak(j)+2 .. Peak(j+1)-2 and over the unit Peak(j)-1 .. Peak(j+1)-2.
+  std::vector<std::uint16_t> FGap, FUnit;
+  // The same indexing: the maxima over the units j-2 .. j+2 (bases 3..n-3).
+  std::vector<std::uint16_t> FUnit5;
 };

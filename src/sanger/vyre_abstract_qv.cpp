@@ -1,6 +1,7 @@
 #include "sanger/vyre_abstract_qv.h"
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 #include <string>
 
@@ -32,10 +33,11 @@ void TVyreAbstractQV::Clear() {
 void TVyreAbstractQV::CalculateQVs() {
   if (!HasChroma()) throw std::runtime_error("Non chromatogram file!");
   if (FNoOfBases < 7) return;
-  TQvData data;
+  // Kept per thread: a folder of traces reuses its memory.
+  thread_local TQvData data;
   {
     TWorkTracesScope scope(*this);
-    data = ComputeQvData(View(), FTraces);
+    ComputeQvData(View(), FTraces, data);
   }
   const RQvChoice choice{dbgShowPeakSp, dbgShowUnCaR, dbgShowPeakHeight, dbgShowBackground, dbgShowAmplitude,
                          dbgShowCombined};
@@ -85,13 +87,44 @@ void TVyreAbstractQV::RecallNBases() {
   for (int i = 1; i <= FNoOfBases && !anyN; ++i) anyN = UpCaseAscii(CellLetter(CellsMX[i])) == 'N';
   if (!anyN) return;
   TWorkTracesScope scope(*this);
-  for (int i = 1; i <= FNoOfBases; ++i)
-    if (UpCaseAscii(CellLetter(CellsMX[i])) == 'N') setBase(i, RecallBase(i));
+  const TTraceView v = View();
+  const size_t size = v.trace.size();
+  const bool channelsFit = FTraces.A.Height.size() == size && FTraces.C.Height.size() == size &&
+                           FTraces.G.Height.size() == size && FTraces.T.Height.size() == size;
+  if (!channelsFit || !PeaksInOrder(v)) {
+    for (int i = 1; i <= FNoOfBases; ++i)
+      if (UpCaseAscii(CellLetter(CellsMX[i])) == 'N') setBase(i, RecallBase(i));
+    return;
+  }
+  // The same, base by base, with each dome's stopping peaks taken from two passes
+  // instead of walking the trace for them: those on the right from the letters before
+  // the recall (a base is recalled before any on its right), those on the left as they
+  // become.
+  const double small = SmallDomeArea();
+  thread_local std::vector<std::array<int, 4>> next;
+  next.resize(static_cast<size_t>(FNoOfBases) + 1);
+  int last[4] = {0, 0, 0, 0};
+  for (int i = FNoOfBases; i >= 1; --i) {
+    std::copy(last, last + 4, next[static_cast<size_t>(i)].begin());
+    NoteDomeStop(last, CellLetter(CellsMX[i]), CellsMX[i].Ptr2Smpl);
+  }
+  std::fill(last, last + 4, 0);
+  for (int i = 1; i <= FNoOfBases; ++i) {
+    if (UpCaseAscii(CellLetter(CellsMX[i])) == 'N') {
+      int DS = 0, DE = 0;
+      const char L = BestTraceBetweenStops(v, FTraces, i, small, last, next[static_cast<size_t>(i)].data(), DS, DE);
+      setBase(i, RecalledLetter(i, L));
+    }
+    NoteDomeStop(last, CellLetter(CellsMX[i]), CellsMX[i].Ptr2Smpl);
+  }
 }
 
 char TVyreAbstractQV::RecallBase(int BasePos) {
   int DS = 0, DE = 0;
-  const char L = BestTraceForBase(BasePos, DS, DE);
+  return RecalledLetter(BasePos, BestTraceForBase(BasePos, DS, DE));
+}
+
+char TVyreAbstractQV::RecalledLetter(int BasePos, char L) {
   if (L == 'N' || L == 'n') return L;
   RBaseProb& p = CellsMX[BasePos].CellProb;
   p = RBaseProb{};

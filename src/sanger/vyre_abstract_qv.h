@@ -73,6 +73,9 @@ public:
   REngTrim EngTrim2;  // stored with the sample only
 
 protected:
+  // The letter L chosen for base BasePos (an N) as RecallBase gives it: its probability
+  // set to 1 unless L is N or n.
+  char RecalledLetter(int BasePos, char L);
   // Marks exactly Start..End good and the rest trimmed, whatever the range was before.
   void SetGoodRange(int Start, int End);
 

@@ -1,13 +1,15 @@
 // The per-sample forms of the QV measures, the base domes and the trimming window agree
 // with the per-base routines they replace, bit for bit, on random traces: peaks in order
 // (near, far and touching), peaks out of order or with stray links (the per-base road),
-// letters of every kind, smooth domes, flat runs and noise.
+// letters of every kind, smooth domes, flat runs and noise; N recall of a whole sample
+// against recall base by base, also on real traces.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <random>
 #include <vector>
 
+#include "import_test_util.h"
 #include "sanger/base_domes.h"
 #include "sanger/dome.h"
 #include "sanger/end_trim.h"
@@ -197,6 +199,70 @@ TEST(QvAgreement, NRecallScoresEqualTheThreeDomeRoutines) {
     }
   }
   EXPECT_GT(recalled, 100);
+}
+
+namespace {
+TVyreAbstractQV* SampleOf(const RRandomSample& r, TVyreAbstractQV& s) {
+  s.setNoBases(r.cells.size() - 1);
+  s.SetNoOfSamples(static_cast<int>(r.trace.size()) - 1);
+  for (int q = 1; q <= s.NoOfSamples(); ++q) s.setSample(q, r.trace[q]);
+  for (int i = 1; i <= s.NoOfBases(); ++i) {
+    s.CellReset(i);
+    s.setBase(i, CellLetter(r.cells[i]));
+    s.setPtr2Smpl(i, r.cells[i].Ptr2Smpl);
+  }
+  return &s;
+}
+
+// N recall as first written: base by base, each dome walked in the trace.
+void RecallBaseByBase(TVyreAbstractQV& s) {
+  TWorkTracesScope scope(s);
+  for (int i = 1; i <= s.NoOfBases(); ++i)
+    if (UpCaseAscii(s.getBase(i)) == 'N') s.setBase(i, s.RecallBase(i));
+}
+
+void ExpectSameRecall(const TVyreAbstractQV& a, const TVyreAbstractQV& b) {
+  for (int i = 1; i <= a.NoOfBases(); ++i) {
+    const RCell5& x = a.Cells()[static_cast<size_t>(i)];
+    const RCell5& y = b.Cells()[static_cast<size_t>(i)];
+    EXPECT_EQ(x.Base, y.Base) << "base " << i;
+    EXPECT_EQ(std::memcmp(&x.CellProb, &y.CellProb, sizeof x.CellProb), 0) << "base " << i;
+  }
+}
+}  // namespace
+
+TEST(QvAgreement, NRecallOfTheSampleEqualsRecallBaseByBase) {
+  std::mt19937 rng(31);
+  int recalled = 0;
+  for (int round = 0; round < 300; ++round) {
+    const TLinks links = round % 4 == 3 ? TLinks::Stray : TLinks::InOrder;
+    RRandomSample r = MakeSample(rng, 1 + static_cast<int>(rng() % 50), 1 + round % 6, links);
+    for (size_t i = 1; i < r.cells.size(); ++i)
+      if (rng() % 3 == 0) r.cells[i].Base = LetterCode(rng() % 2 ? 'N' : 'n');
+    TRamLog log;
+    TVyreAbstractQV a(&log), b(&log);
+    SampleOf(r, a)->RecallNBases();
+    RecallBaseByBase(*SampleOf(r, b));
+    SCOPED_TRACE("round " + std::to_string(round));
+    ExpectSameRecall(a, b);
+    for (int i = 1; i <= a.NoOfBases(); ++i) recalled += a.getBase(i) != CellLetter(r.cells[i]);
+  }
+  EXPECT_GT(recalled, 300);
+}
+
+TEST(QvAgreement, NRecallOfRealTracesEqualsRecallBaseByBase) {
+  RImportProfile noRecall = ViewerImportProfile();
+  noRecall.RecallNPeaks = false;
+  for (const char* name : {"310.ab1.gz", "A6_1-DB3.ab1.gz", "nonascii_encoding.ab1.gz"}) {
+    SCOPED_TRACE(name);
+    const std::string path = testdata::RealFile(testdata::kBioDoc + "/Abi/" + name);
+    importtest::Imported a = importtest::Import(path, noRecall), b = importtest::Import(path, noRecall);
+    ASSERT_TRUE(a.ok && b.ok);
+    ASSERT_TRUE(PeaksInOrder(a.sample->View()));
+    a.sample->RecallNBases();
+    RecallBaseByBase(*b.sample);
+    ExpectSameRecall(*a.sample, *b.sample);
+  }
 }
 
 namespace {

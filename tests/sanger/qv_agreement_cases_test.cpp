@@ -1,0 +1,187 @@
+// The per-sample QV routines (dome walks eight positions at a time, window maxima taken
+// per unit for all four channels, dome sums eight positions at a time, the count of
+// linked positions) against plain per-base references, bit for bit: on the packaged
+// real traces and on a table of edge cases (empty trace, one base, peaks on the first and
+// the last position, flat and tall channels, long domes, crowded peaks at the trace's end).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "import_test_util.h"
+#include "sanger/base_domes.h"
+#include "sanger/dome.h"
+#include "sanger/qv_measures.h"
+#include "sanger/trace_view.h"
+
+namespace {
+
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Peaks in order as first written: every position of the trace looked at.
+bool PeaksInOrderByCounting(const TTraceView& v) {
+  int prev = 0;
+  for (int i = 1; i <= v.NoOfBases(); ++i) {
+    const int p = v.Peak(i);
+    if (p <= prev || p > v.NoOfSamples() || v.trace[p].Ptr2Base != i) return false;
+    prev = p;
+  }
+  int linked = 0;
+  for (int s = 1; s <= v.NoOfSamples(); ++s) linked += v.trace[s].Ptr2Base != 0;
+  return linked == v.NoOfBases();
+}
+
+// The share of a base's dome that the highest other channel covers, summed position by
+// position over the walked dome.
+float NoiseByPositions(const TTraceView& v, const RWorkTraces& w, int i) {
+  const int ch = ChannelOfLetter(v.Letter(i));
+  const RTrace* all[4] = {&w.A, &w.C, &w.G, &w.T};
+  const RTrace& X = *all[ch];
+  const int DS = GetDomeStart(v, v.Peak(i), X), DE = GetDomeEnd(v, v.Peak(i), X);
+  if (DS <= 0 || DE <= 0 || DE < DS) return 0;
+  std::int64_t area = 0, noise = 0;
+  for (int s = DS; s <= DE; ++s) {
+    std::uint16_t other = 0;
+    for (int c = 0; c < 4; ++c)
+      if (c != ch) other = std::max(other, all[c]->Height[s]);
+    area += X.Height[s];
+    noise += std::min(X.Height[s], other);
+  }
+  if (area == 0) return 0;
+  return static_cast<float>(static_cast<double>(noise) / static_cast<double>(area) * 100);
+}
+
+// Every per-sample routine against its reference on one sample.
+void ExpectAgreement(const TTraceView& v) {
+  RWorkTraces w;
+  w.Fill(v.trace);
+  const bool inOrder = PeaksInOrderByCounting(v);
+  ASSERT_EQ(PeaksInOrder(v), inOrder);
+  const int n = v.NoOfBases();
+  if (v.NoOfSamples() < 1) return;
+  std::vector<RDomeSpan> spans;
+  BaseDomeSpans(v, w, inOrder, spans);
+  for (int i = 1; i <= n; ++i) {
+    SCOPED_TRACE("base " + std::to_string(i));
+    if (ChannelOfLetter(v.Letter(i)) < 0) continue;
+    const RTrace& X = w.ByNo(ChannelOfLetter(v.Letter(i)) + 1);
+    EXPECT_EQ(spans[i].DS, GetDomeStart(v, v.Peak(i), X));
+    EXPECT_EQ(spans[i].DE, GetDomeEnd(v, v.Peak(i), X));
+    EXPECT_TRUE(SameBits(Noise2SignalPercent(v, w, i), NoiseByPositions(v, w, i)));
+  }
+  if (n < 7) return;  // the QVs need 7 bases
+  const int average = AveragePeakHeight(v);
+  if (average == 0) {
+    // No peak height to measure against: refused by both, as the import refuses it.
+    EXPECT_ANY_THROW(PeakHeightMeasure(v, 1, average));
+    EXPECT_ANY_THROW(ComputeQvData(v, w));
+    return;
+  }
+  const TQvData d = ComputeQvData(v, w);
+  const TUncalledHeights u(w);
+  for (int i = 1; i <= n; ++i) {
+    SCOPED_TRACE("measures of base " + std::to_string(i));
+    EXPECT_TRUE(SameBits(d[i].PeakSp, PeakSpacingMeasure(v, i)));
+    EXPECT_TRUE(SameBits(d[i].UnCaR7, UnCaRMeasure(v, u, i, 3)));
+    EXPECT_TRUE(SameBits(d[i].UnCaR3, UnCaRMeasure(v, u, i, 1)));
+    EXPECT_TRUE(SameBits(d[i].PeakHeight, PeakHeightMeasure(v, i, average)));
+    EXPECT_TRUE(SameBits(d[i].Background, BackgroundMeasure(v, w, i)));
+    EXPECT_TRUE(SameBits(d[i].Amplitude, AmplitudeMeasure(v, w, i)));
+  }
+}
+
+struct RCase {
+  std::vector<RCell5> cells;
+  std::vector<RSample> trace;
+  TTraceView View() const { return {cells, trace}; }
+};
+
+// A trace of N positions whose heights are height(channel, position), with bases of the
+// given letters at the given peaks (linked both ways).
+RCase MakeCase(int N, const std::function<int(int, int)>& height, const std::string& letters,
+               const std::vector<int>& peaks) {
+  RCase r;
+  r.trace.resize(static_cast<size_t>(N) + 1);
+  for (int s = 1; s <= N; ++s) {
+    std::uint16_t* h[4] = {&r.trace[s].HeightA, &r.trace[s].HeightC, &r.trace[s].HeightG, &r.trace[s].HeightT};
+    for (int c = 0; c < 4; ++c) *h[c] = static_cast<std::uint16_t>(height(c, s));
+  }
+  r.cells.resize(letters.size() + 1);
+  for (size_t i = 1; i <= letters.size(); ++i) {
+    r.cells[i].Base = LetterCode(letters[i - 1]);
+    r.cells[i].Ptr2Smpl = peaks[i - 1];
+    r.trace[static_cast<size_t>(peaks[i - 1])].Ptr2Base = static_cast<std::int32_t>(i);
+  }
+  return r;
+}
+
+// Smooth domes of half-width half and the given top in the channel of each letter.
+std::function<int(int, int)> Domes(const std::string& letters, const std::vector<int>& peaks, int half, int top,
+                                   int floor = 0) {
+  return [=](int c, int s) {
+    int h = floor + (c * 37 + s * 53) % 97;  // uneven noise in every channel
+    for (size_t i = 0; i < letters.size(); ++i) {
+      const int ch = ChannelOfLetter(letters[i]) >= 0 ? ChannelOfLetter(letters[i]) : static_cast<int>(i % 4);
+      const int d = std::abs(s - peaks[i]);
+      if (ch == c && d < half) h = std::max(h, floor + top * (half - d) / half);
+    }
+    return std::min(h, 65535);
+  };
+}
+
+std::vector<int> Spaced(int first, int gap, int count) {
+  std::vector<int> p;
+  for (int i = 0; i < count; ++i) p.push_back(first + i * gap);
+  return p;
+}
+
+}  // namespace
+
+TEST(QvAgreementCases, EdgeCasesAgreeWithThePerBaseRoutines) {
+  const std::string ten = "ACGTNACGTA", twelve = "ACGTACGTACGT";
+  struct RNamed {
+    const char* name;
+    RCase c;
+  };
+  const RNamed cases[] = {
+      {"empty trace, no bases", MakeCase(0, Domes("", {}, 5, 100), "", {})},
+      {"one position, one base", MakeCase(1, Domes("A", {1}, 5, 100), "A", {1})},
+      {"one base on the first position", MakeCase(30, Domes("C", {1}, 9, 400), "C", {1})},
+      {"one base on the last position", MakeCase(30, Domes("G", {30}, 9, 400), "G", {30})},
+      {"bases on the first and the last position",
+       MakeCase(91, Domes(ten, Spaced(1, 10, 10), 6, 900), ten, Spaced(1, 10, 10))},
+      {"flat channels", MakeCase(120, [](int, int) { return 250; }, ten, Spaced(5, 12, 10))},
+      {"all heights 0", MakeCase(120, [](int, int) { return 0; }, ten, Spaced(5, 12, 10))},
+      {"tall peaks above 32767", MakeCase(200, Domes(twelve, Spaced(8, 16, 12), 9, 60000, 3000), twelve,
+                                         Spaced(8, 16, 12))},
+      {"long domes and rises", MakeCase(700, Domes(ten, Spaced(20, 70, 10), 40, 5000), ten, Spaced(20, 70, 10))},
+      {"one rising channel, no valley",
+       MakeCase(80, [](int c, int s) { return c == 0 ? s * 100 : 5; }, "AAAAAAAA", Spaced(3, 10, 8))},
+      {"crowded peaks up to the trace's end", MakeCase(12, Domes(twelve, Spaced(1, 1, 12), 2, 300), twelve,
+                                                       Spaced(1, 1, 12))},
+      {"peaks five apart up to the trace's end",
+       MakeCase(64, Domes(twelve, Spaced(6, 5, 12), 4, 800, 10), twelve, Spaced(6, 5, 12))},
+      {"peaks two apart near the end",
+       MakeCase(40, Domes(twelve, Spaced(17, 2, 12), 3, 700, 10), twelve, Spaced(17, 2, 12))},
+  };
+  for (const RNamed& k : cases) {
+    SCOPED_TRACE(k.name);
+    ExpectAgreement(k.c.View());
+  }
+}
+
+TEST(QvAgreementCases, RealTracesAgreeWithThePerBaseRoutines) {
+  const std::string abi = testdata::kBioDoc + "/Abi/";
+  for (const std::string& file : {abi + "310.ab1.gz", abi + "3100.ab1.gz", abi + "3730.ab1.gz",
+                                  abi + "A6_1-DB3.ab1.gz", testdata::kEmbossAbi}) {
+    SCOPED_TRACE(file);
+    importtest::Imported im = importtest::Import(testdata::RealFile(file), ViewerImportProfile());
+    ASSERT_TRUE(im.ok) << im.log->Text();
+    const TTraceView v{im.sample->Cells(), im.sample->Trace()};
+    ASSERT_TRUE(PeaksInOrder(v));  // the per-sample road
+    ExpectAgreement(v);
+  }
+}
