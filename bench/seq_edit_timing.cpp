@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
-#include <QTextCursor>
 #include <QTimer>
 
 #include <algorithm>
@@ -20,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "kestro_qt/memo.h"
+#include "kestro_qt/long_text_edit.h"
 #include "viewer/seq_view_single.h"
 
 namespace {
@@ -77,9 +76,7 @@ int main(int argc, char** argv) {
     for (bool rewrap : {false, true}) {
       std::vector<double> wall, cpu;
       for (int k = 0; k < keys; ++k) {
-        QTextCursor c = w.mmoSeq->textCursor();
-        c.setPosition(static_cast<int>(w.mmoSeq->document()->characterCount() / 2));
-        w.mmoSeq->setTextCursor(c);
+        w.mmoSeq->SetCaret(w.mmoSeq->Length() / 2);
         w.Timer->setInterval(0);
         Idle(w);
         w.Timer->setInterval(rewrap ? 0 : 3600000);
