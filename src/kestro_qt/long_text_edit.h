@@ -73,6 +73,8 @@ protected:
   void focusInEvent(QFocusEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
   void scrollContentsBy(int dx, int dy) override;
+  // TAB is typed into the text, as in the platform's memo; it does not move the focus.
+  bool focusNextPrevChild(bool) override { return false; }
 
 private:
   struct TStep {

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -145,4 +146,16 @@ TEST_F(LongTextEdit, ClicksAndDrawingFollowTheScrolledView) {
   EXPECT_GE(minX, qFloor(4 + 60 * cw) - 1);
   EXPECT_LE(maxX, qCeil(4 + 61 * cw) + 1);
   EXPECT_GE(maxX, minX);
+}
+
+// Beside other controls TAB is still typed, as in the memo it replaces.
+TEST(LongTextEditInAWindow, TabIsTypedNotAFocusMove) {
+  QWidget w;
+  auto* e = new TLongTextEdit(&w);
+  auto* other = new QLineEdit(&w);
+  other->move(0, 250);
+  w.show();
+  e->setFocus();
+  QTest::keyClick(e, Qt::Key_Tab);
+  EXPECT_EQ(e->Text(), "\t");
 }
