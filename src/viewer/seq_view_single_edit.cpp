@@ -55,7 +55,7 @@ void TfrmSeqViewS::ApplyWrap() {
   const qsizetype from = Wrapped() ? std::min(FDirtyFrom, text.Size()) : 0;
   const qsizetype start = text.LineStart(text.LineOf(from));
   FDirtyFrom = std::numeric_limits<qsizetype>::max();
-  const QString before = text.Text().mid(start);
+  const QStringView before = QStringView(text.Text()).mid(start);
   const QString after = Wrapped() ? SeqWrapped(before, kSeqWrapLength, u"\n") : SeqOneLine(before);
   if (after == before) return;
   const qsizetype pos = mmoSeq->CaretPos();

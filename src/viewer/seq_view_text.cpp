@@ -7,10 +7,10 @@ namespace {
 bool IsBreak(QChar c) { return c == u'\n' || c == u'\r'; }
 }  // namespace
 
-QString SeqOneLine(const QString& text) { return SeqWrapped(text, 0); }
+QString SeqOneLine(QStringView text) { return SeqWrapped(text, 0); }
 
 // One pass over the text into a buffer of its final size at most.
-QString SeqWrapped(const QString& text, int rowLength, QStringView lineBreak) {
+QString SeqWrapped(QStringView text, int rowLength, QStringView lineBreak) {
   const qsizetype rows = rowLength > 0 ? text.size() / rowLength + 1 : 0;
   QString out(text.size() + rows * lineBreak.size(), Qt::Uninitialized);
   QChar* d = out.data();
@@ -35,7 +35,7 @@ QString SeqCountLine(const QString& text) {
          QString::fromStdString(FloatToDotStr(2, gc < 0 ? 0.0 : gc)) + "%";
 }
 
-qsizetype SeqMapPosition(const QString& before, qsizetype pos, const QString& after) {
+qsizetype SeqMapPosition(QStringView before, qsizetype pos, QStringView after) {
   qsizetype kept = 0;  // characters other than line breaks in front of pos
   const QChar* b = before.constData();
   for (qsizetype i = 0; i < pos && i < before.size(); ++i) kept += !IsBreak(b[i]);
