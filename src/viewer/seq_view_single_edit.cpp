@@ -65,4 +65,5 @@ void TfrmSeqViewS::ApplyWrap() {
   FRewrapping = false;
   FDirtyFrom = std::numeric_limits<qsizetype>::max();
   mmoSeq->SetCaret(caret);
+  mmoSeq->EnsureCaretVisible();
 }
