@@ -113,10 +113,7 @@ void TfrmSeqViewS::BuildControls() {
   Timer->setSingleShot(true);
   Timer->setInterval(900);
 
-  connect(mmoSeq, &TLongTextEdit::Edited, this,
-          [this](qsizetype position, const QString& removed, const QString& inserted) {
-            SeqEdited(position, removed, inserted);
-          });
+  connect(mmoSeq, &TLongTextEdit::Edited, this, &TfrmSeqViewS::SeqEdited);
   connect(Timer, &QTimer::timeout, this, [this] { TimerFired(); });
   connect(btnWrap, &QPushButton::toggled, this, [this] { WrapToggled(); });
   connect(chkCount, &QCheckBox::toggled, this, [this] { CountToggled(); });
