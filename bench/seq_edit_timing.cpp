@@ -1,6 +1,7 @@
 // Time of one keystroke in the single-sequence window holding a long sequence, offscreen:
 // the key, the count line and the re-wrap that follows it (its delay set to 0 here), until
-// the window is idle again. Wall and CPU time per keystroke, with Wrap down and up.
+// the window is idle again. Wall and CPU time per keystroke, with Wrap down and up, in the
+// middle of the sequence and (rows "@0") at its start, where the re-wrap rewrites it all.
 //   seq_edit_timing [bases=5000000] [keys=9] [down|up: one mode only]
 #include <QApplication>
 #include <QElapsedTimer>
