@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "kestro_qt/memo.h"
-#include "kestro_qt/text_lines.h"
+#include "kestro_qt/indexed_text.h"
 
 class TLongTextEdit : public QAbstractScrollArea {
   Q_OBJECT
@@ -21,7 +21,7 @@ public:
   explicit TLongTextEdit(QWidget* parent = nullptr);
 
   QString Text() const { return FText.Text(); }
-  const TTextLines& Lines() const { return FText; }
+  const TIndexedText& Lines() const { return FText; }
   qsizetype Length() const { return FText.Size(); }
   // A new text: breaks normalised, caret at the start, no undo, not modified.
   void SetText(const QString& text);
@@ -98,7 +98,7 @@ private:
   void PaintLine(QPainter& p, qsizetype line, int y, qsizetype firstCol, int cols) const;
 
   static constexpr int kMargin = 4;  // pixels left of the first column
-  TTextLines FText;
+  TIndexedText FText;
   qsizetype FCaret = 0;
   qsizetype FAnchor = 0;
   qsizetype FWantedColumn = -1;  // kept by Up/Down over shorter lines

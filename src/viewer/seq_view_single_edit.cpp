@@ -51,7 +51,7 @@ void TfrmSeqViewS::CountToggled() {
 // undo (as a whole new text had none). Setting the same text again is no edit; a changed
 // text keeps the caret on the same base.
 void TfrmSeqViewS::ApplyWrap() {
-  const TTextLines& text = mmoSeq->Lines();
+  const TIndexedText& text = mmoSeq->Lines();
   const qsizetype from = Wrapped() ? std::min(FDirtyFrom, text.Size()) : 0;
   const qsizetype start = text.LineStart(text.LineOf(from));
   FDirtyFrom = std::numeric_limits<qsizetype>::max();

@@ -1,10 +1,10 @@
-#include "kestro_qt/text_lines.h"
+#include "kestro_qt/indexed_text.h"
 
 #include <algorithm>
 
 #include "kestro/assertion.h"
 
-void TTextLines::SetText(QString text) {
+void TIndexedText::SetText(QString text) {
   text_ = std::move(text);
   starts_.assign(1, 0);
   const QChar* d = text_.constData();
@@ -13,18 +13,18 @@ void TTextLines::SetText(QString text) {
   longestKnown_ = false;
 }
 
-qsizetype TTextLines::LineLength(qsizetype line) const {
+qsizetype TIndexedText::LineLength(qsizetype line) const {
   const size_t l = static_cast<size_t>(line);
   const qsizetype end = l + 1 < starts_.size() ? starts_[l + 1] - 1 : text_.size();
   return end - starts_[l];
 }
 
-qsizetype TTextLines::LineOf(qsizetype pos) const {
+qsizetype TIndexedText::LineOf(qsizetype pos) const {
   const auto it = std::upper_bound(starts_.begin(), starts_.end(), pos);
   return static_cast<qsizetype>(it - starts_.begin()) - 1;
 }
 
-qsizetype TTextLines::LongestLine() const {
+qsizetype TIndexedText::LongestLine() const {
   if (!longestKnown_) {
     longest_ = 0;
     for (qsizetype l = 0; l < LineCount(); ++l) longest_ = std::max(longest_, LineLength(l));
@@ -36,8 +36,8 @@ qsizetype TTextLines::LongestLine() const {
 // A break at b starts a line at b + 1: the starts in (pos, pos + removed] went with the
 // removed text, the later ones move by the change in length, and each break inserted
 // adds its own start.
-void TTextLines::Replace(qsizetype pos, qsizetype removed, const QString& inserted) {
-  KAssert(pos >= 0 && removed >= 0 && pos + removed <= text_.size(), "TTextLines.Replace - range outside the text");
+void TIndexedText::Replace(qsizetype pos, qsizetype removed, const QString& inserted) {
+  KAssert(pos >= 0 && removed >= 0 && pos + removed <= text_.size(), "TIndexedText.Replace - range outside the text");
   const auto first = std::upper_bound(starts_.begin(), starts_.end(), pos);
   const auto last = std::upper_bound(first, starts_.end(), pos + removed);
   const qsizetype delta = inserted.size() - removed;

@@ -5,10 +5,10 @@
 #include <QString>
 #include <vector>
 
-class TTextLines {
+class TIndexedText {
 public:
-  TTextLines() = default;
-  explicit TTextLines(QString text) { SetText(std::move(text)); }
+  TIndexedText() = default;
+  explicit TIndexedText(QString text) { SetText(std::move(text)); }
 
   const QString& Text() const { return text_; }
   // `text` must hold its breaks as "\n" only.

@@ -1,4 +1,4 @@
-#include "kestro_qt/text_lines.h"
+#include "kestro_qt/indexed_text.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 
 namespace {
 // Everything a fresh index of the same text would say.
-void ExpectSameAsFresh(const TTextLines& t) {
-  const TTextLines fresh(t.Text());
+void ExpectSameAsFresh(const TIndexedText& t) {
+  const TIndexedText fresh(t.Text());
   ASSERT_EQ(t.LineCount(), fresh.LineCount());
   for (qsizetype l = 0; l < t.LineCount(); ++l) {
     EXPECT_EQ(t.LineStart(l), fresh.LineStart(l)) << l;
@@ -18,8 +18,8 @@ void ExpectSameAsFresh(const TTextLines& t) {
 }
 }  // namespace
 
-TEST(TextLines, LinesOfAText) {
-  const TTextLines t(QString("ab\n\ncde\n"));
+TEST(IndexedText, LinesOfAText) {
+  const TIndexedText t(QString("ab\n\ncde\n"));
   ASSERT_EQ(t.LineCount(), 4);
   EXPECT_EQ(t.LineStart(2), 4);
   EXPECT_EQ(t.LineLength(2), 3);
@@ -28,11 +28,11 @@ TEST(TextLines, LinesOfAText) {
   EXPECT_EQ(t.LineOf(3), 1);
   EXPECT_EQ(t.LineOf(8), 3);
   EXPECT_EQ(t.LongestLine(), 3);
-  EXPECT_EQ(TTextLines().LineCount(), 1);
+  EXPECT_EQ(TIndexedText().LineCount(), 1);
 }
 
 // Each edit keeps the index exactly as a fresh one of the new text.
-TEST(TextLines, EditsKeepTheIndexOfAFreshText) {
+TEST(IndexedText, EditsKeepTheIndexOfAFreshText) {
   struct Case {
     const char* name;
     qsizetype pos, removed;
@@ -46,7 +46,7 @@ TEST(TextLines, EditsKeepTheIndexOfAFreshText) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TTextLines t(QString("abc\ndefg\nhi\n"));
+    TIndexedText t(QString("abc\ndefg\nhi\n"));
     t.Replace(c.pos, c.removed, c.inserted);
     QString expected("abc\ndefg\nhi\n");
     expected.replace(c.pos, c.removed, c.inserted);
@@ -55,7 +55,7 @@ TEST(TextLines, EditsKeepTheIndexOfAFreshText) {
   }
   // A long run of random edits.
   std::mt19937 rng(5);
-  TTextLines t(QString("start"));
+  TIndexedText t(QString("start"));
   const QString pieces[] = {"", "A", "\n", "AC\nGT", "\n\n\n", "ACGTACGT"};
   for (int i = 0; i < 300; ++i) {
     const qsizetype pos = static_cast<qsizetype>(rng() % (t.Size() + 1));
