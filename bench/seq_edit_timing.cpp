@@ -1,13 +1,13 @@
 // Time of one keystroke in the single-sequence window holding a long sequence, offscreen:
 // the key, the count line and the re-wrap that follows it (its delay set to 0 here), until
-// the window is idle again. Wall and CPU time per keystroke, with Wrap down and up.
+// the window is idle again. Wall and CPU time per keystroke, with Wrap down and up, in the
+// middle of the sequence and (rows "@0") at its start, where the re-wrap rewrites it all.
 //   seq_edit_timing [bases=5000000] [keys=9] [down|up: one mode only]
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
-#include <QTextCursor>
 #include <QTimer>
 
 #include <algorithm>
@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "kestro_qt/memo.h"
+#include "kestro_qt/long_text_edit.h"
 #include "viewer/seq_view_single.h"
 
 namespace {
@@ -50,7 +50,7 @@ void Idle(TfrmSeqViewS& w) {
 void Report(const char* mode, std::vector<double> wall, std::vector<double> cpu) {
   std::sort(wall.begin(), wall.end());
   std::sort(cpu.begin(), cpu.end());
-  std::printf("%-9s keystroke wall min %.1f ms median %.1f ms | cpu min %.1f ms median %.1f ms\n", mode,
+  std::printf("%-11s keystroke wall min %.1f ms median %.1f ms | cpu min %.1f ms median %.1f ms\n", mode,
               wall.front(), wall[wall.size() / 2], cpu.front(), cpu[cpu.size() / 2]);
 }
 }  // namespace
@@ -73,26 +73,32 @@ int main(int argc, char** argv) {
     if ((only == "down" && !wrap) || (only == "up" && wrap)) continue;
     w.btnWrap->setChecked(wrap);
     Idle(w);
-    // The key alone (the re-wrap held back), then the key with the re-wrap that follows.
-    for (bool rewrap : {false, true}) {
+    // The key alone (the re-wrap held back), then the key with the re-wrap that follows,
+    // in the middle of the sequence and at its start (the re-wrap's longest tail).
+    struct TRow {
+      const char* name;
+      bool rewrap, atStart;
+    };
+    const TRow rows[] = {{wrap ? "Wrap down" : "Wrap up", false, false},
+                         {wrap ? "down+wrap" : "up+timer", true, false},
+                         {wrap ? "down+wrap@0" : "up+timer@0", true, true}};
+    for (const TRow& row : rows) {
       std::vector<double> wall, cpu;
       for (int k = 0; k < keys; ++k) {
-        QTextCursor c = w.mmoSeq->textCursor();
-        c.setPosition(static_cast<int>(w.mmoSeq->document()->characterCount() / 2));
-        w.mmoSeq->setTextCursor(c);
+        w.mmoSeq->SetCaret(row.atStart ? 0 : w.mmoSeq->Length() / 2);
         w.Timer->setInterval(0);
         Idle(w);
-        w.Timer->setInterval(rewrap ? 0 : 3600000);
+        w.Timer->setInterval(row.rewrap ? 0 : 3600000);
         QElapsedTimer t;
         t.start();
         const double c0 = CpuMs();
         QTest::keyClick(w.mmoSeq, Qt::Key_G);
-        if (rewrap) Idle(w);
+        if (row.rewrap) Idle(w);
         else QCoreApplication::processEvents();
         wall.push_back(t.nsecsElapsed() / 1e6);
         cpu.push_back(CpuMs() - c0);
       }
-      Report(wrap ? (rewrap ? "down+wrap" : "Wrap down") : (rewrap ? "up+timer" : "Wrap up"), wall, cpu);
+      Report(row.name, wall, cpu);
     }
   }
   std::printf("%s\n", w.StatusBar->currentMessage().toStdString().c_str());

@@ -37,23 +37,27 @@ std::string AskSeqSaveName(const std::string& current) {
   return AskSaveFileName(current, "FASTA files|*.fasta", "FASTA", "Save sample as...");
 }
 
+TEditMark EditMark(QTextDocument* doc) {
+  return {[doc] { return doc->isModified(); }, [doc] { doc->setModified(false); }};
+}
+
 namespace {
-bool AnyModified(std::initializer_list<QTextDocument*> docs) {
-  for (QTextDocument* d : docs)
-    if (d->isModified()) return true;
+bool AnyEdited(const std::vector<TEditMark>& texts) {
+  for (const TEditMark& t : texts)
+    if (t.edited()) return true;
   return false;
 }
 }  // namespace
 
-bool MayDiscardEdits(const std::string& what, std::initializer_list<QTextDocument*> docs,
+bool MayDiscardEdits(const std::string& what, const std::vector<TEditMark>& texts,
                      const std::function<void()>& save) {
-  if (!AnyModified(docs)) return true;
+  if (!AnyEdited(texts)) return true;
   switch (AskSaveChanges("The changes to " + what + " are not saved.CRLFSave them?")) {
     case TSaveAnswer::Save:
       save();
-      return !AnyModified(docs);
+      return !AnyEdited(texts);
     case TSaveAnswer::Discard:
-      for (QTextDocument* d : docs) d->setModified(false);
+      for (const TEditMark& t : texts) t.forget();
       return true;
     case TSaveAnswer::Cancel: break;
   }

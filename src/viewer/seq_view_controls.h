@@ -2,8 +2,8 @@
 // settings file, the prompt of "Save as..." and the question before edits go.
 #pragma once
 #include <functional>
-#include <initializer_list>
 #include <string>
+#include <vector>
 
 class QPushButton;
 class QTextDocument;
@@ -16,7 +16,13 @@ void RestoreSeqViewBounds(QWidget* window);
 void StoreSeqViewBounds(QWidget* window);
 // The "Save as..." prompt of both windows: the chosen name, or empty on cancel.
 std::string AskSeqSaveName(const std::string& current);
-// Before the typed edits of `docs` would go: asks save / discard / cancel about `what`.
+// A text's mark of edits typed since its load or save, and how to forget them.
+struct TEditMark {
+  std::function<bool()> edited;
+  std::function<void()> forget;
+};
+TEditMark EditMark(QTextDocument* doc);
+// Before the typed edits of `texts` would go: asks save / discard / cancel about `what`.
 // True when they may go (nothing edited, saved by `save`, or discarded).
-bool MayDiscardEdits(const std::string& what, std::initializer_list<QTextDocument*> docs,
+bool MayDiscardEdits(const std::string& what, const std::vector<TEditMark>& texts,
                      const std::function<void()>& save);

@@ -84,7 +84,7 @@ bool TfrmSeqViewM::HasUnsavedEdits() const { return mmoSeq->document()->isModifi
 
 bool TfrmSeqViewM::MayDiscard() {
   const std::string name = FFileName.empty() ? std::string("the text") : "\"" + FFileName + "\"";
-  return MayDiscardEdits(name, {mmoSeq->document()}, [this] { SaveClick(); });
+  return MayDiscardEdits(name, {EditMark(mmoSeq->document())}, [this] { SaveClick(); });
 }
 
 void TfrmSeqViewM::closeEvent(QCloseEvent* e) {

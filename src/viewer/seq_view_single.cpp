@@ -7,14 +7,12 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
-#include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "kestro_qt/file_dialogs.h"
-#include "kestro_qt/memo.h"
+#include "kestro_qt/long_text_edit.h"
 #include "kestro_qt/rich_log.h"
-#include "viewer/seq_block_count.h"
 #include "viewer/seq_view_controls.h"
 
 namespace {
@@ -59,9 +57,8 @@ void TfrmSeqViewS::BuildControls() {
   mmoComments->setLineWrapMode(QPlainTextEdit::NoWrap);
   mmoComments->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   mmoComments->setFixedHeight(mmoComments->fontMetrics().height() + 12);
-  mmoSeq = new TKestroMemo(tabSequence);
+  mmoSeq = new TLongTextEdit(tabSequence);
   mmoSeq->setObjectName("mmoSeq");
-  mmoSeq->setLineWrapMode(QPlainTextEdit::NoWrap);
   mmoSeq->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
   btnWrap = NewSeqViewButton(tabSequence, "btnWrap", "Wrap", "Wrap text");
@@ -116,10 +113,7 @@ void TfrmSeqViewS::BuildControls() {
   Timer->setSingleShot(true);
   Timer->setInterval(900);
 
-  FCount = new TSeqBlockCount(mmoSeq->document());
-  connect(mmoSeq->document(), &QTextDocument::contentsChange, this,
-          [this](int position, int, int) { FDirtyFrom = std::min(FDirtyFrom, position); });
-  connect(mmoSeq, &QPlainTextEdit::textChanged, this, [this] { SeqChanged(); });
+  connect(mmoSeq, &TLongTextEdit::Edited, this, &TfrmSeqViewS::SeqEdited);
   connect(Timer, &QTimer::timeout, this, [this] { TimerFired(); });
   connect(btnWrap, &QPushButton::toggled, this, [this] { WrapToggled(); });
   connect(chkCount, &QCheckBox::toggled, this, [this] { CountToggled(); });

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "kestro/ram_log.h"
+#include "viewer/seq_counts.h"
 
 class QCheckBox;
 class QLabel;
@@ -14,9 +15,8 @@ class QPushButton;
 class QStatusBar;
 class QTabWidget;
 class QTimer;
-class TKestroMemo;
+class TLongTextEdit;
 class TRichLog;
-class TSeqBlockCount;
 
 class TfrmSeqViewS : public QWidget {
   Q_OBJECT
@@ -58,7 +58,7 @@ public:
   static inline const char* kCommentsPlaceholder = "Comments:";
 
   // Controls, named as the settings file and the tests know them.
-  TKestroMemo* mmoSeq = nullptr;
+  TLongTextEdit* mmoSeq = nullptr;
   QPlainTextEdit* mmoComments = nullptr;
   QLabel* lblComments = nullptr;
   QPushButton* btnWrap = nullptr;
@@ -82,6 +82,7 @@ protected:
 
 private:
   void BuildControls();
+  void SeqEdited(qsizetype position, const QString& removed, const QString& inserted);
   void SeqChanged();
   void TimerFired();
   void WrapToggled();
@@ -90,10 +91,10 @@ private:
   void ClearWindow();
   bool Wrapped() const;
 
-  TSeqBlockCount* FCount = nullptr;
-  // The first position changed since the text was last wrapped: blocks before it still
+  RSeqCounts FCounts;
+  // The first position changed since the text was last wrapped: lines before it still
   // hold 70 characters each, so a re-wrap starts there.
-  int FDirtyFrom = 0;
+  qsizetype FDirtyFrom = 0;
   bool FRewrapping = false;
   std::string FFileName;
   // "Save" may write over FFileName: it was loaded whole or saved by this window. A file

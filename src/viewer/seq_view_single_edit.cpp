@@ -3,26 +3,31 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <QTimer>
 
 #include <algorithm>
 #include <limits>
 
-#include "kestro_qt/memo.h"
-#include "viewer/seq_block_count.h"
+#include "kestro_qt/long_text_edit.h"
 #include "viewer/seq_view_single.h"
 #include "viewer/seq_view_text.h"
 
 bool TfrmSeqViewS::Wrapped() const { return btnWrap->isChecked(); }
 
-// The count follows each edit block by block; the timer does not restart after our own
-// re-wrap, which is no edit.
+// Our own re-wrap changes only line breaks and TABs, which leave the counts as they are.
+void TfrmSeqViewS::SeqEdited(qsizetype position, const QString& removed, const QString& inserted) {
+  if (!FRewrapping) {
+    FCounts -= CountSeqText(removed);
+    FCounts += CountSeqText(inserted);
+    FDirtyFrom = std::min(FDirtyFrom, position);
+  }
+  SeqChanged();
+}
+
+// The timer does not restart after our own re-wrap, which is no edit.
 void TfrmSeqViewS::SeqChanged() {
   Timer->stop();
-  if (chkCount->isChecked()) StatusBar->showMessage(FCount->CountLine());
+  if (chkCount->isChecked()) StatusBar->showMessage(SeqCountLine(FCounts));
   if (!FRewrapping) Timer->start();
 }
 
@@ -46,29 +51,19 @@ void TfrmSeqViewS::CountToggled() {
 // undo (as a whole new text had none). Setting the same text again is no edit; a changed
 // text keeps the caret on the same base.
 void TfrmSeqViewS::ApplyWrap() {
-  QTextDocument* doc = mmoSeq->document();
-  const QTextBlock first = doc->findBlock(Wrapped() ? std::min(FDirtyFrom, doc->characterCount() - 1) : 0);
-  const int start = first.isValid() ? first.position() : 0;
-  FDirtyFrom = std::numeric_limits<int>::max();
-  QTextCursor tail(doc);
-  tail.setPosition(start);
-  tail.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-  const QString before = tail.selectedText().replace(QChar::ParagraphSeparator, u'\n');
-  const QString after = TKestroMemo::NormaliseBreaks(Wrapped() ? SeqWrapped(before) : SeqOneLine(before));
+  const TIndexedText& text = mmoSeq->Lines();
+  const qsizetype from = Wrapped() ? std::min(FDirtyFrom, text.Size()) : 0;
+  const qsizetype start = text.LineStart(text.LineOf(from));
+  FDirtyFrom = std::numeric_limits<qsizetype>::max();
+  const QStringView before = QStringView(text.Text()).mid(start);
+  const QString after = Wrapped() ? SeqWrapped(before, kSeqWrapLength, u"\n") : SeqOneLine(before);
   if (after == before) return;
-  const int pos = mmoSeq->textCursor().position();
-  const int caret = pos < start ? pos : start + SeqMapPosition(before, pos - start, after);
-  const bool edited = doc->isModified();
+  const qsizetype pos = mmoSeq->CaretPos();
+  const qsizetype caret = pos < start ? pos : start + SeqMapPosition(before, pos - start, after);
   FRewrapping = true;
-  doc->setUndoRedoEnabled(false);
-  tail.beginEditBlock();
-  tail.insertText(after);
-  tail.endEditBlock();
-  doc->setUndoRedoEnabled(true);
+  mmoSeq->Replace(start, before.size(), after, TLongTextEdit::TEdit::Layout);
   FRewrapping = false;
-  FDirtyFrom = std::numeric_limits<int>::max();
-  doc->setModified(edited);
-  QTextCursor c = mmoSeq->textCursor();
-  c.setPosition(std::min(caret, doc->characterCount() - 1));
-  mmoSeq->setTextCursor(c);
+  FDirtyFrom = std::numeric_limits<qsizetype>::max();
+  mmoSeq->SetCaret(caret);
+  mmoSeq->EnsureCaretVisible();
 }

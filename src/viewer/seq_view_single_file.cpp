@@ -1,6 +1,7 @@
 // Loading, saving and the clipboard buttons of the single-sequence window.
 #include <QCloseEvent>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <filesystem>
 #include <QPushButton>
 #include <QStatusBar>
@@ -9,7 +10,7 @@
 #include "kestro/folder_utils.h"
 #include "kestro/message_boxes.h"
 #include "kestro/system_utils.h"
-#include "kestro_qt/memo.h"
+#include "kestro_qt/long_text_edit.h"
 #include "kestro_qt/rich_log.h"
 #include "sanger/fasta_obj.h"
 #include "sanger/file_types.h"
@@ -23,12 +24,13 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
 
 bool TfrmSeqViewS::HasUnsavedEdits() const {
-  return mmoSeq->document()->isModified() || mmoComments->document()->isModified();
+  return mmoSeq->IsModified() || mmoComments->document()->isModified();
 }
 
 bool TfrmSeqViewS::MayDiscard() {
   const std::string name = FFileName.empty() ? std::string("the new sequence") : "\"" + FFileName + "\"";
-  return MayDiscardEdits(name, {mmoSeq->document(), mmoComments->document()}, [this] { SaveClick(); });
+  const TEditMark seq{[this] { return mmoSeq->IsModified(); }, [this] { mmoSeq->SetModified(false); }};
+  return MayDiscardEdits(name, {seq, EditMark(mmoComments->document())}, [this] { SaveClick(); });
 }
 
 void TfrmSeqViewS::closeEvent(QCloseEvent* e) {
@@ -39,9 +41,8 @@ void TfrmSeqViewS::closeEvent(QCloseEvent* e) {
 }
 
 void TfrmSeqViewS::ClearWindow() {
-  mmoSeq->clear();
+  mmoSeq->Clear();
   mmoComments->clear();
-  mmoSeq->document()->setModified(false);
   mmoComments->document()->setModified(false);
   Log->Clear();
 }
@@ -71,9 +72,8 @@ int TfrmSeqViewS::LoadFile(const std::string& FileName) {
       // Wrapped at once when Wrap is down: the timer would wrap it anyway, and the edit
       // control lays out one very long line many times slower than short ones.
       const QString bases = Q(rec.Bases);
-      mmoSeq->SetText(Wrapped() ? SeqWrapped(bases) : bases);
+      mmoSeq->SetText(Wrapped() ? SeqWrapped(bases, kSeqWrapLength, u"\n") : bases);
       mmoComments->setPlainText(Q(rec.Comment));
-      mmoSeq->document()->setModified(false);
       mmoComments->document()->setModified(false);
     }
     FSaveInPlace = importer.Records() == 1;
@@ -96,7 +96,7 @@ bool TfrmSeqViewS::Save() {
     return false;
   }
   FSaveInPlace = true;
-  mmoSeq->document()->setModified(false);
+  mmoSeq->SetModified(false);
   mmoComments->document()->setModified(false);
   setWindowTitle(Q(FFileName));
   StatusBar->showMessage(Q("File saved as " + FFileName));
@@ -125,8 +125,8 @@ void TfrmSeqViewS::SaveClick() {
 }
 
 void TfrmSeqViewS::CopyClick() { ClipboardPutText(mmoSeq->Text().toStdString(), 10); }
-void TfrmSeqViewS::PasteClick() { mmoSeq->paste(); }
-void TfrmSeqViewS::SelectAllClick() { mmoSeq->selectAll(); }
+void TfrmSeqViewS::PasteClick() { mmoSeq->Paste(); }
+void TfrmSeqViewS::SelectAllClick() { mmoSeq->SelectAll(); }
 
 void TfrmSeqViewS::ShowConversionInfo() {
   ShowInfoTitled(

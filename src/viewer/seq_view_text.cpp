@@ -7,25 +7,24 @@ namespace {
 bool IsBreak(QChar c) { return c == u'\n' || c == u'\r'; }
 }  // namespace
 
-QString SeqOneLine(const QString& text) {
-  QString out;
-  out.reserve(text.size());
+QString SeqOneLine(QStringView text) { return SeqWrapped(text, 0); }
+
+// One pass over the text into a buffer of its final size at most.
+QString SeqWrapped(QStringView text, int rowLength, QStringView lineBreak) {
+  const qsizetype rows = rowLength > 0 ? text.size() / rowLength + 1 : 0;
+  QString out(text.size() + rows * lineBreak.size(), Qt::Uninitialized);
+  QChar* d = out.data();
+  const QChar* const begin = d;
+  int col = 0;
   for (const QChar c : text) {
     if (IsBreak(c)) continue;
-    out += (c == u'\t') ? QChar(u' ') : c;
+    *d++ = (c == u'\t') ? QChar(u' ') : c;
+    if (rowLength > 0 && ++col == rowLength) {
+      for (const QChar b : lineBreak) *d++ = b;
+      col = 0;
+    }
   }
-  return out;
-}
-
-QString SeqWrapped(const QString& text, int rowLength) {
-  const QString line = SeqOneLine(text);
-  if (rowLength <= 0) return line;
-  QString out;
-  out.reserve(line.size() + 2 * (line.size() / rowLength + 1));
-  for (qsizetype i = 0; i < line.size(); i += rowLength) {
-    out += line.mid(i, rowLength);
-    if (i + rowLength <= line.size()) out += u"\r\n";
-  }
+  out.truncate(d - begin);
   return out;
 }
 
@@ -36,12 +35,12 @@ QString SeqCountLine(const QString& text) {
          QString::fromStdString(FloatToDotStr(2, gc < 0 ? 0.0 : gc)) + "%";
 }
 
-int SeqMapPosition(const QString& before, int pos, const QString& after) {
-  int kept = 0;  // characters other than line breaks in front of pos
-  for (int i = 0; i < pos && i < before.size(); ++i)
-    if (!IsBreak(before[i])) ++kept;
-  int i = 0;
-  for (; i < after.size() && kept > 0; ++i)
-    if (!IsBreak(after[i])) --kept;
+qsizetype SeqMapPosition(QStringView before, qsizetype pos, QStringView after) {
+  qsizetype kept = 0;  // characters other than line breaks in front of pos
+  const QChar* b = before.constData();
+  for (qsizetype i = 0; i < pos && i < before.size(); ++i) kept += !IsBreak(b[i]);
+  const QChar* a = after.constData();
+  qsizetype i = 0;
+  for (; i < after.size() && kept > 0; ++i) kept -= !IsBreak(a[i]);
   return i;
 }

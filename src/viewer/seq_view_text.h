@@ -2,19 +2,20 @@
 // and the count line of the status bar.
 #pragma once
 #include <QString>
+#include <QStringView>
 #include <string>
 
 // Line length of a wrapped sequence.
 inline constexpr int kSeqWrapLength = 70;
 
 // The text without its line breaks, every TAB made a blank.
-QString SeqOneLine(const QString& text);
-// The one-line form broken after every `rowLength` characters, also after a last full
-// line.
-QString SeqWrapped(const QString& text, int rowLength = kSeqWrapLength);
+QString SeqOneLine(QStringView text);
+// The one-line form broken by `lineBreak` after every `rowLength` characters, also after
+// a last full line; no breaks for a `rowLength` of 0 or less.
+QString SeqWrapped(QStringView text, int rowLength = kSeqWrapLength, QStringView lineBreak = u"\r\n");
 // "<n> bases. GC percent: <gc>%": n counts every character of the one-line form, the GC
 // percent is cut (not rounded) to two decimals; a text without bases shows 0.
 QString SeqCountLine(const QString& text);
 // The position in `after` of the character that stood at `pos` in `before`, when the two
 // differ only in line breaks and TABs turned into blanks.
-int SeqMapPosition(const QString& before, int pos, const QString& after);
+qsizetype SeqMapPosition(QStringView before, qsizetype pos, QStringView after);

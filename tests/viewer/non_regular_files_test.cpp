@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "kestro_qt/long_text_edit.h"
 #include "kestro_qt/memo.h"
 #include "kestro_qt/rich_log.h"
 #include "main_form_fixture.h"
@@ -77,6 +78,6 @@ TEST_F(SeqViewNonRegular, LoadSampleRefusesAFifoWithoutWaiting) {
   EXPECT_LT(clock.elapsed(), 2500);
   const std::string log = Text(w->Log);
   EXPECT_NE(log.find("not a regular file"), std::string::npos) << log;
-  EXPECT_TRUE(w->mmoSeq->toPlainText().isEmpty());
+  EXPECT_TRUE(w->mmoSeq->Text().isEmpty());
   delete w;
 }

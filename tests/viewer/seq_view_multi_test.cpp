@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "kestro/ini_file.h"
+#include "kestro_qt/long_text_edit.h"
 #include "kestro_qt/memo.h"
 #include "kestro_qt/rich_log.h"
 #include "seq_view_fixture.h"

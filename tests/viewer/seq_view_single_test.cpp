@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "kestro/ini_file.h"
-#include "kestro_qt/memo.h"
+#include "kestro_qt/long_text_edit.h"
 #include "kestro_qt/rich_log.h"
 #include "seq_view_fixture.h"
 #include "viewer/seq_view_text.h"
@@ -92,13 +92,13 @@ TEST_F(SeqViewSingle, TypingCountsAtOnceAndRewrapsOnlyWhenWrapIsDown) {
   win->mmoSeq->SetText(QString(69, 'A'));
   WaitForRewrap();
   win->mmoSeq->setFocus();
-  win->mmoSeq->moveCursor(QTextCursor::End);
+  win->mmoSeq->SetCaret(win->mmoSeq->Length());
   QTest::keyClicks(win->mmoSeq, "GC 1");
   EXPECT_EQ(Status(), "73 bases. GC percent: 2.81%");  // 2 of 71 cleaned letters
   EXPECT_EQ(Seq().count('\n'), 0);                     // not yet re-wrapped
   WaitForRewrap();
   EXPECT_EQ(Seq(), QString(69, 'A') + "G\nC 1");
-  EXPECT_EQ(win->mmoSeq->textCursor().position(), Seq().size());  // the caret stays behind the typed text
+  EXPECT_EQ(win->mmoSeq->CaretPos(), Seq().size());  // the caret stays behind the typed text
 
   win->btnWrap->click();  // up: one line at once
   EXPECT_EQ(Seq(), QString(69, 'A') + "GC 1");
@@ -267,7 +267,7 @@ TEST_F(SeqViewSingle, CopyPasteAndSelectAllWorkOnTheWholeSequence) {
   ASSERT_TRUE(seams::Clipboard().GetText(copied));
   EXPECT_EQ(copied, "ACGT\nTTGG");
   win->btnSelAll->click();
-  EXPECT_EQ(win->mmoSeq->textCursor().selectedText().size(), 9);
+  EXPECT_EQ(win->mmoSeq->SelectedText().size(), 9);
   QGuiApplication::clipboard()->setText("AA\r\nCC\rGG");
   win->btnPaste->click();
   EXPECT_EQ(Seq(), "AA\nCC\nGG");  // the selection replaced, breaks normalised

@@ -6,7 +6,10 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "kestro/seams.h"
+#include "kestro_qt/long_text_edit.h"
 #include "kestro_qt/memo.h"
 #include "main_form_fixture.h"
 #include "seq_view_fixture.h"
@@ -44,7 +47,8 @@ protected:
     auto* w = new TWindow;
     w->show();
     w->LoadFile(file);
-    w->mmoSeq->moveCursor(QTextCursor::Start);
+    if constexpr (std::is_same_v<TWindow, TfrmSeqViewS>) w->mmoSeq->SetCaret(0);
+    else w->mmoSeq->moveCursor(QTextCursor::Start);
     QTest::keyClicks(w->mmoSeq, "GG");
     return w;
   }
@@ -126,7 +130,7 @@ TEST_F(MainFormFixture, ClosingTheMainWindowAsksForUnsavedSequences) {
   seams::SetNotifier(std::make_unique<TSaveAnswering>(TSaveAnswer::Cancel, &asked));
   QPointer<TfrmSeqViewS> w = qobject_cast<TfrmSeqViewS*>(OpenSequenceFile(file));
   ASSERT_FALSE(w.isNull());
-  w->mmoSeq->moveCursor(QTextCursor::Start);
+  w->mmoSeq->SetCaret(0);
   QTest::keyClicks(w->mmoSeq, "GG");
   EXPECT_FALSE(form->close());
   EXPECT_EQ(asked, 1);
