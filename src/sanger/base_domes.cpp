@@ -6,16 +6,17 @@
 #include "sanger/invariant.h"
 
 bool PeaksInOrder(const TTraceView& v) {
+  // Rising peaks, each linked back, and no other position of 1..N linked: the links of
+  // 1..N are then exactly the peaks, in the same order.
   const int n = v.NoOfBases(), N = v.NoOfSamples();
+  size_t k = FirstLinkFrom(v.links, 1);
   int prev = 0;
-  for (int i = 1; i <= n; ++i) {
+  for (int i = 1; i <= n; ++i, ++k) {
     const int p = v.Peak(i);
-    if (p <= prev || p > N || v.trace[p].Ptr2Base != i) return false;
+    if (p <= prev || p > N || k >= v.links.size() || v.links[k].Pos != p || v.links[k].Base != i) return false;
     prev = p;
   }
-  int linked = 0;
-  for (int s = 1; s <= N; ++s) linked += v.trace[s].Ptr2Base != 0;
-  return linked == n;
+  return k == FirstLinkFrom(v.links, N + 1);
 }
 
 namespace {
