@@ -172,14 +172,18 @@ int ClearLinksOutside(std::span<RCell5> cells, AChromaMX& trace) {
 
 std::string PeakLinkProblem(std::span<const RCell5> cells, const AChromaMX& trace) {
   const int n = CountOf(cells), s = CountOf(trace);
+  const std::span<const RTraceLink> links = trace.Links();
+  std::size_t at = 0;  // the link search starts from the last peak's
   int lastPeak = 0;
   for (int i = 1; i <= n; ++i) {
     const int p = cells[i].Ptr2Smpl;
     if (p == 0) continue;
     if (p < 0 || p > s) return "base " + std::to_string(i) + " peaks outside the trace at " + std::to_string(p);
-    if (trace.Base(p) != i)
+    at = FirstLinkFrom(links, p, at);
+    const std::int32_t b = at < links.size() && links[at].Pos == p ? links[at].Base : 0;
+    if (b != i)
       return "base " + std::to_string(i) + " peaks at " + std::to_string(p) + " which points to base " +
-             std::to_string(trace.Base(p));
+             std::to_string(b);
     if (p <= lastPeak) return "peak of base " + std::to_string(i) + " does not rise";
     lastPeak = p;
   }

@@ -11,6 +11,21 @@ std::size_t FirstLinkFrom(std::span<const RTraceLink> links, int s) {
   return static_cast<std::size_t>(it - links.begin());
 }
 
+std::size_t FirstLinkFrom(std::span<const RTraceLink> links, int s, std::size_t hint) {
+  constexpr std::size_t kSteps = 4;
+  hint = std::min(hint, links.size());
+  if (hint > 0 && links[hint - 1].Pos >= s) {  // the answer lies before the hint
+    std::size_t k = hint - 1;
+    for (std::size_t step = 0; step < kSteps; ++step, --k)
+      if (k == 0 || links[k - 1].Pos < s) return k;
+    return FirstLinkFrom(links.first(k + 1), s);
+  }
+  const std::size_t stop = std::min(links.size(), hint + kSteps);
+  for (std::size_t k = hint; k < stop; ++k)
+    if (links[k].Pos >= s) return k;
+  return stop + FirstLinkFrom(links.subspan(stop), s);
+}
+
 std::int32_t LinkedBase(std::span<const RTraceLink> links, int s) {
   const std::size_t k = FirstLinkFrom(links, s);
   return k < links.size() && links[k].Pos == s ? links[k].Base : 0;
@@ -32,12 +47,7 @@ void AChromaMX::swap(AChromaMX& other) noexcept {
   FLinks.swap(other.FLinks);
 }
 
-void AChromaMX::SetBase(int s, std::int32_t base) {
-  // The importers link positions in rising order: an append.
-  if (FLinks.empty() || FLinks.back().Pos < s) {
-    if (base != 0) FLinks.push_back({s, base});
-    return;
-  }
+void AChromaMX::SetBaseAmid(int s, std::int32_t base) {
   const std::size_t k = FirstLinkFrom(FLinks, s);
   const auto at = FLinks.begin() + static_cast<std::ptrdiff_t>(k);
   if (at->Pos == s) {
@@ -48,8 +58,8 @@ void AChromaMX::SetBase(int s, std::int32_t base) {
   }
 }
 
-void AChromaMX::MoveBase(int from, int to, std::int32_t base) {
-  const std::size_t k = FirstLinkFrom(FLinks, from);
+void AChromaMX::MoveBase(int from, int to, std::int32_t base, std::size_t hint) {
+  const std::size_t k = FirstLinkFrom(FLinks, from, hint);
   if (k < FLinks.size() && FLinks[k].Pos == from && FLinks[k].Base == base) {
     // In place when no other link lies between the two positions.
     const bool leftOk = k == 0 || FLinks[k - 1].Pos < to;

@@ -30,6 +30,9 @@ using ATraceLinks = std::vector<RTraceLink>;
 std::int32_t LinkedBase(std::span<const RTraceLink> links, int s);
 // Index of the first link at or after position s.
 std::size_t FirstLinkFrom(std::span<const RTraceLink> links, int s);
+// The same, searched from the index `hint` (the answer for a nearby position): a few
+// steps for positions visited in rising order.
+std::size_t FirstLinkFrom(std::span<const RTraceLink> links, int s, std::size_t hint);
 
 // Positions 0..size()-1; element 0 is never filled by the program but is kept as read.
 class AChromaMX {
@@ -58,10 +61,17 @@ public:
 
   // Ptr2Base of a position (0 = none) and its change; 0 removes the link.
   std::int32_t Base(int s) const { return LinkedBase(FLinks, s); }
-  void SetBase(int s, std::int32_t base);
+  void SetBase(int s, std::int32_t base) {
+    // The importers link positions in rising order: an append.
+    if (FLinks.empty() || FLinks.back().Pos < s) {
+      if (base != 0) FLinks.push_back({s, base});
+      return;
+    }
+    SetBaseAmid(s, base);
+  }
   // Moves the link of base from position `from` to the free position `to` (sets it at
-  // `to` when `from` does not carry it).
-  void MoveBase(int from, int to, std::int32_t base);
+  // `to` when `from` does not carry it); hint as for FirstLinkFrom.
+  void MoveBase(int from, int to, std::int32_t base, std::size_t hint = 0);
   std::span<const RTraceLink> Links() const { return FLinks; }
   // The links for changes in place that keep their positions: renumbered or dropped
   // bases (RemoveLinksIf).
@@ -87,6 +97,8 @@ public:
   static AChromaMX FromRecords(std::span<const RSample> records);
 
 private:
+  void SetBaseAmid(int s, std::int32_t base);
+
   std::vector<RTracePoint> FPoints;
   ATraceLinks FLinks;
 };

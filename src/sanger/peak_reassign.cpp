@@ -28,16 +28,20 @@ int ReassignPeaks(std::span<RCell5> cells, AChromaMX& trace) {
   const int n = cells.empty() ? 0 : static_cast<int>(cells.size()) - 1;
   const int last = trace.empty() ? 0 : static_cast<int>(trace.size()) - 1;
   int moved = 0;
+  std::size_t near = 0;  // a link index near the last peak looked at: the peaks rise
   for (int i = 1; i <= n; ++i) {
     const int ch = ChannelOfLetter(CellLetter(cells[i]));
     if (ch < 0) continue;
     const int S = cells[i].Ptr2Smpl;
     const int k = NearbyTop(trace, S, ch);
-    if (k == 0 || k == S || trace.Base(k) != 0) continue;
+    if (k == 0 || k == S) continue;
+    const std::span<const RTraceLink> links = trace.Links();
+    near = FirstLinkFrom(links, k, near);
+    if (near < links.size() && links[near].Pos == k) continue;  // k carries a base
     const int before = i > 1 ? cells[i - 1].Ptr2Smpl : 0;
     const int after = i < n ? cells[i + 1].Ptr2Smpl : last + 1;
     if (k <= before || (after > 0 && k >= after)) continue;
-    trace.MoveBase(S, k, i);
+    trace.MoveBase(S, k, i, near);
     cells[i].Ptr2Smpl = k;
     ++moved;
   }

@@ -50,24 +50,21 @@ inline std::uint16_t HighestHeight(const RTracePoint& s) {
 struct TTraceView {
   TTraceView(std::span<const RCell5> c, const AChromaMX& t) : cells(c), trace(t), links(t.Links()) {}
 
-  std::span<const RCell5> cells;        // n + 1 elements (or none)
-  std::span<const RTracePoint> trace;   // NoOfSamples + 1 elements (or none)
-  std::span<const RTraceLink> links;    // the positions that carry a base, in order
+  std::span<const RCell5> cells;       // n + 1 elements (or none)
+  std::span<const RTracePoint> trace;  // NoOfSamples + 1 elements (or none)
+  std::span<const RTraceLink> links;   // the positions that carry a base, in order
 
   int NoOfBases() const { return cells.empty() ? 0 : static_cast<int>(cells.size()) - 1; }
   int NoOfSamples() const { return trace.empty() ? 0 : static_cast<int>(trace.size()) - 1; }
   char Letter(int i) const { return CellLetter(cells[i]); }
   int Peak(int i) const { return cells[i].Ptr2Smpl; }
-  std::int32_t Ptr2Base(int s) const { return LinkedBase(links, s); }
-  // Link b carries a base whose letter is Color exactly, or an N in either case.
+  // The linked position carries a base whose letter is Color exactly, or an N in either case.
   bool LinkCarriesBaseOf(const RTraceLink& l, char Color) const {
     const std::int32_t b = l.Base;
     if (b <= 0 || b > NoOfBases()) return false;
     const char c = Letter(b);
     return c == Color || c == 'N' || c == 'n';
   }
-  // Position s carries a base whose letter is Color exactly, or an N in either case.
-  bool CarriesBaseOf(int s, char Color) const { return LinkCarriesBaseOf({s, Ptr2Base(s)}, Color); }
 };
 
 // a[k], c[k], g[k], t[k] = the four heights of in[k], for k < n.

@@ -42,6 +42,10 @@ void ExpectSame(const AChromaMX& t, const ARecords& want, int step) {
   }
   for (int s = 1; s < static_cast<int>(want.size()); ++s)
     ASSERT_EQ(NearestBase(t, s), NearestBaseByWalk(want, s)) << "step " << step << " position " << s;
+  // A search from any index finds what the whole search finds.
+  for (int s = -1; s <= static_cast<int>(want.size()) + 1; ++s)
+    for (size_t hint = 0; hint <= links.size() + 2; ++hint)
+      ASSERT_EQ(FirstLinkFrom(links, s, hint), FirstLinkFrom(links, s)) << "step " << step << " hint " << hint;
 }
 
 }  // namespace
