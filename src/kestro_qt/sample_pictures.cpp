@@ -28,7 +28,7 @@ QImage NewPicture(const TVyreAbstract& sample, std::int64_t width, const QColor&
 
 // The base a trace position carries, 0 when none (or when its link is out of range).
 int BaseAt(const TVyreAbstract& sample, int s) {
-  const int b = sample.Trace()[s].Ptr2Base;
+  const int b = sample.Trace().Base(s);
   return b >= 1 && b <= sample.GetNoOfBases() ? b : 0;
 }
 
@@ -36,7 +36,7 @@ QString LetterOf(const TVyreAbstract& sample, int base) {
   return QString(QChar::fromLatin1(CellLetter(sample.Cells()[base])));
 }
 
-std::uint16_t Height(const RSample& s, int channel) {
+std::uint16_t Height(const RTracePoint& s, int channel) {
   switch (channel) {
     case 0: return s.HeightA;
     case 1: return s.HeightC;

@@ -1,53 +1,23 @@
 #include "sanger/base_domes.h"
 
 #include <algorithm>
-#include <cstddef>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "sanger/dome.h"
 #include "sanger/invariant.h"
 #include "sanger/u16_lanes.h"
 
-namespace {
-// Positions 1..N of the trace whose Ptr2Base is not 0.
-int LinkedPositions(const TTraceView& v) {
-  const int N = v.NoOfSamples();
-  int s = 1, linked = 0;
-#if defined(__SSE2__)
-  static_assert(sizeof(RSample) == 12 && offsetof(RSample, Ptr2Base) == 8);
-  // Four samples fill three 16-byte words; their links are 32-bit lane 2 of the first,
-  // lane 1 of the second, lanes 0 and 3 of the third.
-  const char* bytes = reinterpret_cast<const char*>(v.trace.data());
-  const __m128i m0 = _mm_setr_epi32(0, 0, -1, 0), m1 = _mm_setr_epi32(0, -1, 0, 0), m2 = _mm_setr_epi32(-1, 0, 0, -1);
-  __m128i unlinked = _mm_setzero_si128();
-  for (; s + 3 <= N; s += 4) {
-    const char* p = bytes + sizeof(RSample) * static_cast<size_t>(s);
-    const __m128i a = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), m0);
-    const __m128i b = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)), m1);
-    const __m128i c = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32)), m2);
-    unlinked = _mm_sub_epi32(unlinked, _mm_cmpeq_epi32(_mm_or_si128(_mm_or_si128(a, b), c), _mm_setzero_si128()));
-  }
-  alignas(16) std::int32_t counts[4];
-  _mm_store_si128(reinterpret_cast<__m128i*>(counts), unlinked);
-  linked = (s - 1) - (counts[0] + counts[1] + counts[2] + counts[3]);
-#endif
-  for (; s <= N; ++s) linked += v.trace[static_cast<size_t>(s)].Ptr2Base != 0;
-  return linked;
-}
-}  // namespace
-
 bool PeaksInOrder(const TTraceView& v) {
+  // Rising peaks, each linked back, and no other position of 1..N linked: the links of
+  // 1..N are then exactly the peaks, in the same order.
   const int n = v.NoOfBases(), N = v.NoOfSamples();
+  size_t k = FirstLinkFrom(v.links, 1);
   int prev = 0;
-  for (int i = 1; i <= n; ++i) {
+  for (int i = 1; i <= n; ++i, ++k) {
     const int p = v.Peak(i);
-    if (p <= prev || p > N || v.trace[p].Ptr2Base != i) return false;
+    if (p <= prev || p > N || k >= v.links.size() || v.links[k].Pos != p || v.links[k].Base != i) return false;
     prev = p;
   }
-  return LinkedPositions(v) == n;
+  return k == FirstLinkFrom(v.links, N + 1);
 }
 
 namespace {

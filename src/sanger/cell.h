@@ -47,7 +47,6 @@ static_assert(sizeof(RCell5) == 40 && offsetof(RCell5, EdtOrig) == 6 && offsetof
 static_assert(sizeof(RSample) == 12 && offsetof(RSample, Ptr2Base) == 8);
 
 using ACells = std::vector<RCell5>;
-using AChromaMX = std::vector<RSample>;
 using XTrace = std::vector<std::uint16_t>;
 
 // One channel copied out of a trace, indexed like the trace.

@@ -6,14 +6,25 @@
 #include "sanger/dna_utils.h"
 #include "sanger/letters.h"
 
-int NearestBase(std::span<const RSample> trace, int sample) {
+int NearestBase(const AChromaMX& trace, int sample) {
   const int s = CountOf(trace);
-  for (int d = 1;; ++d) {
-    const bool leftIn = sample - d >= 1, rightIn = sample + d <= s;
-    if (!leftIn && !rightIn) return -1;
-    if (leftIn && trace[sample - d].Ptr2Base > 0) return trace[sample - d].Ptr2Base;
-    if (rightIn && trace[sample + d].Ptr2Base > 0) return trace[sample + d].Ptr2Base;
-  }
+  const std::span<const RTraceLink> links = trace.Links();
+  const size_t at = FirstLinkFrom(links, sample);
+  const RTraceLink* left = nullptr;
+  for (size_t k = at; k-- > 0 && links[k].Pos >= 1;)
+    if (links[k].Base > 0) {
+      left = &links[k];
+      break;
+    }
+  const RTraceLink* right = nullptr;
+  for (size_t k = at; k < links.size() && links[k].Pos <= s; ++k)
+    if (links[k].Pos > sample && links[k].Base > 0) {
+      right = &links[k];
+      break;
+    }
+  // The left one wins a tie.
+  if (left && (!right || sample - left->Pos <= right->Pos - sample)) return left->Base;
+  return right ? right->Base : -1;
 }
 
 int MidPeak(std::span<const RCell5> cells, int noOfSamples, int index, bool& noRoom) {
@@ -32,16 +43,14 @@ namespace {
 // A new position at q (1..S+1): positions q.. move up by one and q keeps a copy of its
 // old content (an empty position at the end); cells follow their moved peaks.
 void WidenAt(ACells& cells, AChromaMX& trace, int q) {
-  const RSample copy = q < static_cast<int>(trace.size()) ? trace[q] : RSample{};
-  trace.insert(trace.begin() + q, copy);
-  trace[q].Ptr2Base = 0;
+  trace.InsertPosition(static_cast<size_t>(q));
   for (size_t i = 1; i < cells.size(); ++i)
     if (cells[i].Ptr2Smpl >= q) ++cells[i].Ptr2Smpl;
 }
 
 void Link(ACells& cells, AChromaMX& trace, int base, int pos) {
   cells[base].Ptr2Smpl = pos;
-  trace[pos].Ptr2Base = base;
+  trace.SetBase(pos, base);
 }
 
 void EnsureElementZero(ACells& cells) {
@@ -58,9 +67,9 @@ void InsertCell(ACells& cells, AChromaMX& trace, int before, RCell5 cell) {
     bool noRoom = false;
     peak = MidPeak(cells, CountOf(trace), before - 1, noRoom);
     if (noRoom) ++peak;
-    if (noRoom || peak > CountOf(trace) || trace[peak].Ptr2Base > 0) WidenAt(cells, trace, peak);
-    for (size_t p = 1; p < trace.size(); ++p)
-      if (trace[p].Ptr2Base >= before) ++trace[p].Ptr2Base;
+    if (noRoom || peak > CountOf(trace) || trace.Base(peak) > 0) WidenAt(cells, trace, peak);
+    for (RTraceLink& l : trace.LinksToRenumber())
+      if (l.Pos >= 1 && l.Base >= before) ++l.Base;
   }
   cells.insert(cells.begin() + before, cell);
   if (!trace.empty()) Link(cells, trace, before, peak);
@@ -73,9 +82,9 @@ void PrependCell(ACells& cells, AChromaMX& trace, RCell5 cell) {
   cells.insert(cells.begin() + 1, cell);
   if (trace.empty()) return;
   trace.resize(trace.size() + 12);
-  for (size_t p = 1; p < trace.size(); ++p)
-    if (trace[p].Ptr2Base > 0) ++trace[p].Ptr2Base;
-  if (trace[1].Ptr2Base > 0) WidenAt(cells, trace, 1);
+  for (RTraceLink& l : trace.LinksToRenumber())
+    if (l.Pos >= 1 && l.Base > 0) ++l.Base;
+  if (trace.Base(1) > 0) WidenAt(cells, trace, 1);
   Link(cells, trace, 1, 1);
 }
 
@@ -90,24 +99,23 @@ void AppendCell(ACells& cells, AChromaMX& trace, RCell5 cell) {
 }
 
 void RemoveCell(ACells& cells, AChromaMX& trace, int pos) {
-  for (size_t p = 1; p < trace.size(); ++p) {
-    std::int32_t& b = trace[p].Ptr2Base;
-    if (b == pos) b = 0;
-    else if (b > pos) --b;
-  }
+  trace.RemoveLinksIf([pos](const RTraceLink& l) { return l.Pos >= 1 && l.Base == pos; });
+  for (RTraceLink& l : trace.LinksToRenumber())
+    if (l.Pos >= 1 && l.Base > pos) --l.Base;
   cells.erase(cells.begin() + pos);
 }
 
 void ReverseComplementCells(ACells& cells, AChromaMX& trace) {
   const int n = CountOf(cells), s = CountOf(trace);
   if (s > 0) {
-    std::reverse(trace.begin() + 1, trace.end());
+    trace.ReversePositions();
     for (size_t p = 1; p < trace.size(); ++p) {
-      RSample& r = trace[p];
+      RTracePoint& r = trace[p];
       std::swap(r.HeightA, r.HeightT);
       std::swap(r.HeightC, r.HeightG);
-      if (r.Ptr2Base > 0) r.Ptr2Base = n - r.Ptr2Base + 1;
     }
+    for (RTraceLink& l : trace.LinksToRenumber())
+      if (l.Pos >= 1 && l.Base > 0) l.Base = n - l.Base + 1;
   }
   if (n > 0) std::reverse(cells.begin() + 1, cells.end());
   for (size_t i = 1; i < cells.size(); ++i) {
@@ -117,9 +125,9 @@ void ReverseComplementCells(ACells& cells, AChromaMX& trace) {
   }
 }
 
-int HighestChannel(const RSample& s) { return std::max({s.HeightA, s.HeightC, s.HeightG, s.HeightT}); }
+int HighestChannel(const RTracePoint& s) { return std::max({s.HeightA, s.HeightC, s.HeightG, s.HeightT}); }
 
-int ChannelHeight(const RSample& s, char letter) {
+int ChannelHeight(const RTracePoint& s, char letter) {
   switch (UpCaseAscii(letter)) {
     case 'A': return s.HeightA;
     case 'C': return s.HeightC;
@@ -129,7 +137,7 @@ int ChannelHeight(const RSample& s, char letter) {
   }
 }
 
-int MeanPeakHeight(std::span<const RCell5> cells, std::span<const RSample> trace) {
+int MeanPeakHeight(std::span<const RCell5> cells, std::span<const RTracePoint> trace) {
   const int n = CountOf(cells), s = CountOf(trace);
   if (n < 1 || s < 1) return 0;
   std::int64_t sum = 0;
@@ -147,43 +155,48 @@ int CountUnsolvedMismatches(std::span<const RCell5> cells, bool skipTrimmed) {
   return count;
 }
 
-int ClearLinksOutside(std::span<RCell5> cells, std::span<RSample> trace) {
+int ClearLinksOutside(std::span<RCell5> cells, AChromaMX& trace) {
   const int n = CountOf(cells), s = CountOf(trace);
   int cleared = 0;
-  auto clear = [&cleared](std::int32_t& link, int last) {
-    if (link == 0 || (link >= 1 && link <= last)) return;
-    link = 0;
-    ++cleared;
-  };
   if (s > 0)
-    for (int i = 1; i <= n; ++i) clear(cells[i].Ptr2Smpl, s);
-  for (int p = 1; p <= s; ++p) clear(trace[p].Ptr2Base, n);
+    for (int i = 1; i <= n; ++i) {
+      std::int32_t& link = cells[i].Ptr2Smpl;
+      if (link == 0 || (link >= 1 && link <= s)) continue;
+      link = 0;
+      ++cleared;
+    }
+  cleared += static_cast<int>(trace.RemoveLinksIf(
+      [n, s](const RTraceLink& l) { return l.Pos >= 1 && l.Pos <= s && (l.Base < 1 || l.Base > n); }));
   return cleared;
 }
 
-std::string PeakLinkProblem(std::span<const RCell5> cells, std::span<const RSample> trace) {
+std::string PeakLinkProblem(std::span<const RCell5> cells, const AChromaMX& trace) {
   const int n = CountOf(cells), s = CountOf(trace);
+  const std::span<const RTraceLink> links = trace.Links();
+  std::size_t at = 0;  // the link search starts from the last peak's
   int lastPeak = 0;
   for (int i = 1; i <= n; ++i) {
     const int p = cells[i].Ptr2Smpl;
     if (p == 0) continue;
     if (p < 0 || p > s) return "base " + std::to_string(i) + " peaks outside the trace at " + std::to_string(p);
-    if (trace[p].Ptr2Base != i)
+    at = FirstLinkFrom(links, p, at);
+    const std::int32_t b = at < links.size() && links[at].Pos == p ? links[at].Base : 0;
+    if (b != i)
       return "base " + std::to_string(i) + " peaks at " + std::to_string(p) + " which points to base " +
-             std::to_string(trace[p].Ptr2Base);
+             std::to_string(b);
     if (p <= lastPeak) return "peak of base " + std::to_string(i) + " does not rise";
     lastPeak = p;
   }
   return {};
 }
 
-std::string LinkProblem(std::span<const RCell5> cells, std::span<const RSample> trace) {
+std::string LinkProblem(std::span<const RCell5> cells, const AChromaMX& trace) {
   std::string problem = PeakLinkProblem(cells, trace);
   if (!problem.empty()) return problem;
   const int n = CountOf(cells), s = CountOf(trace);
-  for (int p = 1; p <= s; ++p) {
-    const int b = trace[p].Ptr2Base;
-    if (b == 0) continue;
+  for (const RTraceLink& l : trace.Links()) {
+    const int p = l.Pos, b = l.Base;
+    if (p < 1 || p > s) continue;
     if (b < 0 || b > n || cells[b].Ptr2Smpl != p)
       return "position " + std::to_string(p) + " points to base " + std::to_string(b) + " which does not point back";
   }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "sanger/cell.h"
+#include "sanger/chroma_mx.h"
 
 // Number of elements an array holds (its size without element 0).
 template <class Array>
@@ -17,7 +18,7 @@ int CountOf(const Array& a) {
 // The base nearest to a position without one: at distance d = 1, 2, ... first the
 // left, then the right neighbour; a side that passed its end is skipped while the other
 // is still searched. -1 when no position holds a base.
-int NearestBase(std::span<const RSample> trace, int sample);
+int NearestBase(const AChromaMX& trace, int sample);
 
 // Position for a new base after base `index`: halfway between its peak and the next
 // base's peak (the trace end after the last base). Bases without a peak are passed over
@@ -41,22 +42,22 @@ void ReverseComplementCells(ACells& cells, AChromaMX& trace);
 
 // Integer mean of the highest channel at the peaks of the non-gap bases; the divisor
 // counts every base.
-int MeanPeakHeight(std::span<const RCell5> cells, std::span<const RSample> trace);
-int HighestChannel(const RSample& s);
+int MeanPeakHeight(std::span<const RCell5> cells, std::span<const RTracePoint> trace);
+int HighestChannel(const RTracePoint& s);
 // Height of the channel of a letter (A, C, G, T, either case); 0 for any other.
-int ChannelHeight(const RSample& s, char letter);
+int ChannelHeight(const RTracePoint& s, char letter);
 // Cells 1..N with an unresolved mismatch; with skipTrimmed the Trimmed cells do not count.
 int CountUnsolvedMismatches(std::span<const RCell5> cells, bool skipTrimmed);
 
 // Clears the links that point outside the other array: a peak outside 1..NoOfSamples
 // (with a trace) and a position's base outside 1..NoOfBases. Answers how many.
-int ClearLinksOutside(std::span<RCell5> cells, std::span<RSample> trace);
+int ClearLinksOutside(std::span<RCell5> cells, AChromaMX& trace);
 
 // First broken link found, described; empty when every peaked base points to a position
 // that points back, every assigned position points to a base that points back, and the
 // peaks rise with the base index.
-std::string LinkProblem(std::span<const RCell5> cells, std::span<const RSample> trace);
+std::string LinkProblem(std::span<const RCell5> cells, const AChromaMX& trace);
 // The half of LinkProblem that walks the bases only: every peaked base points to a
 // position that points back, and the peaks rise. Enough where the trace had no links
 // before the bases were linked, since then no other position can hold one.
-std::string PeakLinkProblem(std::span<const RCell5> cells, std::span<const RSample> trace);
+std::string PeakLinkProblem(std::span<const RCell5> cells, const AChromaMX& trace);

@@ -29,9 +29,9 @@ int GetDomeStart(const TTraceView& v, int S, const RTrace& T) {
   if (S == 1) return margin;
   // Only a neighbouring peak at or right of the walked margin can pull it in.
   int prev = 0;
-  for (int s = S - 1; s >= margin; --s) {
-    if (v.CarriesBaseOf(s, T.Color)) {
-      prev = s;
+  for (size_t k = FirstLinkFrom(v.links, S); k-- > 0 && v.links[k].Pos >= margin;) {
+    if (v.LinkCarriesBaseOf(v.links[k], T.Color)) {
+      prev = v.links[k].Pos;
       break;
     }
   }
@@ -55,9 +55,9 @@ int GetDomeEnd(const TTraceView& v, int S, const RTrace& T) {
     }
   }
   int next = 0;
-  for (int s = S + 1; s <= margin; ++s) {
-    if (v.CarriesBaseOf(s, T.Color)) {
-      next = s;
+  for (size_t k = FirstLinkFrom(v.links, S + 1); k < v.links.size() && v.links[k].Pos <= margin; ++k) {
+    if (v.LinkCarriesBaseOf(v.links[k], T.Color)) {
+      next = v.links[k].Pos;
       break;
     }
   }

@@ -6,7 +6,7 @@ namespace {
 constexpr int kMaxShift = 5;
 
 // The top of channel ch reached from S, or 0 when S is no slope or the top is too far.
-int NearbyTop(std::span<const RSample> trace, int S, int ch) {
+int NearbyTop(std::span<const RTracePoint> trace, int S, int ch) {
   const int last = static_cast<int>(trace.size()) - 1;
   if (S < 2 || S + 1 > last) return 0;
   auto H = [&](int s) { return ChannelHeight(trace[s], ch); };
@@ -24,21 +24,24 @@ int NearbyTop(std::span<const RSample> trace, int S, int ch) {
 }
 }  // namespace
 
-int ReassignPeaks(std::span<RCell5> cells, std::span<RSample> trace) {
+int ReassignPeaks(std::span<RCell5> cells, AChromaMX& trace) {
   const int n = cells.empty() ? 0 : static_cast<int>(cells.size()) - 1;
   const int last = trace.empty() ? 0 : static_cast<int>(trace.size()) - 1;
   int moved = 0;
+  std::size_t near = 0;  // a link index near the last peak looked at: the peaks rise
   for (int i = 1; i <= n; ++i) {
     const int ch = ChannelOfLetter(CellLetter(cells[i]));
     if (ch < 0) continue;
     const int S = cells[i].Ptr2Smpl;
     const int k = NearbyTop(trace, S, ch);
-    if (k == 0 || k == S || trace[k].Ptr2Base != 0) continue;
+    if (k == 0 || k == S) continue;
+    const std::span<const RTraceLink> links = trace.Links();
+    near = FirstLinkFrom(links, k, near);
+    if (near < links.size() && links[near].Pos == k) continue;  // k carries a base
     const int before = i > 1 ? cells[i - 1].Ptr2Smpl : 0;
     const int after = i < n ? cells[i + 1].Ptr2Smpl : last + 1;
     if (k <= before || (after > 0 && k >= after)) continue;
-    if (trace[S].Ptr2Base == i) trace[S].Ptr2Base = 0;
-    trace[k].Ptr2Base = i;
+    trace.MoveBase(S, k, i, near);
     cells[i].Ptr2Smpl = k;
     ++moved;
   }

@@ -7,8 +7,8 @@
 #include <emmintrin.h>
 #endif
 
-static_assert(offsetof(RSample, HeightA) == 0 && offsetof(RSample, HeightC) == 2 && offsetof(RSample, HeightG) == 4 &&
-              offsetof(RSample, HeightT) == 6);
+static_assert(offsetof(RTracePoint, HeightA) == 0 && offsetof(RTracePoint, HeightC) == 2 && offsetof(RTracePoint, HeightG) == 4 &&
+              offsetof(RTracePoint, HeightT) == 6);
 
 namespace {
 
@@ -40,7 +40,7 @@ inline __m128i CodeBlock(__m128i v, __m128i before) {
 
 }  // namespace
 
-void ScfEncodeTrace16(const RSample* in, std::size_t n, std::uint8_t* a, std::uint8_t* c, std::uint8_t* g,
+void ScfEncodeTrace16(const RTracePoint* in, std::size_t n, std::uint8_t* a, std::uint8_t* c, std::uint8_t* g,
                       std::uint8_t* t) {
   std::size_t k = 0;
   RLast2 la, lc, lg, lt;

@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "sanger/cell.h"
+#include "sanger/chroma_mx.h"
 
 // Codes the four channels of in[0..n) as ScfEncode16 codes each channel on its own:
 // 2 * n big-endian bytes each at a, c, g and t.
-void ScfEncodeTrace16(const RSample* in, std::size_t n, std::uint8_t* a, std::uint8_t* c, std::uint8_t* g,
+void ScfEncodeTrace16(const RTracePoint* in, std::size_t n, std::uint8_t* a, std::uint8_t* c, std::uint8_t* g,
                       std::uint8_t* t);

@@ -37,7 +37,7 @@ bool TScfWriter::SaveToFile(const std::string& FullFileName) {
   return true;
 }
 
-bool TScfWriter::SaveTraceToFile(const std::string& FullFileName, const RSample* trace, std::uint32_t n,
+bool TScfWriter::SaveTraceToFile(const std::string& FullFileName, const RTracePoint* trace, std::uint32_t n,
                                  TFileBatch* batch) {
   FFileName = FullFileName;
   const std::span<const std::uint8_t> bytes = SaveTraceToBytes(trace, n);
@@ -80,7 +80,7 @@ const std::string& TScfWriter::SaveToBytes() {
   return FStream.Bytes();
 }
 
-std::span<const std::uint8_t> TScfWriter::SaveTraceToBytes(const RSample* trace, std::uint32_t n) {
+std::span<const std::uint8_t> TScfWriter::SaveTraceToBytes(const RTracePoint* trace, std::uint32_t n) {
   H.SampleSize = 2;
   std::memcpy(H.MagicNumber, ".scf", 4);
   H.NoOfSamples = n;

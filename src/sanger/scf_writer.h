@@ -5,7 +5,7 @@
 #include <string>
 
 #include "kestro/file_buffer.h"
-#include "sanger/cell.h"
+#include "sanger/chroma_mx.h"
 #include "sanger/scf_obj.h"
 
 class TFileBatch;
@@ -28,9 +28,9 @@ public:
   // positions (trace[k] is file sample k), which sets NrOfSamples; TraceA..TraceT are
   // neither read nor sized. The bytes lie in a buffer the writer keeps for the next
   // save, valid until then.
-  std::span<const std::uint8_t> SaveTraceToBytes(const RSample* trace, std::uint32_t n);
+  std::span<const std::uint8_t> SaveTraceToBytes(const RTracePoint* trace, std::uint32_t n);
   // Writes those bytes as FullFileName, or into batch when one is given.
-  bool SaveTraceToFile(const std::string& FullFileName, const RSample* trace, std::uint32_t n,
+  bool SaveTraceToFile(const std::string& FullFileName, const RTracePoint* trace, std::uint32_t n,
                        TFileBatch* batch = nullptr);
   // Gives the memory of the traces and of that buffer back.
   void Release();

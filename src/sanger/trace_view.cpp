@@ -7,10 +7,10 @@
 #include <emmintrin.h>
 #endif
 
-static_assert(offsetof(RSample, HeightA) == 0 && offsetof(RSample, HeightC) == 2 && offsetof(RSample, HeightG) == 4 &&
-              offsetof(RSample, HeightT) == 6);
+static_assert(offsetof(RTracePoint, HeightA) == 0 && offsetof(RTracePoint, HeightC) == 2 &&
+              offsetof(RTracePoint, HeightG) == 4 && offsetof(RTracePoint, HeightT) == 6);
 
-void SplitChannels(const RSample* in, std::size_t n, std::uint16_t* a, std::uint16_t* c, std::uint16_t* g,
+void SplitChannels(const RTracePoint* in, std::size_t n, std::uint16_t* a, std::uint16_t* c, std::uint16_t* g,
                    std::uint16_t* t) {
   std::size_t k = 0;
 #if defined(__SSE2__)
@@ -38,7 +38,7 @@ void SplitChannels(const RSample* in, std::size_t n, std::uint16_t* a, std::uint
 }
 
 void MergeChannels(const std::uint16_t* a, const std::uint16_t* c, const std::uint16_t* g, const std::uint16_t* t,
-                   std::size_t n, RSample* out) {
+                   std::size_t n, RTracePoint* out) {
   std::size_t k = 0;
 #if defined(__SSE2__)
   // The transposition of SplitChannels: eight samples' heights from one 16-byte load per
@@ -67,7 +67,7 @@ void MergeChannels(const std::uint16_t* a, const std::uint16_t* c, const std::ui
   }
 }
 
-RTrace ExtractChannel(std::span<const RSample> trace, char letter) {
+RTrace ExtractChannel(std::span<const RTracePoint> trace, char letter) {
   RTrace t;
   const int ch = ChannelOfLetter(letter);
   if (ch < 0) return t;
@@ -84,7 +84,7 @@ constexpr size_t kKeptChannel = 1u << 20;
 thread_local XTrace tSpare[4];
 }  // namespace
 
-void RWorkTraces::Size(std::span<const RSample> trace) {
+void RWorkTraces::Size(std::span<const RTracePoint> trace) {
   Walks.clear();
   RTrace* all[4] = {&A, &C, &G, &T};
   for (int ch = 0; ch < 4; ++ch) {
@@ -97,14 +97,14 @@ void RWorkTraces::Size(std::span<const RSample> trace) {
   }
 }
 
-void RWorkTraces::Fill(std::span<const RSample> trace) {
+void RWorkTraces::Fill(std::span<const RTracePoint> trace) {
   Size(trace);
   if (trace.size() > 1)
     SplitChannels(trace.data() + 1, trace.size() - 1, A.Height.data() + 1, C.Height.data() + 1,
                   G.Height.data() + 1, T.Height.data() + 1);
 }
 
-void RWorkTraces::Fill(std::span<const RSample> trace, const std::uint16_t* const channels[4]) {
+void RWorkTraces::Fill(std::span<const RTracePoint> trace, const std::uint16_t* const channels[4]) {
   Size(trace);
   if (trace.size() < 2) return;
   const size_t last = trace.size() - 1;

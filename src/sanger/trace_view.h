@@ -7,6 +7,7 @@
 #include <span>
 
 #include "sanger/cell.h"
+#include "sanger/chroma_mx.h"
 #include "sanger/letters.h"
 
 namespace trace_view_detail {
@@ -30,12 +31,15 @@ inline int ChannelNo(char upper) { return trace_view_detail::kChannelTable.no[st
 inline int ChannelOfLetter(char letter) { return ChannelNo(UpCaseAscii(letter)); }
 inline constexpr char kChannelLetters[4] = {'A', 'C', 'G', 'T'};
 
-inline std::uint16_t ChannelHeight(const RSample& s, int channel) {
+inline std::uint16_t ChannelHeight(const RTracePoint& s, int channel) {
   if (channel < 0 || channel > 3) return 0;
   const std::uint16_t h[4] = {s.HeightA, s.HeightC, s.HeightG, s.HeightT};
   return h[channel];
 }
-inline std::uint16_t HighestHeight(const RSample& s) {
+inline std::uint16_t ChannelHeight(const RSample& s, int channel) {
+  return ChannelHeight(RTracePoint{s.HeightA, s.HeightC, s.HeightG, s.HeightT}, channel);
+}
+inline std::uint16_t HighestHeight(const RTracePoint& s) {
   std::uint16_t m = s.HeightA;
   if (s.HeightC > m) m = s.HeightC;
   if (s.HeightG > m) m = s.HeightG;
@@ -44,33 +48,36 @@ inline std::uint16_t HighestHeight(const RSample& s) {
 }
 
 struct TTraceView {
-  std::span<const RCell5> cells;   // n + 1 elements (or none)
-  std::span<const RSample> trace;  // NoOfSamples + 1 elements (or none)
+  TTraceView(std::span<const RCell5> c, const AChromaMX& t) : cells(c), trace(t), links(t.Links()) {}
+
+  std::span<const RCell5> cells;       // n + 1 elements (or none)
+  std::span<const RTracePoint> trace;  // NoOfSamples + 1 elements (or none)
+  std::span<const RTraceLink> links;   // the positions that carry a base, in order
 
   int NoOfBases() const { return cells.empty() ? 0 : static_cast<int>(cells.size()) - 1; }
   int NoOfSamples() const { return trace.empty() ? 0 : static_cast<int>(trace.size()) - 1; }
   char Letter(int i) const { return CellLetter(cells[i]); }
   int Peak(int i) const { return cells[i].Ptr2Smpl; }
-  // Position s carries a base whose letter is Color exactly, or an N in either case.
-  bool CarriesBaseOf(int s, char Color) const {
-    const std::int32_t b = trace[s].Ptr2Base;
+  // The linked position carries a base whose letter is Color exactly, or an N in either case.
+  bool LinkCarriesBaseOf(const RTraceLink& l, char Color) const {
+    const std::int32_t b = l.Base;
     if (b <= 0 || b > NoOfBases()) return false;
-    const char l = Letter(b);
-    return l == Color || l == 'N' || l == 'n';
+    const char c = Letter(b);
+    return c == Color || c == 'N' || c == 'n';
   }
 };
 
 // a[k], c[k], g[k], t[k] = the four heights of in[k], for k < n.
-void SplitChannels(const RSample* in, std::size_t n, std::uint16_t* a, std::uint16_t* c, std::uint16_t* g,
+void SplitChannels(const RTracePoint* in, std::size_t n, std::uint16_t* a, std::uint16_t* c, std::uint16_t* g,
                    std::uint16_t* t);
 
-// The heights of out[k] = a[k], c[k], g[k], t[k], for k < n; the rest of out[k] is kept.
+// The heights of out[k] = a[k], c[k], g[k], t[k], for k < n.
 void MergeChannels(const std::uint16_t* a, const std::uint16_t* c, const std::uint16_t* g, const std::uint16_t* t,
-                   std::size_t n, RSample* out);
+                   std::size_t n, RTracePoint* out);
 
 // One channel as an array indexed like the trace; Color is its upper-case letter.
 // Letters other than A, C, G, T give an empty channel.
-RTrace ExtractChannel(std::span<const RSample> trace, char letter);
+RTrace ExtractChannel(std::span<const RTracePoint> trace, char letter);
 
 // The walks of one base's dome in channel ch from its peak S, before a neighbouring peak
 // pulls a margin in: the foot of the rise on the left, the first minimum on the right.
@@ -85,15 +92,15 @@ struct RWorkTraces {
   // them (they depend on the heights and the peak only); emptied by Fill and Free.
   mutable std::vector<RDomeWalk> Walks;
 
-  void Fill(std::span<const RSample> trace);
+  void Fill(std::span<const RTracePoint> trace);
   // The same from channels kept as separate arrays (an importer's): channels[c][k] is the
   // height in channel c (A, C, G, T) at trace position k + 1. The first and the last
   // position are read from trace, where the importer sets them afresh.
-  void Fill(std::span<const RSample> trace, const std::uint16_t* const channels[4]);
+  void Fill(std::span<const RTracePoint> trace, const std::uint16_t* const channels[4]);
   void Free();
   bool Filled() const { return !A.Height.empty(); }
   // Sized like trace, storage taken from the thread's spare channels where possible.
-  void Size(std::span<const RSample> trace);
+  void Size(std::span<const RTracePoint> trace);
   // 1..4 give A, C, G, T; any other number an empty channel.
   const RTrace& ByNo(int TraceNo) const;
   // The channel of the upper-case letter A, C, G or T; an empty channel otherwise.

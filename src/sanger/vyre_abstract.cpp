@@ -322,12 +322,12 @@ bool TVyreAbstract::HasAmbiguousBases() const {
 
 RSample TVyreAbstract::getSample(int Index) const {
   CheckSample(Index);
-  return Chroma[Index];
+  return Chroma.Record(Index);
 }
 
 void TVyreAbstract::setSample(int Index, const RSample& Value) {
   CheckSample(Index);
-  Chroma[Index] = Value;
+  Chroma.SetRecord(Index, Value);
 }
 
 // ---- good-quality range

@@ -9,6 +9,7 @@
 
 #include "sanger/basic_sample.h"
 #include "sanger/cell.h"
+#include "sanger/chroma_mx.h"
 
 class TVyreAbstract;
 // Told when the cached base text is rebuilt after a change.
@@ -85,7 +86,7 @@ public:
 
   // Read-only views of the arrays (element 0 unused) for the numeric routines.
   std::span<const RCell5> Cells() const { return CellsMX; }
-  std::span<const RSample> Trace() const { return Chroma; }
+  const AChromaMX& Trace() const { return Chroma; }
 
   // Good-quality range
   int GoodQVStart() const;

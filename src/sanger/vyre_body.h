@@ -5,7 +5,7 @@
 #include "sanger/vyre_format.h"
 
 // The raw trace 0..noOfSamples, after the counts were checked; empty for 0.
-AChromaMX ReadVyreTrace(TKestroMemStream& s, std::int64_t noOfSamples, std::int32_t traceBytes);
+std::vector<RSample> ReadVyreTrace(TKestroMemStream& s, std::int64_t noOfSamples, std::int32_t traceBytes);
 // An ordinal outside the known kinds reads as bfNone.
 TBioFileType FileTypeFromOrdinal(std::uint8_t b);
 

@@ -64,9 +64,9 @@ std::int32_t ByteCount(std::size_t records, std::size_t recordBytes) {
 
 }  // namespace
 
-AChromaMX ReadVyreTrace(TKestroMemStream& s, std::int64_t noOfSamples, std::int32_t traceBytes) {
+std::vector<RSample> ReadVyreTrace(TKestroMemStream& s, std::int64_t noOfSamples, std::int32_t traceBytes) {
   const std::uint64_t bytes = CheckedTraceBytes(s, noOfSamples, traceBytes);
-  AChromaMX trace;
+  std::vector<RSample> trace;
   if (bytes == 0) return trace;
   const std::uint8_t* p = s.ReadSpan(bytes).data();
   trace.resize(static_cast<std::size_t>(noOfSamples) + 1);

@@ -13,7 +13,7 @@
 void TVyreImport::DebugToTxt(const std::string& Path) {
   std::string rows[4] = {"Sample:   ", "Bases :   ", "Base pos: ", "CellMX  : "};
   for (int s = 1; s <= FSamples; ++s) {
-    const int b = Chroma[s].Ptr2Base;
+    const int b = Chroma.Base(s);
     const char letter = Sample2Base(s);
     rows[0] += std::to_string(s) + '\t';
     rows[1] += std::string(1, letter ? letter : ' ') + '\t';
@@ -52,7 +52,7 @@ void TVyreImport::FakeChroma(int PeakHeight, bool Randomiz) {
     const char letter = CellLetter(c);
     const int ch = ChannelOfLetter(letter);
     for (int k = 0; k < 9; ++k) {
-      RSample& s = Chroma[centre - 4 + k];
+      RTracePoint& s = Chroma[centre - 4 + k];
       if (ch < 0) {  // N, gap or another letter: a small bump in T
         s.HeightT = static_cast<std::uint16_t>(10 + 10 * std::min(k, 8 - k));
         continue;

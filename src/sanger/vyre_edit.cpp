@@ -24,47 +24,47 @@ void TVyreAbstract::SyncCounts() {
 void TVyreAbstract::LinkBaseToSample(int Index, int Sample) {
   CheckAssert(Index);
   CheckSample(Sample);
-  Chroma[Sample].Ptr2Base = Index;
+  Chroma.SetBase(Sample, Index);
   CellsMX[Index].Ptr2Smpl = Sample;
 }
 
 bool TVyreAbstract::SampleHasBaseAssigned(int Sample) const {
-  return Sample >= 1 && Sample <= FSamples && Chroma[Sample].Ptr2Base > 0;
+  return Sample >= 1 && Sample <= FSamples && Chroma.Base(Sample) > 0;
 }
 
 bool TVyreAbstract::SampleHasBaseAssigned(int Sample, char BaseColor) const {
-  return SampleHasBaseAssigned(Sample) && getBase(Chroma[Sample].Ptr2Base) == BaseColor;
+  return SampleHasBaseAssigned(Sample) && getBase(Chroma.Base(Sample)) == BaseColor;
 }
 
 bool TVyreAbstract::SampleHasBaseAssignedEx(int Sample, char BaseColor) const {
   if (!SampleHasBaseAssigned(Sample)) return false;
-  const char b = getBase(Chroma[Sample].Ptr2Base);
+  const char b = getBase(Chroma.Base(Sample));
   return b == 'N' || b == 'n' || b == BaseColor;
 }
 
 char TVyreAbstract::Sample2Base(int Sample) const {
   Require(HasChroma());
   CheckSample(Sample);
-  const int b = Chroma[Sample].Ptr2Base;
+  const int b = Chroma.Base(Sample);
   return b > 0 ? getBase(b) : '\0';
 }
 
 int TVyreAbstract::Sample2BaseI(int Sample) const {
   if (Sample < 1 || Sample > FSamples)
     FailInvariant("TVyreAbstract.Sample2BaseI-Invalid sample number: " + std::to_string(Sample));
-  return Chroma[Sample].Ptr2Base;
+  return Chroma.Base(Sample);
 }
 
 int TVyreAbstract::Sample2QV(int Sample) const {
   Require(HasChroma());
   CheckSample(Sample);
-  return getQV(Chroma[Sample].Ptr2Base);
+  return getQV(Chroma.Base(Sample));
 }
 
 int TVyreAbstract::Sample2BaseApprox(int Sample) const {
   Require(Sample >= 1);
   if (Sample > FSamples) return FNoOfBases;
-  if (Chroma[Sample].Ptr2Base > 0) return Chroma[Sample].Ptr2Base;
+  if (const int b = Chroma.Base(Sample); b > 0) return b;
   return NearestBase(Chroma, Sample);
 }
 

@@ -45,7 +45,7 @@ struct RVyreData {
   bool QVExist = false;
   std::int32_t GoodQVStart = 0, LastGoodBase = 0;
   ACells Cells;     // cells 0..NoOfBases
-  AChromaMX Trace;  // trace elements 0..NoOfSamples; empty without a trace
+  std::vector<RSample> Trace;  // trace elements 0..NoOfSamples as stored; empty without a trace
   char ContigClass = '?';
   bool Assembled = false;
   std::int32_t AsmOffset = 0;

@@ -113,6 +113,7 @@ bool TVyreImport::RefuseEmpty(std::int64_t bases, std::int64_t samples) {
 // ones are placed first, then both directions of every link are set and checked.
 void TVyreImport::LinkFilePeaks(std::vector<std::int64_t>& pos) {
   const int moved = PlacePeaks(pos, FSamples);
+  Chroma.ReserveLinks(static_cast<size_t>(FNoOfBases));
   if (moved > 0)
     RamLog().AddVerb("  " + std::to_string(moved) + " peak position(s) outside the trace or out of order were placed between their neighbours.");
   for (int i = 1; i <= FNoOfBases; ++i) LinkBaseToSample(i, static_cast<int>(pos[static_cast<size_t>(i)]));

@@ -148,10 +148,10 @@ void TVyreImport::FillTrimmedClone(TVyreImport& c, int From, int To, int S1, int
     c.CellsMX[k] = cell;
   }
   for (int k = 1; k <= Samples; ++k) {
-    RSample s = Chroma[S1 + k - 1];
+    RSample s = Chroma.Record(S1 + k - 1);
     const int b = s.Ptr2Base - From + 1;
     s.Ptr2Base = (s.Ptr2Base > 0 && b >= 1 && b <= bases) ? b : 0;
-    c.Chroma[k] = s;
+    c.Chroma.SetRecord(k, s);
   }
   DirtyBases = true;
   DetectVectors();

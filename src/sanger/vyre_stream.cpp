@@ -46,7 +46,7 @@ RVyreData TVyreStream::ToVyreData() const {
   d.GoodQVStart = CellsMX.empty() ? 0 : FirstGoodCell(CellsMX, FNoOfBases);
   d.LastGoodBase = CellsMX.empty() ? 0 : LastGoodCell(CellsMX, FNoOfBases);
   d.Cells = CellsMX;
-  d.Trace = Chroma;
+  d.Trace = Chroma.Records();
   d.ContigClass = ContigClass;
   d.Assembled = Assembled;
   d.AsmOffset = AsmOffset;
@@ -87,7 +87,7 @@ void TVyreStream::TakeVyreData(RVyreData&& d) {
   CellsMX = std::move(d.Cells);
   TakeGoodRange(d);
   SetNoOfSamples(d.NoOfSamples());
-  if (!d.Trace.empty()) Chroma = std::move(d.Trace);
+  if (!d.Trace.empty()) Chroma = AChromaMX::FromRecords(d.Trace);
   if (const int cleared = ClearLinksOutside(CellsMX, Chroma))
     RamLog().AddVerb("Damaged sample file: " + std::to_string(cleared) +
                      " links between bases and trace positions pointed outside the sample and were cleared");

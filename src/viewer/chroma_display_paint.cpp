@@ -2,6 +2,8 @@
 // highlighted peak, the cursor band, the traces, the cross, letters, links and QV bars.
 #include <QFontMetrics>
 #include <QPainter>
+#include <algorithm>
+#include <span>
 
 #include "sanger/letters.h"
 #include "viewer/chroma_display.h"
@@ -118,12 +120,14 @@ void TChromaDisplay::PaintTraces(QPainter& p) {
   const bool on[4] = {shown.A, shown.C, shown.G, shown.T};
   const TArgb colors[4] = {FTraceCol32A, FTraceCol32C, FTraceCol32G, FTraceCol32T};
   p.setRenderHint(QPainter::Antialiasing, !dots);
+  const AChromaMX& trace = FVyr->Trace();
+  const int last = std::min(FView.SampleEnd, FVyr->NoOfSamples());
   for (int ch = 0; ch < 4; ++ch) {
     if (!on[ch]) continue;
     p.setPen(QColor::fromRgb(colors[ch]));
     QPointF pen(FView.SmplDeviation, FGnd);
-    for (int s = FView.SampleStart; s <= FView.SampleEnd; ++s) {
-      const RSample r = FVyr->getSample(s);
+    for (int s = FView.SampleStart; s <= last; ++s) {
+      const RTracePoint& r = trace[static_cast<size_t>(s)];
       const int h = ch == 0 ? r.HeightA : ch == 1 ? r.HeightC : ch == 2 ? r.HeightG : r.HeightT;
       const QPointF next(s + FView.ChromaShift, TraceY(FGnd, h, FPeakScale));
       if (dots)
@@ -146,8 +150,11 @@ void TChromaDisplay::PaintLetters(QPainter& p) {
   p.setRenderHint(QPainter::Antialiasing, false);
   p.setBackgroundMode(Qt::TransparentMode);
   SetFontSize(p, 6);
-  for (int s = FView.SampleStart; s <= FView.SampleEnd; ++s) {
-    const int b = FVyr->Sample2BaseI(s);
+  // Only the positions that carry a base get a letter.
+  const std::span<const RTraceLink> carried = FVyr->Trace().Links();
+  const int last = std::min(FView.SampleEnd, FVyr->NoOfSamples());
+  for (size_t k = FirstLinkFrom(carried, FView.SampleStart); k < carried.size() && carried[k].Pos <= last; ++k) {
+    const int s = carried[k].Pos, b = carried[k].Base;
     if (b <= 0 || b > FVyr->NoOfBases()) continue;
     const int X = LetterX(s, FView.ChromaShift);
     char ch = UpLetter(FVyr->getBase(b));

@@ -7,7 +7,7 @@ namespace {
 AChromaMX TraceOf(const std::string& pattern) {
   AChromaMX t(pattern.size() + 1);
   for (size_t i = 0; i < pattern.size(); ++i)
-    if (pattern[i] != '.') t[i + 1].Ptr2Base = pattern[i] - '0';
+    if (pattern[i] != '.') t.SetBase(static_cast<int>(i) + 1, pattern[i] - '0');
   return t;
 }
 
@@ -72,10 +72,10 @@ TEST(CellTraceOps, LinkProblemFindsEachKindOfBreak) {
   ACells cells = CellsPeakingAt({2, 4});
   AChromaMX trace = TraceOf(".1.2.");
   EXPECT_EQ(LinkProblem(cells, trace), "");
-  trace[4].Ptr2Base = 0;
+  trace.SetBase(4, 0);
   EXPECT_NE(LinkProblem(cells, trace), "");
   trace = TraceOf(".1.2.");
-  trace[5].Ptr2Base = 2;
+  trace.SetBase(5, 2);
   EXPECT_NE(LinkProblem(cells, trace), "");
   cells = CellsPeakingAt({4, 2});
   EXPECT_NE(LinkProblem(cells, TraceOf(".2.1.")), "");  // peaks must rise

@@ -26,11 +26,11 @@ bool PeaksInOrderByCounting(const TTraceView& v) {
   int prev = 0;
   for (int i = 1; i <= v.NoOfBases(); ++i) {
     const int p = v.Peak(i);
-    if (p <= prev || p > v.NoOfSamples() || v.trace[p].Ptr2Base != i) return false;
+    if (p <= prev || p > v.NoOfSamples() || LinkedBase(v.links, p) != i) return false;
     prev = p;
   }
   int linked = 0;
-  for (int s = 1; s <= v.NoOfSamples(); ++s) linked += v.trace[s].Ptr2Base != 0;
+  for (int s = 1; s <= v.NoOfSamples(); ++s) linked += LinkedBase(v.links, s) != 0;
   return linked == v.NoOfBases();
 }
 
@@ -95,7 +95,7 @@ void ExpectAgreement(const TTraceView& v) {
 
 struct RCase {
   std::vector<RCell5> cells;
-  std::vector<RSample> trace;
+  AChromaMX trace;
   TTraceView View() const { return {cells, trace}; }
 };
 
@@ -113,7 +113,7 @@ RCase MakeCase(int N, const std::function<int(int, int)>& height, const std::str
   for (size_t i = 1; i <= letters.size(); ++i) {
     r.cells[i].Base = LetterCode(letters[i - 1]);
     r.cells[i].Ptr2Smpl = peaks[i - 1];
-    r.trace[static_cast<size_t>(peaks[i - 1])].Ptr2Base = static_cast<std::int32_t>(i);
+    r.trace.SetBase(peaks[i - 1], static_cast<std::int32_t>(i));
   }
   return r;
 }

@@ -22,7 +22,7 @@ namespace {
 
 struct RRandomSample {
   std::vector<RCell5> cells;
-  std::vector<RSample> trace;
+  AChromaMX trace;
   TTraceView View() const { return {cells, trace}; }
 };
 
@@ -64,15 +64,15 @@ RRandomSample MakeSample(std::mt19937& rng, int n, int minGap, TLinks links) {
     for (std::uint16_t* x : h)
       if (pick(0, 2) == 0) *x = static_cast<std::uint16_t>(std::min(65535, *x + pick(0, 90)));
   }
-  for (int i = 1; i <= n; ++i) s.trace[peak[i]].Ptr2Base = i;
+  for (int i = 1; i <= n; ++i) s.trace.SetBase(peak[i], i);
   if (links == TLinks::Stray) {
     for (int q = 1; q <= N; ++q)
-      if (s.trace[q].Ptr2Base == 0 && pick(0, 40) == 0) s.trace[q].Ptr2Base = pick(-1, n + 1);
+      if (s.trace.Base(q) == 0 && pick(0, 40) == 0) s.trace.SetBase(q, pick(-1, n + 1));
   } else if (links == TLinks::Swapped && n >= 2) {
     const int i = pick(1, n - 1);
     std::swap(s.cells[i].Ptr2Smpl, s.cells[i + 1].Ptr2Smpl);
-    s.trace[s.cells[i].Ptr2Smpl].Ptr2Base = i;
-    s.trace[s.cells[i + 1].Ptr2Smpl].Ptr2Base = i + 1;
+    s.trace.SetBase(s.cells[i].Ptr2Smpl, i);
+    s.trace.SetBase(s.cells[i + 1].Ptr2Smpl, i + 1);
   }
   return s;
 }
@@ -148,7 +148,7 @@ TEST(QvAgreement, AverageDomeAreaEqualsTheMeanOfTheBaseDomes) {
     TVyreAbstractQV s(&log);
     s.setNoBases(r.cells.size() - 1);
     s.SetNoOfSamples(static_cast<int>(r.trace.size()) - 1);
-    for (int q = 1; q <= s.NoOfSamples(); ++q) s.setSample(q, r.trace[q]);
+    for (int q = 1; q <= s.NoOfSamples(); ++q) s.setSample(q, r.trace.Record(q));
     for (int i = 1; i <= s.NoOfBases(); ++i) {
       s.CellReset(i);
       s.setBase(i, CellLetter(r.cells[i]));
@@ -205,7 +205,7 @@ namespace {
 TVyreAbstractQV* SampleOf(const RRandomSample& r, TVyreAbstractQV& s) {
   s.setNoBases(r.cells.size() - 1);
   s.SetNoOfSamples(static_cast<int>(r.trace.size()) - 1);
-  for (int q = 1; q <= s.NoOfSamples(); ++q) s.setSample(q, r.trace[q]);
+  for (int q = 1; q <= s.NoOfSamples(); ++q) s.setSample(q, r.trace.Record(q));
   for (int i = 1; i <= s.NoOfBases(); ++i) {
     s.CellReset(i);
     s.setBase(i, CellLetter(r.cells[i]));

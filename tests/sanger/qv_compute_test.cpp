@@ -186,7 +186,7 @@ TEST(UncalledHeights, RangeMaxMatchesAPlainWalk) {
       for (int to = from - 1; to <= 100; to += 5) {
         int expected = 0;
         for (int p = from; p <= to; ++p) {
-          const RSample& r = s.Trace()[p];
+          const RTracePoint& r = s.Trace()[p];
           for (int x = 0; x < 4; ++x)
             if (x != c && ChannelHeight(r, x) <= ChannelHeight(r, c)) expected = std::max<int>(expected, ChannelHeight(r, x));
         }

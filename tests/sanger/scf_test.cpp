@@ -121,9 +121,9 @@ TEST(ScfWriter, TraceSaveGivesTheChannelBytes) {
     Fill(w, n, "ACGTNacgtn");
     if (n > 3) w.TraceC[3] = 65535, w.TraceG[n - 1] = 0, w.TraceT[0] = 65535;
     w.Comments = n % 2 ? "NAME=x" : "";
-    std::vector<RSample> trace(n);
+    std::vector<RTracePoint> trace(n);
     for (std::uint32_t k = 0; k < n; ++k)
-      trace[k] = RSample{w.TraceA[k], w.TraceC[k], w.TraceG[k], w.TraceT[k], static_cast<std::int32_t>(k)};
+      trace[k] = RTracePoint{w.TraceA[k], w.TraceC[k], w.TraceG[k], w.TraceT[k]};
     const std::string expected = w.SaveToBytes();
     fromTrace.Comments = w.Comments;
     fromTrace.SetNoOfBases(w.NoOfBases());

@@ -11,15 +11,16 @@
 
 namespace {
 
-std::vector<RSample> RandomTrace(std::mt19937& rng, size_t n) {
+AChromaMX RandomTrace(std::mt19937& rng, size_t n) {
   std::uniform_int_distribution<int> h(0, 65535), link(-3, 3000);
-  std::vector<RSample> t(n);
-  for (RSample& s : t) {
+  AChromaMX t(n);
+  for (size_t k = 0; k < n; ++k) {
+    RTracePoint& s = t[k];
     s.HeightA = static_cast<std::uint16_t>(h(rng));
     s.HeightC = static_cast<std::uint16_t>(h(rng));
     s.HeightG = static_cast<std::uint16_t>(h(rng));
     s.HeightT = static_cast<std::uint16_t>(h(rng));
-    s.Ptr2Base = link(rng);
+    t.SetBase(static_cast<int>(k), link(rng));
   }
   return t;
 }
@@ -32,7 +33,7 @@ TEST(TraceChannels, SplitAndMergeMatchThePerSampleCopy) {
   std::mt19937 rng(24);
   for (size_t n : kLengths) {
     SCOPED_TRACE(n);
-    const std::vector<RSample> in = RandomTrace(rng, n);
+    const AChromaMX in = RandomTrace(rng, n);
     std::vector<std::uint16_t> ch[4];
     for (auto& c : ch) c.assign(n + 1, 0xBEEF);  // one past the end must stay untouched
     SplitChannels(in.data(), n, ch[0].data(), ch[1].data(), ch[2].data(), ch[3].data());
@@ -46,17 +47,17 @@ TEST(TraceChannels, SplitAndMergeMatchThePerSampleCopy) {
 
     // Merged into other samples: the heights replaced, the links and the sample past
     // the end kept.
-    std::vector<RSample> out = RandomTrace(rng, n + 1);
-    const std::vector<RSample> old = out;
+    AChromaMX out = RandomTrace(rng, n + 1);
+    const AChromaMX old = out;
     MergeChannels(ch[0].data(), ch[1].data(), ch[2].data(), ch[3].data(), n, out.data());
     for (size_t k = 0; k < n; ++k) {
       ASSERT_EQ(out[k].HeightA, in[k].HeightA);
       ASSERT_EQ(out[k].HeightC, in[k].HeightC);
       ASSERT_EQ(out[k].HeightG, in[k].HeightG);
       ASSERT_EQ(out[k].HeightT, in[k].HeightT);
-      ASSERT_EQ(out[k].Ptr2Base, old[k].Ptr2Base);
+      ASSERT_EQ(out.Base(static_cast<int>(k)), old.Base(static_cast<int>(k)));
     }
-    EXPECT_EQ(std::memcmp(&out[n], &old[n], sizeof(RSample)), 0);
+    EXPECT_EQ(std::memcmp(&out[n], &old[n], sizeof(RTracePoint)), 0);
   }
 }
 
@@ -66,7 +67,7 @@ TEST(TraceChannels, WorkingChannelsFromArraysEqualThoseFromTheTrace) {
     SCOPED_TRACE(n);
     // A trace of n positions (element 0 unused) whose first and last heights differ from
     // the arrays', as after the importer sets them.
-    std::vector<RSample> trace = RandomTrace(rng, n + 1);
+    AChromaMX trace = RandomTrace(rng, n + 1);
     std::vector<std::uint16_t> arrays[4];
     for (auto& a : arrays) a.resize(n);
     SplitChannels(trace.data() + 1, n, arrays[0].data(), arrays[1].data(), arrays[2].data(), arrays[3].data());

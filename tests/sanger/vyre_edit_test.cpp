@@ -17,10 +17,10 @@ std::string Links(const TVyreAbstract& s) { return LinkProblem(s.Cells(), s.Trac
 
 bool SameArrays(const TVyreAbstract& a, const TVyreAbstract& b) {
   const auto ca = a.Cells(), cb = b.Cells();
-  const auto ta = a.Trace(), tb = b.Trace();
+  const std::vector<RSample> ta = a.Trace().Records(), tb = b.Trace().Records();
   if (ca.size() != cb.size() || ta.size() != tb.size()) return false;
   return std::memcmp(ca.data(), cb.data(), ca.size_bytes()) == 0 &&
-         std::memcmp(ta.data(), tb.data(), ta.size_bytes()) == 0;
+         std::memcmp(ta.data(), tb.data(), ta.size() * sizeof(RSample)) == 0;
 }
 
 struct Edit : ::testing::Test {

@@ -127,7 +127,7 @@ inline std::string OldCells(TVyreVersion v, int n) {
 }
 
 inline std::string Trace(int samples) {
-  AChromaMX t;
+  std::vector<RSample> t;
   for (int p = 0; samples > 0 && p <= samples; ++p)
     t.push_back({static_cast<std::uint16_t>(p), 1, 2, 3, p});
   return EncodeTrace(t);
