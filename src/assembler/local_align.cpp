@@ -175,7 +175,9 @@ bool AlignBand(std::string& A, std::string& B, int& StartA, int& StartB, int& En
   const std::int64_t diag = endA - endB;
   const std::int64_t lo = diag - dev, hi = diag + dev;  // band of diagonals i - j
   const int firstRow = static_cast<int>(std::max<std::int64_t>(1, 1 - hi));
-  const int stride = static_cast<int>(std::min<std::int64_t>(hi - lo + 1, endA)) + 1;
+  // Rows are filled in whole vectors of eight (cells past the band's end are scored too,
+  // from outside cells of 0: no more than their scores in the whole matrix either).
+  const int stride = static_cast<int>(std::min<std::int64_t>(hi - lo + 1, endA)) + 8;
   const int rows = endB - firstRow + 1;
   const auto colLo = [&](int j) { return static_cast<int>(std::max<std::int64_t>(1, j + lo)); };
   const auto colHi = [&](int j) { return static_cast<int>(std::min<std::int64_t>(endA, j + hi)); };
@@ -195,7 +197,7 @@ bool AlignBand(std::string& A, std::string& B, int& StartA, int& StartB, int& En
   const unsigned char* b = reinterpret_cast<const unsigned char*>(B.data());
   S endScore = 0;
   for (int j = firstRow; j <= endB; ++j) {
-    const int first = colLo(j), last = colHi(j), w = last - first + 1;
+    const int first = colLo(j), w = std::min((colHi(j) - first + 8) / 8 * 8, endA - first + 1);
     const size_t k = static_cast<size_t>(first - 1 - c0);  // the left neighbour's index
     std::uint8_t* dir = buf.Dir.data() + static_cast<size_t>(j - firstRow) * static_cast<size_t>(stride);
     cur[k] = 0;
