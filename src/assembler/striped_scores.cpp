@@ -85,7 +85,8 @@ private:
 
 // One row: the diagonal, up and in-lane left steps in one pass over the vectors, then the
 // left steps that cross from one lane into the next, until none changes a cell. Returns
-// the maximum of the counted cells. Vector t of a row is the 16 cells from 16 * t on.
+// the maximum of the counted cells (all of them when counted is null). Vector t of a row is
+// the 16 cells from 16 * t on.
 ALIGN_KERNEL_CLONES
 std::int16_t StripedRow(const std::int16_t* score, const std::int16_t* counted, int seg, std::int16_t gap,
                         const std::int16_t* prev, std::int16_t* cur) {
@@ -98,7 +99,7 @@ std::int16_t StripedRow(const std::int16_t* score, const std::int16_t* counted, 
     diag = up;
     V16_STORE(cur + 16 * t, h);
     left = h + vGap;
-    top = V16_MAX(top, h & V16_LOAD(counted + 16 * t));
+    top = V16_MAX(top, counted ? h & V16_LOAD(counted + 16 * t) : h);
   }
   left = V16_SHIFT_IN(left, kNone);
   for (int t = 0;;) {
@@ -107,7 +108,7 @@ std::int16_t StripedRow(const std::int16_t* score, const std::int16_t* counted, 
     if ((raised[0] | raised[1] | raised[2] | raised[3]) == 0) break;
     h = V16_MAX(h, left);
     V16_STORE(cur + 16 * t, h);
-    top = V16_MAX(top, h & V16_LOAD(counted + 16 * t));
+    top = V16_MAX(top, counted ? h & V16_LOAD(counted + 16 * t) : h);
     left = h + vGap;
     if (++t == seg) {
       t = 0;
@@ -143,7 +144,8 @@ TBestCell StripedBestCell16(const unsigned char* a, int m, int Counted, const un
     std::int16_t* cur = buffers[0];
     for (std::int16_t* r : buffers)
       if (r != prev && r != saved) cur = r;
-    const std::int16_t top = StripedRow(profile.For(b[j - 1]), counted.data(), seg, Gap, prev, cur);
+    const std::int16_t top =
+        StripedRow(profile.For(b[j - 1]), Counted > 1 ? counted.data() : nullptr, seg, Gap, prev, cur);
     if (top >= best) {
       best = top;
       bestRow = j;
