@@ -1,8 +1,10 @@
 // The alignment engine against its plain reference on arbitrary bytes: the first byte
 // picks the scores and whether long alignments score column stripes on threads, the
 // second where the rest splits into the two texts (a long text against a short one
-// takes the engine's windowed road). Only the proven windows are compared: the trusted wider
-// windows of overhanging reads are a speed-up checked on simulated plates, not an identity.
+// takes the engine's windowed road). Every local alignment's best path must stay in the
+// band of diagonals its directions are filled in. Only the proven windows are compared:
+// the trusted wider windows of overhanging reads are a speed-up checked on simulated
+// plates, not an identity.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -27,6 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   RefLocalAlign(ra, rb, r[0], r[1], r[2], r[3], scor);
   if (ea != ra || eb != rb || e[0] != r[0] || e[1] != r[1] || e[2] != r[2] || e[3] != r[3])
     __builtin_trap();
+  if (AlignBandMisses() != 0) __builtin_trap();
 
   const REngAsm as{20, 50, 10};
   float ei = 0, ri = 0;

@@ -34,9 +34,15 @@ RAlignSplit& ThreadAlignSplit();
 extern bool AlignForceWideScores;
 
 // Whether a read against a long text may be scored only in the windows its words point to
-// (seed_window.h); on unless TOLVO_WHOLE_MATRIX is set, which scores every matrix whole
-// for checking that both give the same results.
+// (seed_window.h), and a local alignment's directions filled only in the band of diagonals
+// its best path can reach; on unless TOLVO_WHOLE_MATRIX is set, which scores every matrix
+// whole (and fills the directions of a pair of reads whole) for checking that both give
+// the same results.
 extern bool AlignSeedWindows;
+
+// How many local alignments found their best path outside the band it was proven to stay
+// in, and filled the wider rectangle instead; 0 unless the proof or its code is at fault.
+long AlignBandMisses();
 
 // Whether a read whose proven windows do not decide, but whose windows' best ends near its
 // own end or the long text's (a read hanging over the pre-contig's start or end), takes the

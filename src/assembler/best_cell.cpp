@@ -5,6 +5,7 @@
 
 #include "assembler/align_scan.h"
 #include "assembler/seed_window.h"
+#include "assembler/striped_scores.h"
 #include "kestro/parallel_for.h"
 
 namespace {
@@ -25,25 +26,6 @@ std::int32_t ScoreRow32(const unsigned char* a, unsigned char bj, int m, int cou
   floored[0] = 0;
   PrefixMaxScan(floored, cur, m, gap);
   std::int32_t top = 0;
-  for (int i = counted; i <= m; ++i) top = cur[i] > top ? cur[i] : top;
-  return top;
-}
-
-// The same row in 16 bits, sixteen cells a vector: the usual case of a read of up to a few
-// thousand letters, whose scores fit (Fits16).
-ALIGN_KERNEL_CLONES
-std::int16_t ScoreRow16(const unsigned char* a, unsigned char bj, int m, int counted, std::int16_t match,
-                        std::int16_t mismatch, std::int16_t gap, const std::int16_t* prev, std::int16_t* cur,
-                        std::int16_t* floored) {
-  for (int i = 1; i <= m; ++i) {
-    const std::int16_t d = static_cast<std::int16_t>(prev[i - 1] + (a[i - 1] == bj ? match : mismatch));
-    const std::int16_t u = static_cast<std::int16_t>(prev[i] + gap);
-    const std::int16_t e = u > d ? u : d;
-    floored[i] = e > 0 ? e : 0;
-  }
-  floored[0] = 0;
-  PrefixMaxScan16(floored, cur, m, gap);
-  std::int16_t top = 0;
   for (int i = counted; i <= m; ++i) top = cur[i] > top ? cur[i] : top;
   return top;
 }
@@ -75,24 +57,14 @@ struct TStripe {
   int Last = 0;   // the last column
 };
 
+// The usual case of a read of up to a few thousand letters, whose scores fit 16 bits
+// (Fits16): sixteen cells a vector, in stripes.
 TBestCell BestCellIn16(const std::string& A, const std::string& B, const REngScor& Scor, TStripe st) {
-  const int m = st.Last - st.From, n = static_cast<int>(B.size()), counted = st.First - st.From;
-  const unsigned char* a = reinterpret_cast<const unsigned char*>(A.data()) + st.From;
-  const unsigned char* b = reinterpret_cast<const unsigned char*>(B.data());
-  const size_t width = static_cast<size_t>(m) + 1 + 16;
-  std::vector<std::int16_t> rows(3 * width, 0);
-  std::int16_t* prev = rows.data();
-  std::int16_t* cur = prev + width;
-  std::int16_t* floored = cur + width;
-  const auto match = static_cast<std::int16_t>(Scor.Match), mismatch = static_cast<std::int16_t>(Scor.NonMatch),
-             gap = static_cast<std::int16_t>(Scor.GapOpen);
-  TBestCell best{0, n, st.Last};
-  for (int j = 1; j <= n; ++j) {
-    const std::int16_t rowTop = ScoreRow16(a, b[j - 1], m, counted, match, mismatch, gap, prev, cur, floored);
-    if (rowTop >= best.Score) best = {rowTop, j, st.From + LastIndexOf(cur, m, rowTop)};
-    std::swap(prev, cur);
-  }
-  return best;
+  const TBestCell c = StripedBestCell16(reinterpret_cast<const unsigned char*>(A.data()) + st.From, st.Last - st.From,
+                                        st.First - st.From, reinterpret_cast<const unsigned char*>(B.data()),
+                                        static_cast<int>(B.size()), static_cast<std::int16_t>(Scor.Match),
+                                        static_cast<std::int16_t>(Scor.NonMatch), static_cast<std::int16_t>(Scor.GapOpen));
+  return {c.Score, c.Row, st.From + c.Col};
 }
 
 // The last best cell among the stripe's columns. Its cells score as in the whole matrix

@@ -1,6 +1,7 @@
 // Local alignment: row after row of B, each row filled in three passes that the compiler
 // can vectorize (diagonal and up steps; the rare left steps; zero marks and row maximum).
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -147,25 +148,101 @@ void Align(std::string& A, std::string& B, int& StartA, int& StartB, int& EndA, 
   B.assign(outB.rbegin(), outB.rend());
 }
 
-// A long A against a short B (a read against a pre-contig): a pass over the scores alone
-// (in the windows around B's words where that decides, else the whole matrix) finds the
-// end cell, then the directions are filled only over the columns its path can span. Every
-// cell of that path scores there as in the whole matrix (its prefix is inside), and its
-// other neighbours score no higher, so each step and tie choice along it, the segments
-// and the positions are the same as the whole matrix gives.
+// The directions of the best path, filled only over the diagonals it can reach. The path
+// ends at End and scores End.Score with at most min(EndA, EndB) diagonal steps, each gaining
+// at most the best step score, so it takes at most (gain * that - Score) / |gap| steps down
+// or across, and none of its cells (the zero cell it starts from included) lies farther
+// from the end's diagonal. Cells outside the band count as 0, never more than their
+// scores in the whole matrix, so every cell of the path (whose prefix lies inside) scores as
+// there, its other neighbours score no higher, and each step and tie choice along it is
+// the whole matrix's. False, with nothing changed, when the path left the band after all
+// (a fault) or the memory could not be had; the caller then fills the rectangle instead.
 template <class S>
-bool AlignAny(std::string& A, std::string& B, int& StartA, int& StartB, int& EndA, int& EndB,
-              const REngScor& Scor, TAlignBuffers& buf) {
-  const int m = static_cast<int>(A.size()), n = static_cast<int>(B.size());
-  const std::int64_t span = ColumnSpan(Scor, n);
-  if (span == 0 || 4 * span + 8 > m) {
-    if (!SizeDirections(buf, (static_cast<std::uint64_t>(n) + 1) * (static_cast<std::uint64_t>(m) + 1)))
-      return false;
-    Align<S>(A, B, StartA, StartB, EndA, EndB, Scor, buf);
+bool AlignBand(std::string& A, std::string& B, int& StartA, int& StartB, int& EndA, int& EndB,
+               const REngScor& Scor, const TBestCell& End, TAlignBuffers& buf) {
+  const int endA = End.Col, endB = End.Row;
+  if (End.Score <= 0) {
+    EndA = endA;
+    EndB = endB;
+    StartA = endA + 1;
+    StartB = endB + 1;
+    A.clear();
+    B.clear();
     return true;
   }
-  TBestCell end;
-  if (!FindBestCellSeeded<S>(A, B, Scor, end)) end = FindBestCell<S>(A, B, Scor, ThreadAlignSplit());
+  const std::int64_t gain = std::max(Scor.Match, Scor.NonMatch), gap = -static_cast<std::int64_t>(Scor.GapOpen);
+  const std::int64_t dev = std::max<std::int64_t>(0, (gain * std::min(endA, endB) - End.Score) / gap) + 1;
+  const std::int64_t diag = endA - endB;
+  const std::int64_t lo = diag - dev, hi = diag + dev;  // band of diagonals i - j
+  const int firstRow = static_cast<int>(std::max<std::int64_t>(1, 1 - hi));
+  // Rows are filled in whole vectors of eight (cells past the band's end are scored too,
+  // from outside cells of 0: no more than their scores in the whole matrix either).
+  const int stride = static_cast<int>(std::min<std::int64_t>(hi - lo + 1, endA)) + 8;
+  const int rows = endB - firstRow + 1;
+  const auto colLo = [&](int j) { return static_cast<int>(std::max<std::int64_t>(1, j + lo)); };
+  const auto colHi = [&](int j) { return static_cast<int>(std::min<std::int64_t>(endA, j + hi)); };
+  if (!SizeDirections(buf, static_cast<std::uint64_t>(rows) * static_cast<std::uint64_t>(stride))) return false;
+
+  // Score rows indexed by column - c0, from the first band cell's left neighbour on.
+  const int c0 = colLo(firstRow) - 1;
+  const size_t width = static_cast<size_t>(endA - c0) + 1 + kPad;
+  std::vector<S>* rowBufs = buf.template Rows<S>();
+  S* prev = rowBufs[0].data();
+  S* cur = rowBufs[1].data();
+  S* floored = rowBufs[2].data();
+  std::fill_n(prev, width, S(0));
+  std::fill_n(cur, width, S(0));
+  std::fill_n(floored, width, S(0));
+  const unsigned char* a = reinterpret_cast<const unsigned char*>(A.data());
+  const unsigned char* b = reinterpret_cast<const unsigned char*>(B.data());
+  S endScore = 0;
+  for (int j = firstRow; j <= endB; ++j) {
+    const int first = colLo(j), w = std::min((colHi(j) - first + 8) / 8 * 8, endA - first + 1);
+    const size_t k = static_cast<size_t>(first - 1 - c0);  // the left neighbour's index
+    std::uint8_t* dir = buf.Dir.data() + static_cast<size_t>(j - firstRow) * static_cast<size_t>(stride);
+    cur[k] = 0;
+    if constexpr (sizeof(S) == 4)
+      FillRow32(a + first - 1, b[j - 1], w, Scor.Match, Scor.NonMatch, Scor.GapOpen, prev + k, cur + k, floored + k,
+                dir);
+    else
+      FillRow<S>(a + first - 1, b[j - 1], w, Scor.Match, Scor.NonMatch, Scor.GapOpen, prev + k, cur + k, floored + k,
+                 dir);
+    // The spare cells the passes wrote past the row's end are read as the next rows'
+    // outside cells: 0.
+    std::fill_n(cur + k + w + 1, kPad, S(0));
+    if (j == endB) endScore = cur[endA - c0];
+    std::swap(prev, cur);
+  }
+  if (endScore != End.Score) return false;
+
+  std::string outA, outB;
+  int i = endA, j = endB;
+  while (i >= 1 && j >= 1) {
+    if (j < firstRow || i < colLo(j) || i > colHi(j)) return false;
+    const std::uint8_t code =
+        buf.Dir[static_cast<size_t>(j - firstRow) * static_cast<size_t>(stride) + static_cast<size_t>(i - colLo(j) + 1)];
+    if (code & kZero) break;
+    switch (code & kStep) {
+      case kDiag: outA += A[--i]; outB += B[--j]; break;
+      case kLeft: outA += A[--i]; outB += '-'; break;
+      default: outA += '-'; outB += B[--j]; break;
+    }
+  }
+  StartA = i + 1;
+  StartB = j + 1;
+  EndA = endA;
+  EndB = endB;
+  A.assign(outA.rbegin(), outA.rend());
+  B.assign(outB.rbegin(), outB.rend());
+  return true;
+}
+
+std::atomic<long> gBandMisses{0};
+
+// The directions over the columns a path with the best score can span, rows 1 to its end.
+template <class S>
+bool AlignRectangle(std::string& A, std::string& B, int& StartA, int& StartB, int& EndA, int& EndB,
+                    const REngScor& Scor, const TBestCell& end, TAlignBuffers& buf) {
   const int endA = end.Col, endB = end.Row;
   // The best path scores end.Score over at most endB rows, which bounds its columns.
   const std::int64_t cols = end.Score > 0 ? PathColumns(Scor, endB, end.Score) : 0;
@@ -179,6 +256,34 @@ bool AlignAny(std::string& A, std::string& B, int& StartA, int& StartB, int& End
   A = std::move(subA);
   B = std::move(subB);
   return true;
+}
+
+// A pass over the scores alone finds the end cell (for a long A, a read against a
+// pre-contig, in the windows around B's words where that decides, else over the whole
+// width), then the directions are filled only where its path can run: the band around
+// its diagonal (AlignBand), or with the whole matrix asked for, the columns it can span.
+// Every cell of that path scores there as in the whole matrix (its prefix is inside), and
+// its other neighbours score no higher, so each step and tie choice along it, the segments
+// and the positions are the same as the whole matrix gives.
+template <class S>
+bool AlignAny(std::string& A, std::string& B, int& StartA, int& StartB, int& EndA, int& EndB,
+              const REngScor& Scor, TAlignBuffers& buf) {
+  const int m = static_cast<int>(A.size()), n = static_cast<int>(B.size());
+  const std::int64_t span = ColumnSpan(Scor, n);
+  const bool longA = span != 0 && 4 * span + 8 <= m;
+  if (span == 0 || (!longA && !AlignSeedWindows)) {
+    if (!SizeDirections(buf, (static_cast<std::uint64_t>(n) + 1) * (static_cast<std::uint64_t>(m) + 1)))
+      return false;
+    Align<S>(A, B, StartA, StartB, EndA, EndB, Scor, buf);
+    return true;
+  }
+  TBestCell end;
+  if (!longA || !FindBestCellSeeded<S>(A, B, Scor, end)) end = FindBestCell<S>(A, B, Scor, ThreadAlignSplit());
+  if (AlignSeedWindows) {
+    if (AlignBand<S>(A, B, StartA, StartB, EndA, EndB, Scor, end, buf)) return true;
+    ++gBandMisses;
+  }
+  return AlignRectangle<S>(A, B, StartA, StartB, EndA, EndB, Scor, end, buf);
 }
 
 // Whether every score of an m x n matrix, and every sum the row passes form, stays well
@@ -218,3 +323,5 @@ bool LocalAlign(std::string& A, std::string& B, int& StartA, int& StartB, int& E
   SetNoAlignment(A, B, StartA, StartB, EndA, EndB);
   return false;
 }
+
+long AlignBandMisses() { return gBandMisses.load(); }

@@ -72,6 +72,50 @@ TEST(AlignmentAgreement, EngineMatchesReferenceOnRandomPairs) {
   }
 }
 
+// Pairs of reads as the neighbour tests give them: two reads of a few hundred letters that
+// overlap at any offset (or not at all), with read errors, sometimes in two letters so that
+// ties are common. The engine fills the directions only in the band of diagonals the best
+// path can reach; it must give the reference's results, and the path must never leave it.
+TEST(AlignmentAgreement, ReadPairsMatchReferenceInTheBand) {
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr int kPairCases = 60;
+#else
+  constexpr int kPairCases = 300;
+#endif
+  TRandomPairs gen(8800);
+  std::mt19937_64 rng(8801);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  auto mutate = [&](const std::string& s, int perMille, bool two) {
+    std::string out;
+    for (char c : s) {
+      const int r = pick(0, 999);
+      if (r < perMille / 2) out += gen.Text(1, two);
+      else if (r < 3 * perMille / 4) out += c, out += gen.Text(1, two);
+      else if (r >= perMille) out += c;
+    }
+    return out.empty() ? std::string("A") : out;
+  };
+  struct Restore {
+    ~Restore() { AlignForceWideScores = false; }
+  } restore;
+  const long missesBefore = AlignBandMisses();
+  for (int c = 0; c < kPairCases; ++c) {
+    const bool two = c % 6 == 0;
+    const int len = pick(100, 900), offset = pick(-len, len);
+    const std::string genome = gen.Text(2 * len + 2, two);
+    const std::string a = genome.substr(static_cast<std::size_t>(len), static_cast<std::size_t>(len));
+    const std::string b = mutate(genome.substr(static_cast<std::size_t>(len + offset), static_cast<std::size_t>(len)),
+                                 std::vector<int>{0, 10, 40, 150}[static_cast<std::size_t>(c % 4)], two);
+    AlignForceWideScores = c % 10 == 9;
+    ASSERT_TRUE(SameLocal(a, b, kScor)) << "case " << c;
+    ASSERT_TRUE(SameLocal(b, a, c % 7 == 3 ? REngScor{5, 2, -1} : kScor)) << "case " << c;
+    float ei = -1, ri = -1;
+    ASSERT_EQ(OverlapTestEx(a, b, kScor, kAsm, ei), RefOverlapTestEx(a, b, kScor, kAsm, ri)) << c;
+    ASSERT_EQ(ei, ri) << c;
+  }
+  EXPECT_EQ(AlignBandMisses(), missesBefore) << "a best path left the band it was proven to stay in";
+}
+
 // Scores far outside 16 bits, and scores whose sums could leave 32 bits.
 TEST(AlignmentAgreement, WideScoresMatchReference) {
   const ProvenWindowsOnly proven;
