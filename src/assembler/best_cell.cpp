@@ -197,13 +197,14 @@ bool NearAnEnd(const TBestCell& c, int m, int n) {
 // windows widen to where any positive path through a word can reach; their best is the
 // whole matrix's as long as its best path holds a word, which is trusted, not proven.
 template <class S>
-bool FindBestCellSeeded(const std::string& A, const std::string& B, const REngScor& Scor, TBestCell& Best) {
+bool FindBestCellSeeded(const std::string& A, const std::string& B, const REngScor& Scor, TBestCell& Best,
+                        const TTextWordIndex* Words) {
   const int m = static_cast<int>(A.size()), n = static_cast<int>(B.size());
   const std::int64_t bound = LocalHitFreeBound(Scor, kSeedWord, n);
   if (!AlignSeedWindows || bound < 0) return false;
   CountSeedRoad(TSeedRoad::Tried);
   std::vector<int> diagonals;
-  if (!WordHitDiagonals(A, B, kSeedWord, 16 * static_cast<std::size_t>(n), diagonals) || diagonals.empty())
+  if (!WordHitDiagonals(A, B, kSeedWord, 16 * static_cast<std::size_t>(n), diagonals, Words) || diagonals.empty())
     return false;
   TBestCell best = BestCellInWindows<S>(A, B, Scor, HitWindows(diagonals, n, LocalReach(Scor, n, bound), m));
   if (best.Score > bound) {
@@ -219,8 +220,10 @@ bool FindBestCellSeeded(const std::string& A, const std::string& B, const REngSc
   return true;
 }
 
-template bool FindBestCellSeeded<std::int32_t>(const std::string&, const std::string&, const REngScor&, TBestCell&);
-template bool FindBestCellSeeded<std::int64_t>(const std::string&, const std::string&, const REngScor&, TBestCell&);
+template bool FindBestCellSeeded<std::int32_t>(const std::string&, const std::string&, const REngScor&, TBestCell&,
+                                              const TTextWordIndex*);
+template bool FindBestCellSeeded<std::int64_t>(const std::string&, const std::string&, const REngScor&, TBestCell&,
+                                              const TTextWordIndex*);
 template TBestCell FindBestCell<std::int32_t>(const std::string&, const std::string&, const REngScor&,
                                              const RAlignSplit&);
 template TBestCell FindBestCell<std::int64_t>(const std::string&, const std::string&, const REngScor&,

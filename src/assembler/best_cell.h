@@ -7,6 +7,8 @@
 #include "assembler/align_buffers.h"
 #include "sanger/eng_records.h"
 
+class TTextWordIndex;
+
 struct TBestCell {
   std::int64_t Score = 0;
   int Row = 0;  // 1-based position in B
@@ -28,7 +30,8 @@ TBestCell FindBestCell(const std::string& A, const std::string& B, const REngSco
 // in A (seed_window.h). False, with Best untouched, when the best score there is not above
 // what a path without such a word could reach: then only the whole matrix can tell.
 template <class S>
-bool FindBestCellSeeded(const std::string& A, const std::string& B, const REngScor& Scor, TBestCell& Best);
+bool FindBestCellSeeded(const std::string& A, const std::string& B, const REngScor& Scor, TBestCell& Best,
+                        const TTextWordIndex* Words = nullptr);
 
 // How many columns a path scoring Score may span when it ends j rows down: each column
 // beyond j is a step across costing a gap, which the path's diagonal steps pay for.

@@ -155,7 +155,7 @@ void Align(std::string& A, std::string& B, int& StartA, int& StartB, int& EndA, 
 // and the positions are the same as the whole matrix gives.
 template <class S>
 bool AlignAny(std::string& A, std::string& B, int& StartA, int& StartB, int& EndA, int& EndB,
-              const REngScor& Scor, TAlignBuffers& buf) {
+              const REngScor& Scor, TAlignBuffers& buf, const TTextWordIndex* Words) {
   const int m = static_cast<int>(A.size()), n = static_cast<int>(B.size());
   const std::int64_t span = ColumnSpan(Scor, n);
   if (span == 0 || 4 * span + 8 > m) {
@@ -165,7 +165,7 @@ bool AlignAny(std::string& A, std::string& B, int& StartA, int& StartB, int& End
     return true;
   }
   TBestCell end;
-  if (!FindBestCellSeeded<S>(A, B, Scor, end)) end = FindBestCell<S>(A, B, Scor, ThreadAlignSplit());
+  if (!FindBestCellSeeded<S>(A, B, Scor, end, Words)) end = FindBestCell<S>(A, B, Scor, ThreadAlignSplit());
   const int endA = end.Col, endB = end.Row;
   // The best path scores end.Score over at most endB rows, which bounds its columns.
   const std::int64_t cols = end.Score > 0 ? PathColumns(Scor, endB, end.Score) : 0;
@@ -191,7 +191,7 @@ bool Fits32(const REngScor& s, int m, int n) {
 }  // namespace
 
 bool LocalAlign(std::string& A, std::string& B, int& StartA, int& StartB, int& EndA, int& EndB,
-                const REngScor& Scor) {
+                const REngScor& Scor, const TTextWordIndex* Words) {
   if (A.empty() || B.empty()) {
     SetNoAlignment(A, B, StartA, StartB, EndA, EndB);
     return true;
@@ -207,8 +207,8 @@ bool LocalAlign(std::string& A, std::string& B, int& StartA, int& StartB, int& E
   }
   bool ok = false;
   try {
-    ok = narrow ? AlignAny<std::int32_t>(A, B, StartA, StartB, EndA, EndB, Scor, buf)
-                : AlignAny<std::int64_t>(A, B, StartA, StartB, EndA, EndB, Scor, buf);
+    ok = narrow ? AlignAny<std::int32_t>(A, B, StartA, StartB, EndA, EndB, Scor, buf, Words)
+                : AlignAny<std::int64_t>(A, B, StartA, StartB, EndA, EndB, Scor, buf, Words);
   } catch (const std::bad_alloc&) {
     ok = false;
   }

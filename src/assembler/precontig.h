@@ -5,6 +5,9 @@
 #pragma once
 #include <string>
 
+#include "assembler/seed_window.h"
+#include "assembler/strand_finder.h"
+#include "assembler/text_word_index.h"
 #include "sanger/eng_records.h"
 #include "sanger/vyre_obj.h"
 
@@ -30,4 +33,16 @@ public:
   // False only when memory ran out.
   bool FindOffset(TVyreObj& Sample);
   int PrecontigLength() const { return static_cast<int>(Bases.size()); }
+
+  // 1 when a seed word of Source (WordSize letters, starting at 0 .. len - WordSize - 1)
+  // occurs in the pre-contig, -1 when one of its reverse complement does, else 0; both
+  // upper-cased (FindStrand's answer).
+  int Strand(const std::string& Source, int WordSize);
+  // Brings the index of the pre-contig's words up to its bases; FindOffset uses it only
+  // then, and never changes it, so samples can be placed on several threads.
+  void IndexWords();
+
+private:
+  TTextWordIndex FWords{kSeedWord};  // of the upper-cased bases
+  TStrandFinder FStrands;            // for seed words shorter than the index's
 };

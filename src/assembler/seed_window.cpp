@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "assembler/text_word_index.h"
 #include "assembler/word_hash.h"
 
 namespace {
@@ -80,6 +81,13 @@ bool WordHitDiagonals(const std::string& Long, const std::string& Short, int k, 
     h = word_hash::Roll(h, t[p], t[p + ku], top);
   }
   return true;
+}
+
+bool WordHitDiagonals(const std::string& Long, const std::string& Short, int k, std::size_t Cap,
+                      std::vector<int>& Diagonals, const TTextWordIndex* Words) {
+  if (Words == nullptr || Words->WordLength() != k || Words->Text() != Long)
+    return WordHitDiagonals(Long, Short, k, Cap, Diagonals);
+  return Words->Diagonals(Short, Cap, Diagonals);
 }
 
 std::vector<TSeedWindow> HitWindows(std::vector<int> Diagonals, int ShortLen, std::int64_t Reach,

@@ -10,6 +10,8 @@
 
 #include "sanger/eng_records.h"
 
+class TTextWordIndex;
+
 constexpr int kSeedWord = 14;
 
 // How many long alignments the calling thread tried in windows, how many the proven windows
@@ -37,6 +39,10 @@ struct TSeedWindow {
 // False when there are more than Cap of them.
 bool WordHitDiagonals(const std::string& Long, const std::string& Short, int k, std::size_t Cap,
                       std::vector<int>& Diagonals);
+// The same, looked up in Words when it is an index of Long's words of k letters (else found
+// by a pass over Long); the diagonals may come in another order.
+bool WordHitDiagonals(const std::string& Long, const std::string& Short, int k, std::size_t Cap,
+                      std::vector<int>& Diagonals, const TTextWordIndex* Words);
 
 // The positions of Long that a path through a hit may touch: for each diagonal d, from
 // d - Reach - 1 to d + ShortLen + Reach + 1, merged where they meet and clipped to the text.

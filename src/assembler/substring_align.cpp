@@ -236,12 +236,12 @@ void StartRow(S* row, std::size_t width, int from) {
 // whole matrix's. -1 when the windows' best is not above the bound (or they would cover
 // most of P): only the whole matrix can tell then.
 template <class S>
-int PlaceSeeded(const std::string& P, std::string& Q, TAlignBuffers& buf) {
+int PlaceSeeded(const std::string& P, std::string& Q, TAlignBuffers& buf, const TTextWordIndex* Words) {
   const int m = static_cast<int>(P.size()), n = static_cast<int>(Q.size());
   const std::int64_t bound = PlaceHitFreeBound(kSeedWord, n);
   std::vector<int> diagonals;
   CountSeedRoad(TSeedRoad::Tried);
-  if (!AlignSeedWindows || bound < 0 || !WordHitDiagonals(P, Q, kSeedWord, 16 * static_cast<std::size_t>(n), diagonals) ||
+  if (!AlignSeedWindows || bound < 0 || !WordHitDiagonals(P, Q, kSeedWord, 16 * static_cast<std::size_t>(n), diagonals, Words) ||
       diagonals.empty())
     return -1;
   const std::vector<TSeedWindow> windows = HitWindows(std::move(diagonals), n, PlaceReach(n, bound), m);
@@ -279,14 +279,14 @@ int PlaceSeeded(const std::string& P, std::string& Q, TAlignBuffers& buf) {
 }
 
 template <class S>
-int Place(const std::string& P, std::string& Q, TAlignBuffers& buf) {
+int Place(const std::string& P, std::string& Q, TAlignBuffers& buf, const TTextWordIndex* Words) {
   const std::int64_t m = static_cast<std::int64_t>(P.size()), n = static_cast<std::int64_t>(Q.size());
   const int interval = static_cast<int>(std::max<std::int64_t>(256, n));
   if (m >= 4 * n + 2 * interval) {
     std::string placed = Q;
     int r;
     try {
-      r = PlaceSeeded<S>(P, placed, buf);
+      r = PlaceSeeded<S>(P, placed, buf, Words);
       if (r == -1) r = PlaceLong<S>(P, placed = Q, buf, interval);
     } catch (const std::bad_alloc&) {
       return -2;
@@ -300,7 +300,7 @@ int Place(const std::string& P, std::string& Q, TAlignBuffers& buf) {
 }
 }  // namespace
 
-int SubStringAlign(std::string P, std::string& Q) {
+int SubStringAlign(std::string P, std::string& Q, const TTextWordIndex* Words) {
   P = WithoutBlanks(std::move(P));
   std::string q = WithoutBlanks(Q);
   // Every score and every sum the row passes form stays well inside 32 bits.
@@ -312,7 +312,7 @@ int SubStringAlign(std::string P, std::string& Q) {
     ReportAlignMemoryFailure(2, needed);
     return -1;
   }
-  const int r = narrow ? Place<std::int32_t>(P, q, buf) : Place<std::int64_t>(P, q, buf);
+  const int r = narrow ? Place<std::int32_t>(P, q, buf, Words) : Place<std::int64_t>(P, q, buf, Words);
   TrimAlignBuffers(buf);
   if (r < 0) {
     ReportAlignMemoryFailure(2, needed);
