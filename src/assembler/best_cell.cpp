@@ -95,6 +95,38 @@ TBestCell BestCellIn16(const std::string& A, const std::string& B, const REngSco
   return best;
 }
 
+// The last best cell of a window's band: in row j only the columns on the diagonals from
+// Low - Reach - 1 to High + Reach + 1, each row started from a zero cell left of its band
+// (the cells beyond its right end were never scored and hold 0). Every cell of a path that
+// stays on those diagonals scores as in the window; others score no higher.
+TBestCell BestCellInBand16(const std::string& A, const std::string& B, const REngScor& Scor, const TSeedWindow& w,
+                           std::int64_t Reach) {
+  const int from = w.First - 1, width = w.Last - from, n = static_cast<int>(B.size());
+  const unsigned char* a = reinterpret_cast<const unsigned char*>(A.data()) + from;
+  const unsigned char* b = reinterpret_cast<const unsigned char*>(B.data());
+  const size_t stride = static_cast<size_t>(width) + 1 + 16;
+  std::vector<std::int16_t> rows(3 * stride, 0);
+  std::int16_t* prev = rows.data();
+  std::int16_t* cur = prev + stride;
+  std::int16_t* floored = cur + stride;
+  const auto match = static_cast<std::int16_t>(Scor.Match), mismatch = static_cast<std::int16_t>(Scor.NonMatch),
+             gap = static_cast<std::int16_t>(Scor.GapOpen);
+  TBestCell best{0, n, w.Last};
+  for (int j = 1; j <= n; ++j) {
+    const std::int64_t lo = std::max<std::int64_t>(1, j + w.LowDiagonal - Reach - 1 - from);
+    const std::int64_t hi = std::min<std::int64_t>(width, j + w.HighDiagonal + Reach + 1 - from);
+    if (lo > hi) continue;  // the band lies beyond the text: this row and the rows on hold nothing
+    const int cells = static_cast<int>(hi - lo + 1), off = static_cast<int>(lo - 1);
+    const std::int16_t rowTop =
+        ScoreRow16(a + off, b[j - 1], cells, 1, match, mismatch, gap, prev + off, cur + off, floored + off);
+    // the pass writes up to 16 cells past the band: the next row must find them unscored
+    std::fill_n(cur + hi + 1, std::min<std::int64_t>(16, static_cast<std::int64_t>(stride) - hi - 1), std::int16_t{0});
+    if (rowTop >= best.Score) best = {rowTop, j, from + off + LastIndexOf(cur + off, cells, rowTop)};
+    std::swap(prev, cur);
+  }
+  return best;
+}
+
 // The last best cell among the stripe's columns. Its cells score as in the whole matrix
 // when no best path into them starts left of From.
 template <class S>
@@ -165,16 +197,28 @@ TBestCell FindBestCell(const std::string& A, const std::string& B, const REngSco
 }
 
 namespace {
-// The last best cell of the windows, or none (score -1) when they cover most of A.
+// The last best cell of the windows, or none (score -1) when they cover most of A. The
+// windows with the most word occurrences go first; a window whose occurrences cannot carry
+// a path as high as the best so far (LocalHitFreeBound with its hits: a path strong enough
+// to matter stays in the window of its words) has no cell that could win or tie, and is
+// passed over.
+// With BandReach (0 or more) each window is scored in its band of diagonals where the
+// scores fit 16 bits (BestCellInBand16): the best cell is the same when it scores above
+// the bound BandReach was taken for.
 template <class S>
 TBestCell BestCellInWindows(const std::string& A, const std::string& B, const REngScor& Scor,
-                            const std::vector<TSeedWindow>& windows) {
+                            std::vector<TSeedWindow> windows, std::int64_t BandReach = -1) {
   std::int64_t width = 0;
   for (const TSeedWindow& w : windows) width += w.Last - w.First + 1;
   TBestCell best{-1, 0, 0};
   if (2 * width > static_cast<std::int64_t>(A.size())) return best;
+  std::stable_sort(windows.begin(), windows.end(), [](const TSeedWindow& x, const TSeedWindow& y) { return x.Hits > y.Hits; });
+  const int n = static_cast<int>(B.size());
+  const bool banded = BandReach >= 0 && sizeof(S) == 4 && Fits16(Scor, n);
   for (const TSeedWindow& w : windows) {
-    const TBestCell c = BestCellIn<S>(A, B, Scor, {w.First - 1, w.First, w.Last});
+    if (best.Score >= 0 && LocalHitFreeBound(Scor, kSeedWord, n, w.Hits) < best.Score) continue;
+    const TBestCell c = banded ? BestCellInBand16(A, B, Scor, w, BandReach)
+                               : BestCellIn<S>(A, B, Scor, {w.First - 1, w.First, w.Last});
     if (best.Score < 0 || Later(c, best)) best = c;
   }
   return best;
@@ -206,7 +250,12 @@ bool FindBestCellSeeded(const std::string& A, const std::string& B, const REngSc
   std::vector<int> diagonals;
   if (!WordHitDiagonals(A, B, kSeedWord, 16 * static_cast<std::size_t>(n), diagonals, Words) || diagonals.empty())
     return false;
-  TBestCell best = BestCellInWindows<S>(A, B, Scor, HitWindows(diagonals, n, LocalReach(Scor, n, bound), m));
+  // Every path above the bound keeps within its word's diagonal's reach: the bands decide
+  // then; a weaker answer is taken from the whole windows, as the roads below expect.
+  const std::int64_t reach = LocalReach(Scor, n, bound);
+  const std::vector<TSeedWindow> windows = HitWindows(diagonals, n, reach, m);
+  TBestCell best = BestCellInWindows<S>(A, B, Scor, windows, reach);
+  if (best.Score <= bound) best = BestCellInWindows<S>(A, B, Scor, windows);
   if (best.Score > bound) {
     CountSeedRoad(TSeedRoad::Decided);
     Best = best;

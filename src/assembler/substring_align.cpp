@@ -256,12 +256,24 @@ int PlaceSeeded(const std::string& P, std::string& Q, TAlignBuffers& buf, const 
   S* best = buf.template Rows<S>()[2].data();
   S top = 0;  // row 0 scores 0 in Q's last column
   int endRow = 0;
-  for (const TSeedWindow& w : windows) {
+  // The windows with the most word occurrences first; the first row of the highest score
+  // is kept whatever the order. A window whose occurrences cannot carry a path as high as
+  // the best so far (PlaceHitFreeBound with its hits) can neither win nor tie: passed over.
+  std::vector<TSeedWindow> order = windows;
+  std::stable_sort(order.begin(), order.end(), [](const TSeedWindow& x, const TSeedWindow& y) { return x.Hits > y.Hits; });
+  for (const TSeedWindow& w : order) {
+    if (PlaceHitFreeBound(kSeedWord, n, w.Hits) < top) continue;
     const TRowSpan rows{w.First - 1, w.Last};
     StartRow(prev, width, rows.From);
     std::fill_n(cur, width, S(0));
     std::fill_n(best, width, S(0));
-    ScoreRows<S>(p, q, n, rows, prev, cur, best, top, endRow);
+    S windowTop = std::numeric_limits<S>::min();
+    int windowRow = rows.From;
+    ScoreRows<S>(p, q, n, rows, prev, cur, best, windowTop, windowRow);
+    if (windowTop > top || (windowTop == top && windowRow < endRow)) {
+      top = windowTop;
+      endRow = windowRow;
+    }
   }
   if (top <= bound) return -1;
   CountSeedRoad(TSeedRoad::Decided);
