@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string ra = a, rb = b;
   int r[4];
   RefLocalAlign(ra, rb, r[0], r[1], r[2], r[3], scor);
-  for (const TTextWordIndex* index : {static_cast<const TTextWordIndex*>(nullptr), &words}) {
+  const TTextWordIndex* const indexes[] = {nullptr, &words};
+  for (const TTextWordIndex* index : indexes) {
     std::string ea = a, eb = b;
     int e[4];
     LocalAlign(ea, eb, e[0], e[1], e[2], e[3], scor, index);

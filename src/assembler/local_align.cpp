@@ -95,10 +95,18 @@ std::int32_t FillRow32(const unsigned char* a, unsigned char bj, int m, std::int
   return top;
 }
 
-// Fills the matrix, then follows the directions back from the last best cell.
+// The diagonals (column minus row) a fill may keep to; the whole rows by default.
+struct RBand {
+  std::int64_t Low = -(std::int64_t{1} << 40), High = std::int64_t{1} << 40;
+};
+
+// Fills the matrix, then follows the directions back from the last best cell. With a band,
+// row j fills only the columns on its diagonals, from a zero cell left of them (cells right
+// of them were never filled and hold 0): every path on those diagonals scores as in the
+// whole matrix, the others no higher.
 template <class S>
 void Align(std::string& A, std::string& B, int& StartA, int& StartB, int& EndA, int& EndB,
-           const REngScor& Scor, TAlignBuffers& buf) {
+           const REngScor& Scor, TAlignBuffers& buf, RBand band = {}) {
   const int m = static_cast<int>(A.size()), n = static_cast<int>(B.size());
   const size_t stride = static_cast<size_t>(m) + 1;
   // a[i - 1] and b[j - 1] are the 1-based positions i and j
@@ -114,16 +122,24 @@ void Align(std::string& A, std::string& B, int& StartA, int& StartB, int& EndA, 
   S top = 0;
   int endA = m, endB = n;
   for (int j = 1; j <= n; ++j) {
-    std::uint8_t* dir = buf.Dir.data() + static_cast<size_t>(j) * stride;
+    const int lo = static_cast<int>(std::max<std::int64_t>(1, j + band.Low));
+    const int hi = static_cast<int>(std::min<std::int64_t>(m, j + band.High));
+    if (lo > hi) continue;  // rows above the band's reach into the matrix
+    const int cells = hi - lo + 1, off = lo - 1;
+    std::uint8_t* dir = buf.Dir.data() + static_cast<size_t>(j) * stride + off;
+    cur[off] = 0;
     S rowTop;
     if constexpr (sizeof(S) == 4)
-      rowTop = FillRow32(a, b[j - 1], m, Scor.Match, Scor.NonMatch, Scor.GapOpen, prev, cur, best, dir);
+      rowTop = FillRow32(a + off, b[j - 1], cells, Scor.Match, Scor.NonMatch, Scor.GapOpen, prev + off, cur + off,
+                         best + off, dir);
     else
-      rowTop = FillRow<S>(a, b[j - 1], m, Scor.Match, Scor.NonMatch, Scor.GapOpen, prev, cur, best, dir);
+      rowTop = FillRow<S>(a + off, b[j - 1], cells, Scor.Match, Scor.NonMatch, Scor.GapOpen, prev + off, cur + off,
+                          best + off, dir);
+    if (hi < m) std::fill_n(cur + hi + 1, std::min(kPad, m - hi), S(0));  // written past the band
     if (rowTop >= top) {
       top = rowTop;
       endB = j;
-      endA = LastIndexOf(cur, m, rowTop);
+      endA = off + LastIndexOf(cur + off, cells, rowTop);
     }
     std::swap(prev, cur);
   }
@@ -173,7 +189,15 @@ bool AlignAny(std::string& A, std::string& B, int& StartA, int& StartB, int& End
   std::string subA = A.substr(static_cast<size_t>(from), static_cast<size_t>(endA - from));
   std::string subB = B.substr(0, static_cast<size_t>(endB));
   if (!SizeDirections(buf, (static_cast<std::uint64_t>(endB) + 1) * (subA.size() + 1))) return false;
-  Align<S>(subA, subB, StartA, StartB, EndA, EndB, Scor, buf);
+  // A path scoring end.Score into the end cell takes at most this many steps across (or
+  // down), so it keeps within that many diagonals of the end cell's.
+  RBand band;
+  const std::int64_t gain = std::max(Scor.Match, Scor.NonMatch), gap = -static_cast<std::int64_t>(Scor.GapOpen);
+  if (end.Score > 0 && gain > 0 && gap > 0) {
+    const std::int64_t slack = (gain * endB - end.Score) / gap + 1, diagonal = (endA - from) - endB;
+    if (2 * slack + 1 < static_cast<std::int64_t>(subA.size())) band = {diagonal - slack, diagonal + slack};
+  }
+  Align<S>(subA, subB, StartA, StartB, EndA, EndB, Scor, buf, band);
   StartA += from;
   EndA += from;
   A = std::move(subA);
