@@ -5,6 +5,7 @@
 
 #include "assembler/align_scan.h"
 #include "assembler/seed_window.h"
+#include "assembler/text_word_index.h"
 #include "kestro/parallel_for.h"
 
 namespace {
@@ -268,6 +269,105 @@ bool FindBestCellSeeded(const std::string& A, const std::string& B, const REngSc
   Best = best;
   return true;
 }
+
+namespace {
+bool SameScores(const REngScor& x, const REngScor& y) {
+  return x.Match == y.Match && x.NonMatch == y.NonMatch && x.GapOpen == y.GapOpen;
+}
+
+void Remember(TWholeWidthMemo& memo, const std::string& B, const REngScor& Scor, const TBestCell& best,
+              const TTextWordIndex& words) {
+  memo.Piece = -1;
+  if (best.Score <= 0) return;
+  const auto& pieces = words.Pieces();
+  const auto it = std::upper_bound(pieces.begin(), pieces.end(), best.Col - 1,
+                                   [](int pos, const TTextWordIndex::TPiece& p) { return pos < p.Start; });
+  if (it == pieces.begin()) return;
+  memo.B = B;
+  memo.Scor = Scor;
+  memo.Best = best;
+  memo.Piece = std::prev(it)->Id;
+  memo.Offset = best.Col - 1 - std::prev(it)->Start;
+  memo.Order.clear();
+  for (const auto& p : pieces) memo.Order.push_back(p.Id);
+}
+
+// Columns (1-based, both included) whose cells may score otherwise than at the memo's pass:
+// each new piece, and the first column after a junction of pieces that were not neighbours
+// then (or of the text's start), widened by a path's span to the right.
+bool ChangedColumns(const TTextWordIndex& words, const TWholeWidthMemo& memo, std::int64_t span, int m,
+                    std::vector<std::pair<std::int64_t, std::int64_t>>& out, int& bestCol) {
+  std::vector<int> place;  // id -> place in memo.Order, -1 when not there
+  for (std::size_t i = 0; i < memo.Order.size(); ++i) {
+    const auto id = static_cast<std::size_t>(memo.Order[i]);
+    if (place.size() <= id) place.resize(id + 1, -1);
+    place[id] = static_cast<int>(i);
+  }
+  auto placeOf = [&](int id) { return static_cast<std::size_t>(id) < place.size() ? place[static_cast<std::size_t>(id)] : -1; };
+  const auto& pieces = words.Pieces();
+  bestCol = -1;
+  out.clear();
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    const auto& p = pieces[i];
+    const std::int64_t first = p.Start + 1, last = p.Start + p.Length;
+    const int at = placeOf(p.Id);
+    if (at < 0) {
+      out.push_back({first, last + span});
+      continue;
+    }
+    if (p.Id == memo.Piece) bestCol = p.Start + memo.Offset + 1;
+    const bool joined = i == 0 ? at == 0 : placeOf(pieces[i - 1].Id) >= 0 && placeOf(pieces[i - 1].Id) + 1 == at;
+    if (!joined) out.push_back({first, first + span});
+  }
+  // merged and clipped to the text
+  std::vector<std::pair<std::int64_t, std::int64_t>> merged;
+  for (auto [s, e] : out) {
+    e = std::min<std::int64_t>(e, m);
+    if (!merged.empty() && s <= merged.back().second + 1) merged.back().second = std::max(merged.back().second, e);
+    else merged.push_back({s, e});
+  }
+  out = std::move(merged);
+  return bestCol > 0;
+}
+}  // namespace
+
+template <class S>
+TBestCell FindBestCellRemembered(const std::string& A, const std::string& B, const REngScor& Scor,
+                                 const RAlignSplit& Split, const TTextWordIndex* Words, TWholeWidthMemo* Memo) {
+  const bool usable = AlignSeedWindows && Memo != nullptr && Words != nullptr && Words->Text() == A;
+  const int m = static_cast<int>(A.size());
+  const std::int64_t span = ColumnSpan(Scor, static_cast<std::int64_t>(B.size()));
+  if (usable && span > 0 && Memo->Piece >= 0 && Memo->B == B && SameScores(Memo->Scor, Scor)) {
+    std::vector<std::pair<std::int64_t, std::int64_t>> changed;
+    int bestCol = 0;
+    if (ChangedColumns(*Words, *Memo, span, m, changed, bestCol)) {
+      std::int64_t width = 0;
+      bool clean = true;
+      for (const auto& [s, e] : changed) {
+        width += e - s + 1;
+        clean = clean && (bestCol < s || bestCol > e);
+      }
+      if (clean && 2 * width <= m) {
+        TBestCell best{Memo->Best.Score, Memo->Best.Row, bestCol};
+        for (const auto& [s, e] : changed) {
+          const TBestCell c = BestCellIn<S>(A, B, Scor, {static_cast<int>(std::max<std::int64_t>(0, s - 1 - span)),
+                                                         static_cast<int>(s), static_cast<int>(e)});
+          if (Later(c, best)) best = c;
+        }
+        Remember(*Memo, B, Scor, best, *Words);
+        return best;
+      }
+    }
+  }
+  const TBestCell best = FindBestCell<S>(A, B, Scor, Split);
+  if (usable) Remember(*Memo, B, Scor, best, *Words);
+  return best;
+}
+
+template TBestCell FindBestCellRemembered<std::int32_t>(const std::string&, const std::string&, const REngScor&,
+                                                        const RAlignSplit&, const TTextWordIndex*, TWholeWidthMemo*);
+template TBestCell FindBestCellRemembered<std::int64_t>(const std::string&, const std::string&, const REngScor&,
+                                                        const RAlignSplit&, const TTextWordIndex*, TWholeWidthMemo*);
 
 template bool FindBestCellSeeded<std::int32_t>(const std::string&, const std::string&, const REngScor&, TBestCell&,
                                               const TTextWordIndex*);

@@ -171,7 +171,7 @@ void Align(std::string& A, std::string& B, int& StartA, int& StartB, int& EndA, 
 // and the positions are the same as the whole matrix gives.
 template <class S>
 bool AlignAny(std::string& A, std::string& B, int& StartA, int& StartB, int& EndA, int& EndB,
-              const REngScor& Scor, TAlignBuffers& buf, const TTextWordIndex* Words) {
+              const REngScor& Scor, TAlignBuffers& buf, const TTextWordIndex* Words, TWholeWidthMemo* Memo) {
   const int m = static_cast<int>(A.size()), n = static_cast<int>(B.size());
   const std::int64_t span = ColumnSpan(Scor, n);
   if (span == 0 || 4 * span + 8 > m) {
@@ -181,7 +181,8 @@ bool AlignAny(std::string& A, std::string& B, int& StartA, int& StartB, int& End
     return true;
   }
   TBestCell end;
-  if (!FindBestCellSeeded<S>(A, B, Scor, end, Words)) end = FindBestCell<S>(A, B, Scor, ThreadAlignSplit());
+  if (!FindBestCellSeeded<S>(A, B, Scor, end, Words))
+    end = FindBestCellRemembered<S>(A, B, Scor, ThreadAlignSplit(), Words, Memo);
   const int endA = end.Col, endB = end.Row;
   // The best path scores end.Score over at most endB rows, which bounds its columns.
   const std::int64_t cols = end.Score > 0 ? PathColumns(Scor, endB, end.Score) : 0;
@@ -215,7 +216,7 @@ bool Fits32(const REngScor& s, int m, int n) {
 }  // namespace
 
 bool LocalAlign(std::string& A, std::string& B, int& StartA, int& StartB, int& EndA, int& EndB,
-                const REngScor& Scor, const TTextWordIndex* Words) {
+                const REngScor& Scor, const TTextWordIndex* Words, TWholeWidthMemo* Memo) {
   if (A.empty() || B.empty()) {
     SetNoAlignment(A, B, StartA, StartB, EndA, EndB);
     return true;
@@ -231,8 +232,8 @@ bool LocalAlign(std::string& A, std::string& B, int& StartA, int& StartB, int& E
   }
   bool ok = false;
   try {
-    ok = narrow ? AlignAny<std::int32_t>(A, B, StartA, StartB, EndA, EndB, Scor, buf, Words)
-                : AlignAny<std::int64_t>(A, B, StartA, StartB, EndA, EndB, Scor, buf, Words);
+    ok = narrow ? AlignAny<std::int32_t>(A, B, StartA, StartB, EndA, EndB, Scor, buf, Words, Memo)
+                : AlignAny<std::int64_t>(A, B, StartA, StartB, EndA, EndB, Scor, buf, Words, Memo);
   } catch (const std::bad_alloc&) {
     ok = false;
   }

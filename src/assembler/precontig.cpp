@@ -67,7 +67,8 @@ bool TPrecObj::AddVyre(TVyreObj& Sample, bool ReverseIt) {
   std::string AP = P, AS = S;
   int startP = 0, startS = 0, endP = 0, endS = 0;
   FWords.Update(P);
-  if (!LocalAlign(AP, AS, startP, startS, endP, endS, Scores, &FWords)) return false;
+  if (!LocalAlign(AP, AS, startP, startS, endP, endS, Scores, &FWords, &FMemos[ReverseIt ? 1 : 0][&Sample]))
+    return false;
 
   std::string prefix, flankP, flankS, rflankP, rflankS, suffix;
   if (startP > 1 && startS == 1) {

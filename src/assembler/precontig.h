@@ -4,7 +4,9 @@
 // met a gap) and "N" (a pair that fits no merge rule).
 #pragma once
 #include <string>
+#include <unordered_map>
 
+#include "assembler/best_cell.h"
 #include "assembler/seed_window.h"
 #include "assembler/strand_finder.h"
 #include "assembler/text_word_index.h"
@@ -45,4 +47,6 @@ public:
 private:
   TTextWordIndex FWords{kSeedWord};  // of the upper-cased bases
   TStrandFinder FStrands;            // for seed words shorter than the index's
+  // each sample's last whole-width alignment, forward and reversed
+  std::unordered_map<const TVyreObj*, TWholeWidthMemo> FMemos[2];
 };

@@ -8,7 +8,7 @@
 using word_hash::HashOf;
 using word_hash::Spread;
 
-TTextWordIndex::TTextWordIndex(int k) : FK(k) {}
+TTextWordIndex::TTextWordIndex(int k, int PieceLength) : FK(k), FPieceLength(std::max(1, PieceLength)) {}
 
 std::size_t TTextWordIndex::WordsIn(const TPiece& p) const {
   const std::int64_t lastStart = static_cast<std::int64_t>(FText.size()) - FK;  // the last word's start
@@ -22,12 +22,12 @@ std::size_t TTextWordIndex::PieceAt(int Position) const {
   return static_cast<std::size_t>(it - FPieces.begin()) - 1;
 }
 
-// Pieces of nearly equal length, none longer than kPieceLength, over [From, To); new ids.
+// Pieces of nearly equal length, none longer than FPieceLength, over [From, To); new ids.
 std::vector<TTextWordIndex::TPiece> TTextWordIndex::Split(int From, int To) {
   std::vector<TPiece> out;
   const int length = To - From;
   if (length <= 0) return out;
-  const int count = (length + kPieceLength - 1) / kPieceLength;
+  const int count = (length + FPieceLength - 1) / FPieceLength;
   for (int i = 0; i < count; ++i) {
     const int start = From + static_cast<int>(static_cast<std::int64_t>(length) * i / count);
     const int end = From + static_cast<int>(static_cast<std::int64_t>(length) * (i + 1) / count);
@@ -61,13 +61,11 @@ void TTextWordIndex::FilePieces(std::size_t First, std::size_t Last) {
   }
 }
 
-// Renumbers the pieces and files every word again in a table four times their number.
+// Files every word again in a table four times their number.
 void TTextWordIndex::Rebuild() {
-  FSlotOf.assign(FPieces.size(), 0);
   std::size_t words = 0;
   for (std::size_t i = 0; i < FPieces.size(); ++i) {
-    FPieces[i].Id = static_cast<int>(i);
-    FSlotOf[i] = static_cast<int>(i);
+    FSlotOf[static_cast<std::size_t>(FPieces[i].Id)] = static_cast<int>(i);
     words += WordsIn(FPieces[i]);
   }
   std::size_t n = 64;
@@ -81,8 +79,7 @@ void TTextWordIndex::Rebuild() {
 void TTextWordIndex::Update(const std::string& Text) {
   if (FK < 1 || FPieces.empty()) {
     FText = Text;
-    FPieces.clear();
-    FSlotOf.clear();
+    for (const TPiece& p : FPieces) FSlotOf[static_cast<std::size_t>(p.Id)] = -1;
     FPieces = Split(0, static_cast<int>(FText.size()));
     if (FK >= 1) Rebuild();
     return;

@@ -14,7 +14,7 @@ class TTextWordIndex {
 public:
   static constexpr int kPieceLength = 1024;
 
-  explicit TTextWordIndex(int k);
+  explicit TTextWordIndex(int k, int PieceLength = kPieceLength);
 
   // Makes this the index of Text: the words of the stretch between the longest start and
   // end that Text shares with the text indexed so far are filed again, the rest moved.
@@ -33,12 +33,16 @@ public:
   // The same places with the word's start in Short; false when more than Cap.
   bool Hits(std::string_view Short, std::size_t Cap, std::vector<RHit>& Out) const;
 
-private:
+  // The pieces in text order. A piece's letters never change: a change of the text gives
+  // the stretch it touches new pieces with new ids, and ids are never reused.
   struct TPiece {
     int Id;
     int Start;  // 0-based position of its first letter in the text
     int Length;
   };
+  const std::vector<TPiece>& Pieces() const { return FPieces; }
+
+private:
   struct TSlot {
     std::uint64_t Hash = 0;
     int Piece = -1;  // the piece's id; -1 for an empty slot
@@ -55,6 +59,7 @@ private:
   std::vector<TPiece> Split(int From, int To);
 
   int FK;
+  int FPieceLength;
   std::string FText;
   std::vector<TPiece> FPieces;  // in text order, covering every letter
   std::vector<int> FSlotOf;     // piece id -> index in FPieces, -1 once replaced

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "assembler/asm_dna.h"
+#include "assembler/best_cell.h"
 #include "assembler/precontig.h"
 #include "assembler/seed_window.h"
 #include "assembler/text_word_index.h"
@@ -31,7 +32,7 @@ TEST(TextWordIndex, FindsWhatAPassFindsAfterEveryChange) {
     const bool two = round % 3 == 0;  // two letters: many repeated words
     const std::string letters = two ? "AC" : "ACGT$_";
     const int k = round % 4 == 0 ? 3 : 14;
-    TTextWordIndex index(k);
+    TTextWordIndex index(k, round % 2 ? 40 : TTextWordIndex::kPieceLength);
     std::string text = RandomText(rng, std::uniform_int_distribution<int>(0, 5000)(rng), letters);
     for (int step = 0; step < 30; ++step) {
       index.Update(text);
@@ -85,4 +86,59 @@ TEST(TextWordIndex, PrecontigStrandIsFindStrandsAnswer) {
           << "case " << c << " word " << wordSize;
     }
   }
+}
+
+// A read's whole-width best cell, taken from the memo of its last pass after the text
+// changed (a stretch replaced, cut out, put in front or behind, a better or a tying copy of
+// the read put in, the best place cut out), is the plain pass's, on 16- and 32-bit scores.
+TEST(TextWordIndex, WholeWidthMemoGivesThePlainPassAfterEveryChange) {
+  std::mt19937 rng(11);
+  auto mutate = [&](std::string s) {
+    for (char& c : s)
+      if (rng() % 10 == 0) c = "ACGT"[rng() % 4];
+    return s;
+  };
+  long fromMemo = 0;
+  for (int round = 0; round < 12; ++round) {
+    const REngScor scor = round % 4 == 3 ? REngScor{1000, -900, -2000} : REngScor{10, -9, -20};
+    std::string text = RandomText(rng, 6000, "ACGT");
+    const std::string read = mutate(text.substr(rng() % 5000, 120));
+    // the read's end alone, and the read split by letters the second step cuts out
+    const std::size_t tailAt = 1000 + rng() % 400, splitAt = 3000 + rng() % 400;
+    text.insert(splitAt, read.substr(0, 50) + RandomText(rng, 90, "ACGT") + read.substr(50));
+    text.insert(tailAt, read.substr(60));
+    TTextWordIndex index(kSeedWord, round % 2 ? 48 : TTextWordIndex::kPieceLength);  // short pieces: changes reach over several
+    TWholeWidthMemo memo;
+    for (int step = 0; step < 25; ++step) {
+      index.Update(text);
+      const TBestCell want = FindBestCell<std::int32_t>(text, read, scor, RAlignSplit{});
+      const bool had = memo.Piece >= 0;
+      const TBestCell got = FindBestCellRemembered<std::int32_t>(text, read, scor, RAlignSplit{}, &index, &memo);
+      ASSERT_EQ(got.Score, want.Score) << "round " << round << " step " << step;
+      ASSERT_EQ(got.Row, want.Row) << "round " << round << " step " << step;
+      ASSERT_EQ(got.Col, want.Col) << "round " << round << " step " << step;
+      fromMemo += had;
+      const std::size_t n = text.size();
+      const std::size_t a = rng() % (n + 1), b = std::min(n, a + rng() % 400);
+      if (step == 0) {  // the read's start put in before its end: the best cell lies after the change
+        text.insert(tailAt, read.substr(0, 60));
+        continue;
+      }
+      if (step == 1) {  // the letters splitting the other copy cut out
+        text.erase(splitAt + 120 + 50, 90);
+        continue;
+      }
+      switch (step % 5) {
+        case 0: text = text.substr(0, a) + RandomText(rng, static_cast<int>(rng() % 300), "ACGT") + text.substr(b); break;
+        case 1: text.erase(a, b - a); break;  // pieces that were apart meet
+        case 2: text = (step % 2 ? read : mutate(read)) + text; break;
+        case 3: text.insert(a, step % 3 ? read : mutate(read)); break;
+        default: {  // the best place cut out
+          const std::size_t at = static_cast<std::size_t>(std::max(0, want.Col - 100));
+          text.erase(std::min(at, text.size()), 150);
+        }
+      }
+    }
+  }
+  EXPECT_GT(fromMemo, 200) << "the memo should serve most passes";
 }
