@@ -77,22 +77,23 @@ void FillRow32(const unsigned char* q, unsigned char pi, int n, const std::int32
   }
 }
 
-// The values of row i alone, for the pass that only finds the end row.
+// The values of row i alone, for the pass that only finds the end row; Left is the value of
+// the cell left of the first one (0 in Q's column 0).
 ALIGN_KERNEL_CLONES
 void ScoreRow32(const unsigned char* q, unsigned char pi, int n, const std::int32_t* prev,
-                std::int32_t* cur, std::int32_t* best) {
+                std::int32_t* cur, std::int32_t* best, std::int32_t Left = 0) {
   for (int k = 1; k <= n; ++k) {
     const std::int32_t d = prev[k - 1] + (q[k - 1] == pi ? 1 : -1);
     const std::int32_t u = prev[k] - 2;
     best[k] = u > d ? u : d;
   }
-  best[0] = 0;
+  best[0] = Left;
   PrefixMaxScan(best, cur, n, -2);
 }
 
 template <class S>
-void ScoreRow(const unsigned char* q, unsigned char pi, int n, const S* prev, S* cur) {
-  cur[0] = 0;
+void ScoreRow(const unsigned char* q, unsigned char pi, int n, const S* prev, S* cur, S Left = 0) {
+  cur[0] = Left;
   for (int k = 1; k <= n; ++k) {
     const S d = prev[k - 1] + (q[k - 1] == pi ? 1 : -1);
     cur[k] = std::max({d, S(prev[k] - 2), S(cur[k - 1] - 2)});
@@ -221,12 +222,42 @@ void ScoreRows(const unsigned char* p, const unsigned char* q, int n, TRowSpan r
   }
 }
 
+constexpr std::int64_t kNone = -(std::int64_t{1} << 28);  // no path reaches the cell
+
 // The row a window starts from: row 0 as the whole matrix has it (a leading part of Q
 // free); any later row lets a path start only at Q's column 0.
 template <class S>
 void StartRow(S* row, std::size_t width, int from) {
-  std::fill_n(row, width, from == 0 ? S(0) : S(-(std::int64_t{1} << 28)));
+  std::fill_n(row, width, from == 0 ? S(0) : S(kNone));
   row[0] = 0;
+}
+
+// Scores the window's rows only on its words' diagonals, as far off as Reach: row i
+// the columns k with i - k from Low - Reach - 1 to High + Reach + 1, the cells around
+// them taken as unreached (column 0 keeps its 0). Every path that stays on those
+// diagonals scores as in the window, the others no higher; the first row where Q's
+// last column, inside the band, scores above top becomes endRow.
+template <class S>
+void ScoreBand(const unsigned char* p, const unsigned char* q, int n, const TSeedWindow& w, std::int64_t Reach,
+               S* prev, S* cur, S* best, std::size_t width, S& top, int& endRow) {
+  StartRow(prev, width, w.First - 1);
+  std::fill_n(cur, width, S(kNone));
+  cur[0] = 0;
+  for (int i = w.First; i <= w.Last; ++i) {
+    std::int64_t lo = std::max<std::int64_t>(1, i - w.HighDiagonal - Reach - 1);
+    std::int64_t hi = std::min<std::int64_t>(n, i - w.LowDiagonal + Reach + 1);
+    if (lo > hi) lo = 1, hi = n;  // not inside a window; the whole row then
+    const int off = static_cast<int>(lo - 1), cells = static_cast<int>(hi - lo + 1);
+    if constexpr (sizeof(S) == 4) ScoreRow32(q + off, p[i - 1], cells, prev + off, cur + off, best + off, off == 0 ? 0 : S(kNone));
+    else ScoreRow<S>(q + off, p[i - 1], cells, prev + off, cur + off, off == 0 ? S(0) : S(kNone));
+    cur[0] = 0;
+    if (hi == n && cur[n] > top) {
+      top = cur[n];
+      endRow = i;
+    }
+    if (hi < n) std::fill_n(cur + hi + 1, std::min<std::int64_t>(kRowPad, n - hi), S(kNone));  // written past the band
+    std::swap(prev, cur);
+  }
 }
 
 // A read in a long pre-contig, scored only in the windows around the diagonals its words
@@ -244,7 +275,8 @@ int PlaceSeeded(const std::string& P, std::string& Q, TAlignBuffers& buf, const 
   if (!AlignSeedWindows || bound < 0 || !WordHitDiagonals(P, Q, kSeedWord, 16 * static_cast<std::size_t>(n), diagonals, Words) ||
       diagonals.empty())
     return -1;
-  const std::vector<TSeedWindow> windows = HitWindows(std::move(diagonals), n, PlaceReach(n, bound), m);
+  const std::int64_t reach = PlaceReach(n, bound);
+  const std::vector<TSeedWindow> windows = HitWindows(std::move(diagonals), n, reach, m);
   std::int64_t height = 0;
   for (const TSeedWindow& w : windows) height += w.Last - w.First + 1;
   if (2 * height > m) return -1;
@@ -263,13 +295,9 @@ int PlaceSeeded(const std::string& P, std::string& Q, TAlignBuffers& buf, const 
   std::stable_sort(order.begin(), order.end(), [](const TSeedWindow& x, const TSeedWindow& y) { return x.Hits > y.Hits; });
   for (const TSeedWindow& w : order) {
     if (PlaceHitFreeBound(kSeedWord, n, w.Hits) < top) continue;
-    const TRowSpan rows{w.First - 1, w.Last};
-    StartRow(prev, width, rows.From);
-    std::fill_n(cur, width, S(0));
-    std::fill_n(best, width, S(0));
     S windowTop = std::numeric_limits<S>::min();
-    int windowRow = rows.From;
-    ScoreRows<S>(p, q, n, rows, prev, cur, best, windowTop, windowRow);
+    int windowRow = w.First - 1;
+    ScoreBand<S>(p, q, n, w, reach, prev, cur, best, width, windowTop, windowRow);
     if (windowTop > top || (windowTop == top && windowRow < endRow)) {
       top = windowTop;
       endRow = windowRow;
