@@ -27,8 +27,8 @@ std::string WithoutBlanks(std::string s) {
 // This form serves 64-bit scores; FillRow32 is the usual one.
 template <class S>
 void FillRow(const unsigned char* q, unsigned char pi, int n, const S* prev, S* cur, S* best,
-             std::uint8_t* dir) {
-  cur[0] = 0;
+             std::uint8_t* dir, S Left = 0) {
+  cur[0] = Left;
   dir[0] = 0;
   for (int k = 1; k <= n; ++k) {
     const S d = prev[k - 1] + (q[k - 1] == pi ? 1 : -1);
@@ -59,7 +59,7 @@ void FillRow(const unsigned char* q, unsigned char pi, int n, const S* prev, S* 
 // an up step.
 ALIGN_KERNEL_CLONES
 void FillRow32(const unsigned char* q, unsigned char pi, int n, const std::int32_t* prev,
-               std::int32_t* cur, std::int32_t* best, std::uint8_t* dir) {
+               std::int32_t* cur, std::int32_t* best, std::uint8_t* dir, std::int32_t Left = 0) {
   for (int k = 1; k <= n; ++k) {
     const std::int32_t d = prev[k - 1] + (q[k - 1] == pi ? 1 : -1);
     const std::int32_t u = prev[k] - 2;
@@ -67,7 +67,7 @@ void FillRow32(const unsigned char* q, unsigned char pi, int n, const std::int32
     best[k] = up ? u : d;
     dir[k] = up ? kUp : kDiag;
   }
-  best[0] = 0;
+  best[0] = Left;
   dir[0] = 0;
   PrefixMaxScan(best, cur, n, -2);
   for (int k = 1; k <= n; ++k) {
@@ -105,27 +105,51 @@ struct TRowSpan {
   int To = 0;    // the last row filled
 };
 
+constexpr std::int64_t kNone = -(std::int64_t{1} << 28);  // no path reaches the cell
+
+// The diagonals (row minus column) a fill may keep to; every diagonal by default.
+struct RDiagonals {
+  std::int64_t Low = -(std::int64_t{1} << 40), High = std::int64_t{1} << 40;
+};
+
 // Fills rows From+1..To, row From's values given in prev; the codes of row r go to
 // Dir row r - From. The first row where Q's last column scores best is kept in endRow
-// (row 0 counts with its 0 when From is 0).
+// (row 0 counts with its 0 when From is 0). With diagonals, row i fills only the columns
+// k with i - k among them, the cells around them taken as unreached (column 0 keeps its
+// 0): every path on those diagonals scores as in all the rows, the others no higher.
 template <class S>
 void FillRows(const unsigned char* p, const unsigned char* q, int n, TRowSpan rows, S* prev,
-              TAlignBuffers& buf, S& top, int& endRow) {
+              TAlignBuffers& buf, S& top, int& endRow, RDiagonals band = {}) {
   const size_t stride = static_cast<size_t>(n) + 1;
   S* cur = buf.template Rows<S>()[1].data();
   S* best = buf.template Rows<S>()[2].data();
-  std::fill_n(cur, stride + kRowPad, S(0));
+  std::fill_n(cur, stride + kRowPad, S(kNone));
+  cur[0] = 0;
   std::fill_n(best, stride + kRowPad, S(0));
   for (int i = rows.From + 1; i <= rows.To; ++i) {
-    std::uint8_t* dir = buf.Dir.data() + static_cast<size_t>(i - rows.From) * stride;
-    if constexpr (sizeof(S) == 4) FillRow32(q, p[i - 1], n, prev, cur, best, dir);
-    else FillRow<S>(q, p[i - 1], n, prev, cur, best, dir);
-    if (cur[n] > top) {
+    std::int64_t lo = std::max<std::int64_t>(1, i - band.High), hi = std::min<std::int64_t>(n, i - band.Low);
+    if (lo > hi) lo = 1, hi = n;  // the whole row where the band misses it
+    const int off = static_cast<int>(lo - 1), cells = static_cast<int>(hi - lo + 1);
+    const S left = off == 0 ? S(0) : S(kNone);
+    std::uint8_t* dir = buf.Dir.data() + static_cast<size_t>(i - rows.From) * stride + off;
+    if constexpr (sizeof(S) == 4) FillRow32(q + off, p[i - 1], cells, prev + off, cur + off, best + off, dir, left);
+    else FillRow<S>(q + off, p[i - 1], cells, prev + off, cur + off, best + off, dir, left);
+    cur[0] = 0;
+    if (hi == n && cur[n] > top) {
       top = cur[n];
       endRow = i;
     }
+    if (hi < n) std::fill_n(cur + hi + 1, std::min<std::int64_t>(kRowPad, n - hi), S(kNone));  // written past the band
     std::swap(prev, cur);
   }
+}
+
+// The diagonals a path into Q's last column at endRow scoring top keeps to: it has at most
+// (n - top) / 2 letters of P against gaps and fewer of Q, each moving it one diagonal.
+RDiagonals PathDiagonals(int endRow, int n, std::int64_t top) {
+  const std::int64_t slack = std::max<std::int64_t>(0, (n - top) / 2) + 1, end = endRow - n;
+  if (2 * slack + 1 >= n) return {};
+  return {end - slack, end + slack};
 }
 
 // Follows the codes back from (endRow, n); the result is the row before Q's first
@@ -202,7 +226,7 @@ int PlaceLong(const std::string& P, std::string& Q, TAlignBuffers& buf, int Inte
   std::fill_n(buf.Dir.data(), stride, kLeft);
   S again = std::numeric_limits<S>::min();
   int endAgain = from;
-  FillRows<S>(p, q, n, rows, prev, buf, again, endAgain);
+  FillRows<S>(p, q, n, rows, prev, buf, again, endAgain, PathDiagonals(endRow, n, top));
   return Backtrace(Q, buf, rows, endRow);
 }
 
@@ -221,8 +245,6 @@ void ScoreRows(const unsigned char* p, const unsigned char* q, int n, TRowSpan r
     std::swap(prev, cur);
   }
 }
-
-constexpr std::int64_t kNone = -(std::int64_t{1} << 28);  // no path reaches the cell
 
 // The row a window starts from: row 0 as the whole matrix has it (a leading part of Q
 // free); any later row lets a path start only at Q's column 0.
@@ -314,7 +336,7 @@ int PlaceSeeded(const std::string& P, std::string& Q, TAlignBuffers& buf, const 
   std::fill_n(buf.Dir.data(), stride, kLeft);
   S again = std::numeric_limits<S>::min();
   int endAgain = rows.From;
-  FillRows<S>(p, q, n, rows, prev, buf, again, endAgain);
+  FillRows<S>(p, q, n, rows, prev, buf, again, endAgain, PathDiagonals(endRow, n, top));
   return Backtrace(Q, buf, rows, endRow);
 }
 
