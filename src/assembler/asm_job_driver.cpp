@@ -14,7 +14,6 @@
 #include "assembler/neighbour_pairs.h"
 #include "assembler/precontig.h"
 #include "assembler/precontig_growth.h"
-#include "assembler/strand_finder.h"
 #include "kestro/ascii_case.h"
 #include "kestro/message_boxes.h"
 #include "kestro/number_text.h"
@@ -157,7 +156,6 @@ void TAsmJob::Grow(TPrecObj& prec, TVyreObjEx& seed) {
     explicit SplitScope(int threads) { ThreadAlignSplit().Threads = threads; }
     ~SplitScope() { ThreadAlignSplit() = saved; }
   } split(PairThreads());
-  TStrandFinder strands;  // one pass over the pre-contig per read, not one search per word
   // A sample reached again while the pre-contig is as it was at its last try gives the
   // same answer (a rejected sample is left untouched), so that answer is kept: the
   // pre-contig changes only when a sample is merged.
@@ -169,7 +167,7 @@ void TAsmJob::Grow(TPrecObj& prec, TVyreObjEx& seed) {
   long merges = 0;
   GrowFromSeed(seed, [&](TVyreObj& sample) {
     RTried& last = tried[&sample];
-    if (last.Merges != merges) last = {merges, strands.Find(prec.Bases, sample.GoodBases(), EngAsm.WordSize)};
+    if (last.Merges != merges) last = {merges, prec.Strand(sample.GoodBases(), EngAsm.WordSize)};
     else if (last.Strand != 0) last.Strand = 2;  // rejected on both strands against this pre-contig
     if (last.Strand == 0) return;
     if (OnAsmblProgress) OnAsmblProgress("Current task: Overlapping sequences. Progress: " + sample.ScreenName());
@@ -201,6 +199,7 @@ void TAsmJob::RemoveUnplacedSamples() {
 bool TAsmJob::PlaceLines(TPrecObj& prec) {
   const int n = InputLines();
   std::vector<char> placed(static_cast<std::size_t>(n), 0);
+  prec.IndexWords();
   ParallelFor(static_cast<std::size_t>(n), PairThreads(), [&](std::size_t i) {
     if (!AbortRequested()) placed[i] = prec.FindOffset(*getVyr(static_cast<int>(i))) ? 1 : 0;
   });

@@ -6,6 +6,7 @@
 #include "assembler/align_scan.h"
 #include "assembler/seed_window.h"
 #include "assembler/striped_scores.h"
+#include "assembler/text_word_index.h"
 #include "kestro/parallel_for.h"
 
 namespace {
@@ -26,6 +27,25 @@ std::int32_t ScoreRow32(const unsigned char* a, unsigned char bj, int m, int cou
   floored[0] = 0;
   PrefixMaxScan(floored, cur, m, gap);
   std::int32_t top = 0;
+  for (int i = counted; i <= m; ++i) top = cur[i] > top ? cur[i] : top;
+  return top;
+}
+
+// The same row in 16 bits, sixteen cells a vector: a window's band scored row by row,
+// where the band's first cell moves with the row.
+ALIGN_KERNEL_CLONES
+std::int16_t ScoreRow16(const unsigned char* a, unsigned char bj, int m, int counted, std::int16_t match,
+                        std::int16_t mismatch, std::int16_t gap, const std::int16_t* prev, std::int16_t* cur,
+                        std::int16_t* floored) {
+  for (int i = 1; i <= m; ++i) {
+    const std::int16_t d = static_cast<std::int16_t>(prev[i - 1] + (a[i - 1] == bj ? match : mismatch));
+    const std::int16_t u = static_cast<std::int16_t>(prev[i] + gap);
+    const std::int16_t e = u > d ? u : d;
+    floored[i] = e > 0 ? e : 0;
+  }
+  floored[0] = 0;
+  PrefixMaxScan16(floored, cur, m, gap);
+  std::int16_t top = 0;
   for (int i = counted; i <= m; ++i) top = cur[i] > top ? cur[i] : top;
   return top;
 }
@@ -65,6 +85,38 @@ TBestCell BestCellIn16(const std::string& A, const std::string& B, const REngSco
                                         static_cast<int>(B.size()), static_cast<std::int16_t>(Scor.Match),
                                         static_cast<std::int16_t>(Scor.NonMatch), static_cast<std::int16_t>(Scor.GapOpen));
   return {c.Score, c.Row, st.From + c.Col};
+}
+
+// The last best cell of a window's band: in row j only the columns on the diagonals from
+// Low - Reach - 1 to High + Reach + 1, each row started from a zero cell left of its band
+// (the cells beyond its right end were never scored and hold 0). Every cell of a path that
+// stays on those diagonals scores as in the window; others score no higher.
+TBestCell BestCellInBand16(const std::string& A, const std::string& B, const REngScor& Scor, const TSeedWindow& w,
+                           std::int64_t Reach) {
+  const int from = w.First - 1, width = w.Last - from, n = static_cast<int>(B.size());
+  const unsigned char* a = reinterpret_cast<const unsigned char*>(A.data()) + from;
+  const unsigned char* b = reinterpret_cast<const unsigned char*>(B.data());
+  const size_t stride = static_cast<size_t>(width) + 1 + 16;
+  std::vector<std::int16_t> rows(3 * stride, 0);
+  std::int16_t* prev = rows.data();
+  std::int16_t* cur = prev + stride;
+  std::int16_t* floored = cur + stride;
+  const auto match = static_cast<std::int16_t>(Scor.Match), mismatch = static_cast<std::int16_t>(Scor.NonMatch),
+             gap = static_cast<std::int16_t>(Scor.GapOpen);
+  TBestCell best{0, n, w.Last};
+  for (int j = 1; j <= n; ++j) {
+    const std::int64_t lo = std::max<std::int64_t>(1, j + w.LowDiagonal - Reach - 1 - from);
+    const std::int64_t hi = std::min<std::int64_t>(width, j + w.HighDiagonal + Reach + 1 - from);
+    if (lo > hi) continue;  // the band lies beyond the text: this row and the rows on hold nothing
+    const int cells = static_cast<int>(hi - lo + 1), off = static_cast<int>(lo - 1);
+    const std::int16_t rowTop =
+        ScoreRow16(a + off, b[j - 1], cells, 1, match, mismatch, gap, prev + off, cur + off, floored + off);
+    // the pass writes up to 16 cells past the band: the next row must find them unscored
+    std::fill_n(cur + hi + 1, std::min<std::int64_t>(16, static_cast<std::int64_t>(stride) - hi - 1), std::int16_t{0});
+    if (rowTop >= best.Score) best = {rowTop, j, from + off + LastIndexOf(cur + off, cells, rowTop)};
+    std::swap(prev, cur);
+  }
+  return best;
 }
 
 // The last best cell among the stripe's columns. Its cells score as in the whole matrix
@@ -137,16 +189,28 @@ TBestCell FindBestCell(const std::string& A, const std::string& B, const REngSco
 }
 
 namespace {
-// The last best cell of the windows, or none (score -1) when they cover most of A.
+// The last best cell of the windows, or none (score -1) when they cover most of A. The
+// windows with the most word occurrences go first; a window whose occurrences cannot carry
+// a path as high as the best so far (LocalHitFreeBound with its hits: a path strong enough
+// to matter stays in the window of its words) has no cell that could win or tie, and is
+// passed over.
+// With BandReach (0 or more) each window is scored in its band of diagonals where the
+// scores fit 16 bits (BestCellInBand16): the best cell is the same when it scores above
+// the bound BandReach was taken for.
 template <class S>
 TBestCell BestCellInWindows(const std::string& A, const std::string& B, const REngScor& Scor,
-                            const std::vector<TSeedWindow>& windows) {
+                            std::vector<TSeedWindow> windows, std::int64_t BandReach = -1) {
   std::int64_t width = 0;
   for (const TSeedWindow& w : windows) width += w.Last - w.First + 1;
   TBestCell best{-1, 0, 0};
   if (2 * width > static_cast<std::int64_t>(A.size())) return best;
+  std::stable_sort(windows.begin(), windows.end(), [](const TSeedWindow& x, const TSeedWindow& y) { return x.Hits > y.Hits; });
+  const int n = static_cast<int>(B.size());
+  const bool banded = BandReach >= 0 && sizeof(S) == 4 && Fits16(Scor, n);
   for (const TSeedWindow& w : windows) {
-    const TBestCell c = BestCellIn<S>(A, B, Scor, {w.First - 1, w.First, w.Last});
+    if (best.Score >= 0 && LocalHitFreeBound(Scor, kSeedWord, n, w.Hits) < best.Score) continue;
+    const TBestCell c = banded ? BestCellInBand16(A, B, Scor, w, BandReach)
+                               : BestCellIn<S>(A, B, Scor, {w.First - 1, w.First, w.Last});
     if (best.Score < 0 || Later(c, best)) best = c;
   }
   return best;
@@ -169,15 +233,21 @@ bool NearAnEnd(const TBestCell& c, int m, int n) {
 // windows widen to where any positive path through a word can reach; their best is the
 // whole matrix's as long as its best path holds a word, which is trusted, not proven.
 template <class S>
-bool FindBestCellSeeded(const std::string& A, const std::string& B, const REngScor& Scor, TBestCell& Best) {
+bool FindBestCellSeeded(const std::string& A, const std::string& B, const REngScor& Scor, TBestCell& Best,
+                        const TTextWordIndex* Words) {
   const int m = static_cast<int>(A.size()), n = static_cast<int>(B.size());
   const std::int64_t bound = LocalHitFreeBound(Scor, kSeedWord, n);
   if (!AlignSeedWindows || bound < 0) return false;
   CountSeedRoad(TSeedRoad::Tried);
   std::vector<int> diagonals;
-  if (!WordHitDiagonals(A, B, kSeedWord, 16 * static_cast<std::size_t>(n), diagonals) || diagonals.empty())
+  if (!WordHitDiagonals(A, B, kSeedWord, 16 * static_cast<std::size_t>(n), diagonals, Words) || diagonals.empty())
     return false;
-  TBestCell best = BestCellInWindows<S>(A, B, Scor, HitWindows(diagonals, n, LocalReach(Scor, n, bound), m));
+  // Every path above the bound keeps within its word's diagonal's reach: the bands decide
+  // then; a weaker answer is taken from the whole windows, as the roads below expect.
+  const std::int64_t reach = LocalReach(Scor, n, bound);
+  const std::vector<TSeedWindow> windows = HitWindows(diagonals, n, reach, m);
+  TBestCell best = BestCellInWindows<S>(A, B, Scor, windows, reach);
+  if (best.Score <= bound) best = BestCellInWindows<S>(A, B, Scor, windows);
   if (best.Score > bound) {
     CountSeedRoad(TSeedRoad::Decided);
     Best = best;
@@ -191,8 +261,109 @@ bool FindBestCellSeeded(const std::string& A, const std::string& B, const REngSc
   return true;
 }
 
-template bool FindBestCellSeeded<std::int32_t>(const std::string&, const std::string&, const REngScor&, TBestCell&);
-template bool FindBestCellSeeded<std::int64_t>(const std::string&, const std::string&, const REngScor&, TBestCell&);
+namespace {
+bool SameScores(const REngScor& x, const REngScor& y) {
+  return x.Match == y.Match && x.NonMatch == y.NonMatch && x.GapOpen == y.GapOpen;
+}
+
+void Remember(TWholeWidthMemo& memo, const std::string& B, const REngScor& Scor, const TBestCell& best,
+              const TTextWordIndex& words) {
+  memo.Piece = -1;
+  if (best.Score <= 0) return;
+  const auto& pieces = words.Pieces();
+  const auto it = std::upper_bound(pieces.begin(), pieces.end(), best.Col - 1,
+                                   [](int pos, const TTextWordIndex::TPiece& p) { return pos < p.Start; });
+  if (it == pieces.begin()) return;
+  memo.B = B;
+  memo.Scor = Scor;
+  memo.Best = best;
+  memo.Piece = std::prev(it)->Id;
+  memo.Offset = best.Col - 1 - std::prev(it)->Start;
+  memo.Order.clear();
+  for (const auto& p : pieces) memo.Order.push_back(p.Id);
+}
+
+// Columns (1-based, both included) whose cells may score otherwise than at the memo's pass:
+// each new piece, and the first column after a junction of pieces that were not neighbours
+// then (or of the text's start), widened by a path's span to the right.
+bool ChangedColumns(const TTextWordIndex& words, const TWholeWidthMemo& memo, std::int64_t span, int m,
+                    std::vector<std::pair<std::int64_t, std::int64_t>>& out, int& bestCol) {
+  std::vector<int> place;  // id -> place in memo.Order, -1 when not there
+  for (std::size_t i = 0; i < memo.Order.size(); ++i) {
+    const auto id = static_cast<std::size_t>(memo.Order[i]);
+    if (place.size() <= id) place.resize(id + 1, -1);
+    place[id] = static_cast<int>(i);
+  }
+  auto placeOf = [&](int id) { return static_cast<std::size_t>(id) < place.size() ? place[static_cast<std::size_t>(id)] : -1; };
+  const auto& pieces = words.Pieces();
+  bestCol = -1;
+  out.clear();
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    const auto& p = pieces[i];
+    const std::int64_t first = p.Start + 1, last = p.Start + p.Length;
+    const int at = placeOf(p.Id);
+    if (at < 0) {
+      out.push_back({first, last + span});
+      continue;
+    }
+    if (p.Id == memo.Piece) bestCol = p.Start + memo.Offset + 1;
+    const bool joined = i == 0 ? at == 0 : placeOf(pieces[i - 1].Id) >= 0 && placeOf(pieces[i - 1].Id) + 1 == at;
+    if (!joined) out.push_back({first, first + span});
+  }
+  // merged and clipped to the text
+  std::vector<std::pair<std::int64_t, std::int64_t>> merged;
+  for (auto [s, e] : out) {
+    e = std::min<std::int64_t>(e, m);
+    if (!merged.empty() && s <= merged.back().second + 1) merged.back().second = std::max(merged.back().second, e);
+    else merged.push_back({s, e});
+  }
+  out = std::move(merged);
+  return bestCol > 0;
+}
+}  // namespace
+
+template <class S>
+TBestCell FindBestCellRemembered(const std::string& A, const std::string& B, const REngScor& Scor,
+                                 const RAlignSplit& Split, const TTextWordIndex* Words, TWholeWidthMemo* Memo) {
+  const bool usable = AlignSeedWindows && Memo != nullptr && Words != nullptr && Words->Text() == A;
+  const int m = static_cast<int>(A.size());
+  const std::int64_t span = ColumnSpan(Scor, static_cast<std::int64_t>(B.size()));
+  if (usable && span > 0 && Memo->Piece >= 0 && Memo->B == B && SameScores(Memo->Scor, Scor)) {
+    std::vector<std::pair<std::int64_t, std::int64_t>> changed;
+    int bestCol = 0;
+    if (ChangedColumns(*Words, *Memo, span, m, changed, bestCol)) {
+      std::int64_t width = 0;
+      bool clean = true;
+      for (const auto& [s, e] : changed) {
+        width += e - s + 1;
+        clean = clean && (bestCol < s || bestCol > e);
+      }
+      if (clean && 2 * width <= m) {
+        TBestCell best{Memo->Best.Score, Memo->Best.Row, bestCol};
+        for (const auto& [s, e] : changed) {
+          const TBestCell c = BestCellIn<S>(A, B, Scor, {static_cast<int>(std::max<std::int64_t>(0, s - 1 - span)),
+                                                         static_cast<int>(s), static_cast<int>(e)});
+          if (Later(c, best)) best = c;
+        }
+        Remember(*Memo, B, Scor, best, *Words);
+        return best;
+      }
+    }
+  }
+  const TBestCell best = FindBestCell<S>(A, B, Scor, Split);
+  if (usable) Remember(*Memo, B, Scor, best, *Words);
+  return best;
+}
+
+template TBestCell FindBestCellRemembered<std::int32_t>(const std::string&, const std::string&, const REngScor&,
+                                                        const RAlignSplit&, const TTextWordIndex*, TWholeWidthMemo*);
+template TBestCell FindBestCellRemembered<std::int64_t>(const std::string&, const std::string&, const REngScor&,
+                                                        const RAlignSplit&, const TTextWordIndex*, TWholeWidthMemo*);
+
+template bool FindBestCellSeeded<std::int32_t>(const std::string&, const std::string&, const REngScor&, TBestCell&,
+                                              const TTextWordIndex*);
+template bool FindBestCellSeeded<std::int64_t>(const std::string&, const std::string&, const REngScor&, TBestCell&,
+                                              const TTextWordIndex*);
 template TBestCell FindBestCell<std::int32_t>(const std::string&, const std::string&, const REngScor&,
                                              const RAlignSplit&);
 template TBestCell FindBestCell<std::int64_t>(const std::string&, const std::string&, const REngScor&,

@@ -267,7 +267,7 @@ bool AlignRectangle(std::string& A, std::string& B, int& StartA, int& StartB, in
 // and the positions are the same as the whole matrix gives.
 template <class S>
 bool AlignAny(std::string& A, std::string& B, int& StartA, int& StartB, int& EndA, int& EndB,
-              const REngScor& Scor, TAlignBuffers& buf) {
+              const REngScor& Scor, TAlignBuffers& buf, const TTextWordIndex* Words, TWholeWidthMemo* Memo) {
   const int m = static_cast<int>(A.size()), n = static_cast<int>(B.size());
   const std::int64_t span = ColumnSpan(Scor, n);
   const bool longA = span != 0 && 4 * span + 8 <= m;
@@ -278,7 +278,10 @@ bool AlignAny(std::string& A, std::string& B, int& StartA, int& StartB, int& End
     return true;
   }
   TBestCell end;
-  if (!longA || !FindBestCellSeeded<S>(A, B, Scor, end)) end = FindBestCell<S>(A, B, Scor, ThreadAlignSplit());
+  if (!longA)
+    end = FindBestCell<S>(A, B, Scor, ThreadAlignSplit());
+  else if (!FindBestCellSeeded<S>(A, B, Scor, end, Words))
+    end = FindBestCellRemembered<S>(A, B, Scor, ThreadAlignSplit(), Words, Memo);
   if (AlignSeedWindows) {
     if (AlignBand<S>(A, B, StartA, StartB, EndA, EndB, Scor, end, buf)) return true;
     ++gBandMisses;
@@ -296,7 +299,7 @@ bool Fits32(const REngScor& s, int m, int n) {
 }  // namespace
 
 bool LocalAlign(std::string& A, std::string& B, int& StartA, int& StartB, int& EndA, int& EndB,
-                const REngScor& Scor) {
+                const REngScor& Scor, const TTextWordIndex* Words, TWholeWidthMemo* Memo) {
   if (A.empty() || B.empty()) {
     SetNoAlignment(A, B, StartA, StartB, EndA, EndB);
     return true;
@@ -312,8 +315,8 @@ bool LocalAlign(std::string& A, std::string& B, int& StartA, int& StartB, int& E
   }
   bool ok = false;
   try {
-    ok = narrow ? AlignAny<std::int32_t>(A, B, StartA, StartB, EndA, EndB, Scor, buf)
-                : AlignAny<std::int64_t>(A, B, StartA, StartB, EndA, EndB, Scor, buf);
+    ok = narrow ? AlignAny<std::int32_t>(A, B, StartA, StartB, EndA, EndB, Scor, buf, Words, Memo)
+                : AlignAny<std::int64_t>(A, B, StartA, StartB, EndA, EndB, Scor, buf, Words, Memo);
   } catch (const std::bad_alloc&) {
     ok = false;
   }

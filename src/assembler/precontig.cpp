@@ -1,6 +1,11 @@
 #include "assembler/precontig.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "assembler/alignment_engine.h"
+#include "kestro/ascii_case.h"
+#include "sanger/dna_utils.h"
 #include "sanger/letters.h"
 
 namespace {
@@ -16,6 +21,22 @@ bool IsGapMark(char c) { return c == '-' || c == '_'; }
 std::string Upper(std::string s) {
   for (char& c : s) c = UpCaseAscii(c);
   return s;
+}
+
+// Whether the hits of a text's words of kSeedWord letters hold a word of K >= kSeedWord
+// letters starting at 0 .. len - K - 1: K - kSeedWord + 1 hits in a row on one diagonal.
+bool HoldsSeedWord(std::vector<TTextWordIndex::RHit> hits, std::size_t len, int K) {
+  std::sort(hits.begin(), hits.end(), [](const auto& x, const auto& y) {
+    return x.Diagonal != y.Diagonal ? x.Diagonal < y.Diagonal : x.Start < y.Start;
+  });
+  const std::int64_t lastSeed = static_cast<std::int64_t>(len) - K - 1;
+  for (std::size_t i = 0; i < hits.size();) {
+    std::size_t j = i;
+    while (j + 1 < hits.size() && hits[j + 1].Diagonal == hits[i].Diagonal && hits[j + 1].Start == hits[j].Start + 1) ++j;
+    if (hits[j].Start - hits[i].Start >= K - kSeedWord && hits[i].Start <= lastSeed) return true;
+    i = j + 1;
+  }
+  return false;
 }
 
 // s[from..to], 1-based and inclusive; empty when to < from.
@@ -45,7 +66,9 @@ bool TPrecObj::AddVyre(TVyreObj& Sample, bool ReverseIt) {
   const std::string P = Upper(Bases);
   std::string AP = P, AS = S;
   int startP = 0, startS = 0, endP = 0, endS = 0;
-  if (!LocalAlign(AP, AS, startP, startS, endP, endS, Scores)) return false;
+  FWords.Update(P);
+  if (!LocalAlign(AP, AS, startP, startS, endP, endS, Scores, &FWords, &FMemos[ReverseIt ? 1 : 0][&Sample]))
+    return false;
 
   std::string prefix, flankP, flankS, rflankP, rflankS, suffix;
   if (startP > 1 && startS == 1) {
@@ -100,9 +123,27 @@ bool TPrecObj::AddVyre(TVyreObj& Sample, bool ReverseIt) {
 
 bool TPrecObj::FindOffset(TVyreObj& Sample) {
   std::string Q = Upper(Sample.GoodBases());
-  const int r = SubStringAlign(Bases, Q);
+  const int r = SubStringAlign(Bases, Q, &FWords);
   if (r < 0) return false;
   Sample.ReinsertGoodBases(Q);
   Sample.AsmOffset = r - Sample.GoodQVStart() + 1;
   return true;
+}
+
+void TPrecObj::IndexWords() { FWords.Update(Upper(Bases)); }
+
+// A word of WordSize >= kSeedWord letters occurs where WordSize - kSeedWord + 1 words of the
+// index's length follow each other on one diagonal, so the index answers; shorter seed
+// words (or a source with too many hits) take a pass over the pre-contig.
+int TPrecObj::Strand(const std::string& Source, int WordSize) {
+  if (WordSize < 1 || Source.size() <= static_cast<std::size_t>(WordSize)) return 0;
+  if (WordSize < kSeedWord) return FStrands.Find(Bases, Source, WordSize);
+  IndexWords();
+  const std::string s = UpperCaseAscii(Source);
+  const std::size_t cap = 64 * s.size();
+  std::vector<TTextWordIndex::RHit> hits;
+  if (!FWords.Hits(s, cap, hits)) return FStrands.Find(Bases, Source, WordSize);
+  if (HoldsSeedWord(std::move(hits), s.size(), WordSize)) return 1;
+  if (!FWords.Hits(ReverseComplement(s), cap, hits)) return FStrands.Find(Bases, Source, WordSize);
+  return HoldsSeedWord(std::move(hits), s.size(), WordSize) ? -1 : 0;
 }

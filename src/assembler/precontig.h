@@ -4,7 +4,12 @@
 // met a gap) and "N" (a pair that fits no merge rule).
 #pragma once
 #include <string>
+#include <unordered_map>
 
+#include "assembler/best_cell.h"
+#include "assembler/seed_window.h"
+#include "assembler/strand_finder.h"
+#include "assembler/text_word_index.h"
 #include "sanger/eng_records.h"
 #include "sanger/vyre_obj.h"
 
@@ -30,4 +35,18 @@ public:
   // False only when memory ran out.
   bool FindOffset(TVyreObj& Sample);
   int PrecontigLength() const { return static_cast<int>(Bases.size()); }
+
+  // 1 when a seed word of Source (WordSize letters, starting at 0 .. len - WordSize - 1)
+  // occurs in the pre-contig, -1 when one of its reverse complement does, else 0; both
+  // upper-cased (FindStrand's answer).
+  int Strand(const std::string& Source, int WordSize);
+  // Brings the index of the pre-contig's words up to its bases; FindOffset uses it only
+  // then, and never changes it, so samples can be placed on several threads.
+  void IndexWords();
+
+private:
+  TTextWordIndex FWords{kSeedWord};  // of the upper-cased bases
+  TStrandFinder FStrands;            // for seed words shorter than the index's
+  // each sample's last whole-width alignment, forward and reversed
+  std::unordered_map<const TVyreObj*, TWholeWidthMemo> FMemos[2];
 };

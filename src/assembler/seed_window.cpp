@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "assembler/text_word_index.h"
 #include "assembler/word_hash.h"
 
 namespace {
@@ -36,8 +37,13 @@ struct TWordTable {
   }
 };
 
-// s(M) for M matches in runs of at most k - 1: the steps that must part the runs.
-std::int64_t Separators(std::int64_t M, int k) { return M == 0 ? 0 : (M + k - 2) / (k - 1) - 1; }
+// s(M) for M matches in runs of at most k - 1: the steps that must part the runs. With H
+// word occurrences a run of r >= k matches holds r - k + 1 of them, so the runs number at
+// least (M - H) / (k - 1).
+std::int64_t Separators(std::int64_t M, int k, long H) {
+  M = std::max<std::int64_t>(0, M - H);
+  return M == 0 ? 0 : (M + k - 2) / (k - 1) - 1;
+}
 }  // namespace
 
 RSeedCounts& ThreadSeedCounts() {
@@ -82,10 +88,16 @@ bool WordHitDiagonals(const std::string& Long, const std::string& Short, int k, 
   return true;
 }
 
+bool WordHitDiagonals(const std::string& Long, const std::string& Short, int k, std::size_t Cap,
+                      std::vector<int>& Diagonals, const TTextWordIndex* Words) {
+  if (Words == nullptr || Words->WordLength() != k || Words->Text() != Long)
+    return WordHitDiagonals(Long, Short, k, Cap, Diagonals);
+  return Words->Diagonals(Short, Cap, Diagonals);
+}
+
 std::vector<TSeedWindow> HitWindows(std::vector<int> Diagonals, int ShortLen, std::int64_t Reach,
                                     int LongLen) {
   std::sort(Diagonals.begin(), Diagonals.end());
-  Diagonals.erase(std::unique(Diagonals.begin(), Diagonals.end()), Diagonals.end());
   std::vector<TSeedWindow> out;
   for (int d : Diagonals) {
     const std::int64_t first = std::max<std::int64_t>(1, d - Reach - 1);
@@ -93,9 +105,11 @@ std::vector<TSeedWindow> HitWindows(std::vector<int> Diagonals, int ShortLen, st
     if (first > last) continue;
     if (!out.empty() && first <= out.back().Last + 1) {
       out.back().Last = std::max(out.back().Last, static_cast<int>(last));
+      ++out.back().Hits;
+      out.back().HighDiagonal = d;
       continue;
     }
-    out.push_back({static_cast<int>(first), static_cast<int>(last)});
+    out.push_back({static_cast<int>(first), static_cast<int>(last), 1, d, d});
   }
   return out;
 }
@@ -104,13 +118,13 @@ std::vector<TSeedWindow> HitWindows(std::vector<int> Diagonals, int ShortLen, st
 // least s(M) other steps lie between them. Each costs at least the cheaper of a mismatch
 // and a gap when it takes a row of B (at most n - M rows are left for them), and a gap when
 // it does not. The bound is the best Match * M less that cost over every M.
-std::int64_t LocalHitFreeBound(const REngScor& Scor, int k, int n) {
+std::int64_t LocalHitFreeBound(const REngScor& Scor, int k, int n, long Hits) {
   if (Scor.Match <= 0 || Scor.NonMatch >= 0 || Scor.GapOpen >= 0 || k < 2) return -1;
   const std::int64_t pRow = std::min<std::int64_t>(-std::int64_t{Scor.NonMatch}, -std::int64_t{Scor.GapOpen});
   const std::int64_t pCol = -std::int64_t{Scor.GapOpen};
   std::int64_t best = 0;
   for (std::int64_t M = 0; M <= n; ++M) {
-    const std::int64_t s = Separators(M, k), rows = n - M;
+    const std::int64_t s = Separators(M, k, Hits), rows = n - M;
     const std::int64_t cost = pRow <= pCol ? pRow * std::min(s, rows) + pCol * std::max<std::int64_t>(0, s - rows)
                                            : pCol * s;
     best = std::max(best, Scor.Match * M - cost);
@@ -121,11 +135,11 @@ std::int64_t LocalHitFreeBound(const REngScor& Scor, int k, int n) {
 // Every letter of Q the path covers is a match (+1), a mismatch (-1) or against a gap (-2);
 // parting steps beyond the unmatched letters are gaps in Q (-2). A path from P's first row
 // may leave a leading part of Q out, so it covers n' <= n letters: the bound takes the best n'.
-std::int64_t PlaceHitFreeBound(int k, int n) {
+std::int64_t PlaceHitFreeBound(int k, int n, long Hits) {
   if (k < 2) return -1;
   std::int64_t best = std::numeric_limits<std::int64_t>::min();
   for (std::int64_t M = 0; M <= n; ++M) {
-    const std::int64_t s = Separators(M, k);
+    const std::int64_t s = Separators(M, k, Hits);
     best = std::max(best, M + s <= n ? M - s : n - 2 * s);
   }
   return best;

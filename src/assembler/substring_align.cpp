@@ -27,8 +27,8 @@ std::string WithoutBlanks(std::string s) {
 // This form serves 64-bit scores; FillRow32 is the usual one.
 template <class S>
 void FillRow(const unsigned char* q, unsigned char pi, int n, const S* prev, S* cur, S* best,
-             std::uint8_t* dir) {
-  cur[0] = 0;
+             std::uint8_t* dir, S Left = 0) {
+  cur[0] = Left;
   dir[0] = 0;
   for (int k = 1; k <= n; ++k) {
     const S d = prev[k - 1] + (q[k - 1] == pi ? 1 : -1);
@@ -59,7 +59,7 @@ void FillRow(const unsigned char* q, unsigned char pi, int n, const S* prev, S* 
 // an up step.
 ALIGN_KERNEL_CLONES
 void FillRow32(const unsigned char* q, unsigned char pi, int n, const std::int32_t* prev,
-               std::int32_t* cur, std::int32_t* best, std::uint8_t* dir) {
+               std::int32_t* cur, std::int32_t* best, std::uint8_t* dir, std::int32_t Left = 0) {
   for (int k = 1; k <= n; ++k) {
     const std::int32_t d = prev[k - 1] + (q[k - 1] == pi ? 1 : -1);
     const std::int32_t u = prev[k] - 2;
@@ -67,7 +67,7 @@ void FillRow32(const unsigned char* q, unsigned char pi, int n, const std::int32
     best[k] = up ? u : d;
     dir[k] = up ? kUp : kDiag;
   }
-  best[0] = 0;
+  best[0] = Left;
   dir[0] = 0;
   PrefixMaxScan(best, cur, n, -2);
   for (int k = 1; k <= n; ++k) {
@@ -77,22 +77,23 @@ void FillRow32(const unsigned char* q, unsigned char pi, int n, const std::int32
   }
 }
 
-// The values of row i alone, for the pass that only finds the end row.
+// The values of row i alone, for the pass that only finds the end row; Left is the value of
+// the cell left of the first one (0 in Q's column 0).
 ALIGN_KERNEL_CLONES
 void ScoreRow32(const unsigned char* q, unsigned char pi, int n, const std::int32_t* prev,
-                std::int32_t* cur, std::int32_t* best) {
+                std::int32_t* cur, std::int32_t* best, std::int32_t Left = 0) {
   for (int k = 1; k <= n; ++k) {
     const std::int32_t d = prev[k - 1] + (q[k - 1] == pi ? 1 : -1);
     const std::int32_t u = prev[k] - 2;
     best[k] = u > d ? u : d;
   }
-  best[0] = 0;
+  best[0] = Left;
   PrefixMaxScan(best, cur, n, -2);
 }
 
 template <class S>
-void ScoreRow(const unsigned char* q, unsigned char pi, int n, const S* prev, S* cur) {
-  cur[0] = 0;
+void ScoreRow(const unsigned char* q, unsigned char pi, int n, const S* prev, S* cur, S Left = 0) {
+  cur[0] = Left;
   for (int k = 1; k <= n; ++k) {
     const S d = prev[k - 1] + (q[k - 1] == pi ? 1 : -1);
     cur[k] = std::max({d, S(prev[k] - 2), S(cur[k - 1] - 2)});
@@ -104,27 +105,51 @@ struct TRowSpan {
   int To = 0;    // the last row filled
 };
 
+constexpr std::int64_t kNone = -(std::int64_t{1} << 28);  // no path reaches the cell
+
+// The diagonals (row minus column) a fill may keep to; every diagonal by default.
+struct RDiagonals {
+  std::int64_t Low = -(std::int64_t{1} << 40), High = std::int64_t{1} << 40;
+};
+
 // Fills rows From+1..To, row From's values given in prev; the codes of row r go to
 // Dir row r - From. The first row where Q's last column scores best is kept in endRow
-// (row 0 counts with its 0 when From is 0).
+// (row 0 counts with its 0 when From is 0). With diagonals, row i fills only the columns
+// k with i - k among them, the cells around them taken as unreached (column 0 keeps its
+// 0): every path on those diagonals scores as in all the rows, the others no higher.
 template <class S>
 void FillRows(const unsigned char* p, const unsigned char* q, int n, TRowSpan rows, S* prev,
-              TAlignBuffers& buf, S& top, int& endRow) {
+              TAlignBuffers& buf, S& top, int& endRow, RDiagonals band = {}) {
   const size_t stride = static_cast<size_t>(n) + 1;
   S* cur = buf.template Rows<S>()[1].data();
   S* best = buf.template Rows<S>()[2].data();
-  std::fill_n(cur, stride + kRowPad, S(0));
+  std::fill_n(cur, stride + kRowPad, S(kNone));
+  cur[0] = 0;
   std::fill_n(best, stride + kRowPad, S(0));
   for (int i = rows.From + 1; i <= rows.To; ++i) {
-    std::uint8_t* dir = buf.Dir.data() + static_cast<size_t>(i - rows.From) * stride;
-    if constexpr (sizeof(S) == 4) FillRow32(q, p[i - 1], n, prev, cur, best, dir);
-    else FillRow<S>(q, p[i - 1], n, prev, cur, best, dir);
-    if (cur[n] > top) {
+    std::int64_t lo = std::max<std::int64_t>(1, i - band.High), hi = std::min<std::int64_t>(n, i - band.Low);
+    if (lo > hi) lo = 1, hi = n;  // the whole row where the band misses it
+    const int off = static_cast<int>(lo - 1), cells = static_cast<int>(hi - lo + 1);
+    const S left = off == 0 ? S(0) : S(kNone);
+    std::uint8_t* dir = buf.Dir.data() + static_cast<size_t>(i - rows.From) * stride + off;
+    if constexpr (sizeof(S) == 4) FillRow32(q + off, p[i - 1], cells, prev + off, cur + off, best + off, dir, left);
+    else FillRow<S>(q + off, p[i - 1], cells, prev + off, cur + off, best + off, dir, left);
+    cur[0] = 0;
+    if (hi == n && cur[n] > top) {
       top = cur[n];
       endRow = i;
     }
+    if (hi < n) std::fill_n(cur + hi + 1, std::min<std::int64_t>(kRowPad, n - hi), S(kNone));  // written past the band
     std::swap(prev, cur);
   }
+}
+
+// The diagonals a path into Q's last column at endRow scoring top keeps to: it has at most
+// (n - top) / 2 letters of P against gaps and fewer of Q, each moving it one diagonal.
+RDiagonals PathDiagonals(int endRow, int n, std::int64_t top) {
+  const std::int64_t slack = std::max<std::int64_t>(0, (n - top) / 2) + 1, end = endRow - n;
+  if (2 * slack + 1 >= n) return {};
+  return {end - slack, end + slack};
 }
 
 // Follows the codes back from (endRow, n); the result is the row before Q's first
@@ -201,7 +226,7 @@ int PlaceLong(const std::string& P, std::string& Q, TAlignBuffers& buf, int Inte
   std::fill_n(buf.Dir.data(), stride, kLeft);
   S again = std::numeric_limits<S>::min();
   int endAgain = from;
-  FillRows<S>(p, q, n, rows, prev, buf, again, endAgain);
+  FillRows<S>(p, q, n, rows, prev, buf, again, endAgain, PathDiagonals(endRow, n, top));
   return Backtrace(Q, buf, rows, endRow);
 }
 
@@ -225,8 +250,36 @@ void ScoreRows(const unsigned char* p, const unsigned char* q, int n, TRowSpan r
 // free); any later row lets a path start only at Q's column 0.
 template <class S>
 void StartRow(S* row, std::size_t width, int from) {
-  std::fill_n(row, width, from == 0 ? S(0) : S(-(std::int64_t{1} << 28)));
+  std::fill_n(row, width, from == 0 ? S(0) : S(kNone));
   row[0] = 0;
+}
+
+// Scores the window's rows only on its words' diagonals, as far off as Reach: row i
+// the columns k with i - k from Low - Reach - 1 to High + Reach + 1, the cells around
+// them taken as unreached (column 0 keeps its 0). Every path that stays on those
+// diagonals scores as in the window, the others no higher; the first row where Q's
+// last column, inside the band, scores above top becomes endRow.
+template <class S>
+void ScoreBand(const unsigned char* p, const unsigned char* q, int n, const TSeedWindow& w, std::int64_t Reach,
+               S* prev, S* cur, S* best, std::size_t width, S& top, int& endRow) {
+  StartRow(prev, width, w.First - 1);
+  std::fill_n(cur, width, S(kNone));
+  cur[0] = 0;
+  for (int i = w.First; i <= w.Last; ++i) {
+    std::int64_t lo = std::max<std::int64_t>(1, i - w.HighDiagonal - Reach - 1);
+    std::int64_t hi = std::min<std::int64_t>(n, i - w.LowDiagonal + Reach + 1);
+    if (lo > hi) lo = 1, hi = n;  // not inside a window; the whole row then
+    const int off = static_cast<int>(lo - 1), cells = static_cast<int>(hi - lo + 1);
+    if constexpr (sizeof(S) == 4) ScoreRow32(q + off, p[i - 1], cells, prev + off, cur + off, best + off, off == 0 ? 0 : S(kNone));
+    else ScoreRow<S>(q + off, p[i - 1], cells, prev + off, cur + off, off == 0 ? S(0) : S(kNone));
+    cur[0] = 0;
+    if (hi == n && cur[n] > top) {
+      top = cur[n];
+      endRow = i;
+    }
+    if (hi < n) std::fill_n(cur + hi + 1, std::min<std::int64_t>(kRowPad, n - hi), S(kNone));  // written past the band
+    std::swap(prev, cur);
+  }
 }
 
 // A read in a long pre-contig, scored only in the windows around the diagonals its words
@@ -236,15 +289,16 @@ void StartRow(S* row, std::size_t width, int from) {
 // whole matrix's. -1 when the windows' best is not above the bound (or they would cover
 // most of P): only the whole matrix can tell then.
 template <class S>
-int PlaceSeeded(const std::string& P, std::string& Q, TAlignBuffers& buf) {
+int PlaceSeeded(const std::string& P, std::string& Q, TAlignBuffers& buf, const TTextWordIndex* Words) {
   const int m = static_cast<int>(P.size()), n = static_cast<int>(Q.size());
   const std::int64_t bound = PlaceHitFreeBound(kSeedWord, n);
   std::vector<int> diagonals;
   CountSeedRoad(TSeedRoad::Tried);
-  if (!AlignSeedWindows || bound < 0 || !WordHitDiagonals(P, Q, kSeedWord, 16 * static_cast<std::size_t>(n), diagonals) ||
+  if (!AlignSeedWindows || bound < 0 || !WordHitDiagonals(P, Q, kSeedWord, 16 * static_cast<std::size_t>(n), diagonals, Words) ||
       diagonals.empty())
     return -1;
-  const std::vector<TSeedWindow> windows = HitWindows(std::move(diagonals), n, PlaceReach(n, bound), m);
+  const std::int64_t reach = PlaceReach(n, bound);
+  const std::vector<TSeedWindow> windows = HitWindows(std::move(diagonals), n, reach, m);
   std::int64_t height = 0;
   for (const TSeedWindow& w : windows) height += w.Last - w.First + 1;
   if (2 * height > m) return -1;
@@ -256,12 +310,20 @@ int PlaceSeeded(const std::string& P, std::string& Q, TAlignBuffers& buf) {
   S* best = buf.template Rows<S>()[2].data();
   S top = 0;  // row 0 scores 0 in Q's last column
   int endRow = 0;
-  for (const TSeedWindow& w : windows) {
-    const TRowSpan rows{w.First - 1, w.Last};
-    StartRow(prev, width, rows.From);
-    std::fill_n(cur, width, S(0));
-    std::fill_n(best, width, S(0));
-    ScoreRows<S>(p, q, n, rows, prev, cur, best, top, endRow);
+  // The windows with the most word occurrences first; the first row of the highest score
+  // is kept whatever the order. A window whose occurrences cannot carry a path as high as
+  // the best so far (PlaceHitFreeBound with its hits) can neither win nor tie: passed over.
+  std::vector<TSeedWindow> order = windows;
+  std::stable_sort(order.begin(), order.end(), [](const TSeedWindow& x, const TSeedWindow& y) { return x.Hits > y.Hits; });
+  for (const TSeedWindow& w : order) {
+    if (PlaceHitFreeBound(kSeedWord, n, w.Hits) < top) continue;
+    S windowTop = std::numeric_limits<S>::min();
+    int windowRow = w.First - 1;
+    ScoreBand<S>(p, q, n, w, reach, prev, cur, best, width, windowTop, windowRow);
+    if (windowTop > top || (windowTop == top && windowRow < endRow)) {
+      top = windowTop;
+      endRow = windowRow;
+    }
   }
   if (top <= bound) return -1;
   CountSeedRoad(TSeedRoad::Decided);
@@ -274,19 +336,19 @@ int PlaceSeeded(const std::string& P, std::string& Q, TAlignBuffers& buf) {
   std::fill_n(buf.Dir.data(), stride, kLeft);
   S again = std::numeric_limits<S>::min();
   int endAgain = rows.From;
-  FillRows<S>(p, q, n, rows, prev, buf, again, endAgain);
+  FillRows<S>(p, q, n, rows, prev, buf, again, endAgain, PathDiagonals(endRow, n, top));
   return Backtrace(Q, buf, rows, endRow);
 }
 
 template <class S>
-int Place(const std::string& P, std::string& Q, TAlignBuffers& buf) {
+int Place(const std::string& P, std::string& Q, TAlignBuffers& buf, const TTextWordIndex* Words) {
   const std::int64_t m = static_cast<std::int64_t>(P.size()), n = static_cast<std::int64_t>(Q.size());
   const int interval = static_cast<int>(std::max<std::int64_t>(256, n));
   if (m >= 4 * n + 2 * interval) {
     std::string placed = Q;
     int r;
     try {
-      r = PlaceSeeded<S>(P, placed, buf);
+      r = PlaceSeeded<S>(P, placed, buf, Words);
       if (r == -1) r = PlaceLong<S>(P, placed = Q, buf, interval);
     } catch (const std::bad_alloc&) {
       return -2;
@@ -300,7 +362,7 @@ int Place(const std::string& P, std::string& Q, TAlignBuffers& buf) {
 }
 }  // namespace
 
-int SubStringAlign(std::string P, std::string& Q) {
+int SubStringAlign(std::string P, std::string& Q, const TTextWordIndex* Words) {
   P = WithoutBlanks(std::move(P));
   std::string q = WithoutBlanks(Q);
   // Every score and every sum the row passes form stays well inside 32 bits.
@@ -312,7 +374,7 @@ int SubStringAlign(std::string P, std::string& Q) {
     ReportAlignMemoryFailure(2, needed);
     return -1;
   }
-  const int r = narrow ? Place<std::int32_t>(P, q, buf) : Place<std::int64_t>(P, q, buf);
+  const int r = narrow ? Place<std::int32_t>(P, q, buf, Words) : Place<std::int64_t>(P, q, buf, Words);
   TrimAlignBuffers(buf);
   if (r < 0) {
     ReportAlignMemoryFailure(2, needed);

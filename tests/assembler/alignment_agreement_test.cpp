@@ -9,6 +9,7 @@
 #include "assembler/align_buffers.h"
 #include "assembler/alignment_engine.h"
 #include "assembler/seed_window.h"
+#include "assembler/text_word_index.h"
 #include "random_pairs.h"
 
 namespace {
@@ -22,10 +23,12 @@ const REngScor kScor{10, -9, -20};
 const REngAsm kAsm{20, 75, 25};
 
 // The engine's local alignment and placement against the reference's, on the same texts.
-::testing::AssertionResult SameLocal(const std::string& a, const std::string& b, const REngScor& s) {
+// With Words (an index of a's words) the engine looks b's words up there.
+::testing::AssertionResult SameLocal(const std::string& a, const std::string& b, const REngScor& s,
+                                     const TTextWordIndex* Words = nullptr) {
   std::string ea = a, eb = b, ra = a, rb = b;
   int e[4], r[4];
-  if (!LocalAlign(ea, eb, e[0], e[1], e[2], e[3], s)) return ::testing::AssertionFailure() << "no memory";
+  if (!LocalAlign(ea, eb, e[0], e[1], e[2], e[3], s, Words)) return ::testing::AssertionFailure() << "no memory";
   RefLocalAlign(ra, rb, r[0], r[1], r[2], r[3], s);
   if (ea == ra && eb == rb && std::equal(e, e + 4, r)) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "\nA=" << a << "\nB=" << b << "\nengine " << ea << " / " << eb << " "
@@ -41,9 +44,10 @@ struct ProvenWindowsOnly {
   ~ProvenWindowsOnly() { AlignTrustSeedWords = Saved; }
 };
 
-::testing::AssertionResult SamePlacement(const std::string& p, const std::string& q) {
+::testing::AssertionResult SamePlacement(const std::string& p, const std::string& q,
+                                         const TTextWordIndex* Words = nullptr) {
   std::string eq = q, rq = q;
-  const int e = SubStringAlign(p, eq), r = RefSubStringAlign(p, rq);
+  const int e = SubStringAlign(p, eq, Words), r = RefSubStringAlign(p, rq);
   if (e == r && eq == rq) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "\nP=" << p << "\nQ=" << q << "\nengine " << e << " " << eq
                                        << "\nreference " << r << " " << rq;
@@ -231,9 +235,13 @@ TEST(AlignmentAgreement, ReadsInLongTextsMatchReferenceInWindowsAndWhole) {
     if (c % 5 == 3) p.erase(0, static_cast<std::size_t>(at) + q.size() / 2);  // over P's start
     if (q.empty()) q = "A";
     AlignForceWideScores = c % 10 == 9;
+    // every other case looks the read's words up in an index of p, as the pre-contig does
+    TTextWordIndex index(kSeedWord);
+    index.Update(p);
+    const TTextWordIndex* words = c % 2 ? &index : nullptr;
     // Scores a hundred times larger take the 32-bit score pass instead of the 16-bit one.
-    ASSERT_TRUE(SameLocal(p, q, c % 7 == 6 ? REngScor{1000, -900, -2000} : kScor)) << "case " << c;
-    ASSERT_TRUE(SamePlacement(p, q)) << "case " << c;
+    ASSERT_TRUE(SameLocal(p, q, c % 7 == 6 ? REngScor{1000, -900, -2000} : kScor, words)) << "case " << c;
+    ASSERT_TRUE(SamePlacement(p, q, words)) << "case " << c;
   }
   const long tried = ThreadSeedCounts().Tried - before.Tried, decided = ThreadSeedCounts().Decided - before.Decided;
   EXPECT_GT(decided, tried / 3) << "the windows should decide most of these";
