@@ -7,7 +7,6 @@
 #include <cstring>
 #include <limits>
 #include <new>
-#include <stdexcept>
 
 #include "assembler/align_buffers.h"
 #include "assembler/align_memory.h"
@@ -96,6 +95,33 @@ std::int32_t FillRow32(const unsigned char* a, unsigned char bj, int m, std::int
   return top;
 }
 
+// Follows the directions back from (endA, endB) to a zero cell or an edge; A and B become
+// the aligned segments. DirAt(i, j) is a cell's direction code, or -1 where none was
+// filled: then false, with nothing changed.
+template <class DirAt>
+bool TraceBack(std::string& A, std::string& B, int& StartA, int& StartB, int& EndA, int& EndB, int endA, int endB,
+               DirAt dirAt) {
+  std::string outA, outB;
+  int i = endA, j = endB;
+  while (i >= 1 && j >= 1) {
+    const int code = dirAt(i, j);
+    if (code < 0) return false;
+    if (code & kZero) break;
+    switch (code & kStep) {
+      case kDiag: outA += A[--i]; outB += B[--j]; break;
+      case kLeft: outA += A[--i]; outB += '-'; break;
+      default: outA += '-'; outB += B[--j]; break;
+    }
+  }
+  StartA = i + 1;
+  StartB = j + 1;
+  EndA = endA;
+  EndB = endB;
+  A.assign(outA.rbegin(), outA.rend());
+  B.assign(outB.rbegin(), outB.rend());
+  return true;
+}
+
 // Fills the matrix, then follows the directions back from the last best cell.
 template <class S>
 void Align(std::string& A, std::string& B, int& StartA, int& StartB, int& EndA, int& EndB,
@@ -128,24 +154,8 @@ void Align(std::string& A, std::string& B, int& StartA, int& StartB, int& EndA, 
     }
     std::swap(prev, cur);
   }
-  std::string outA, outB;
-  int i = endA, j = endB;
-  while (i >= 1 && j >= 1) {
-    const std::uint8_t code = buf.Dir[static_cast<size_t>(j) * stride + i];
-    if (code & kZero) break;
-    switch (code & kStep) {
-      case kDiag: outA += A[--i]; outB += B[--j]; break;
-      case kLeft: outA += A[--i]; outB += '-'; break;
-      default: outA += '-'; outB += B[--j]; break;
-    }
-  }
-  if (outA.size() != outB.size()) throw std::runtime_error("Invalid alignment output");
-  StartA = i + 1;
-  StartB = j + 1;
-  EndA = endA;
-  EndB = endB;
-  A.assign(outA.rbegin(), outA.rend());
-  B.assign(outB.rbegin(), outB.rend());
+  TraceBack(A, B, StartA, StartB, EndA, EndB, endA, endB,
+            [&](int i, int j) { return int{buf.Dir[static_cast<size_t>(j) * stride + static_cast<size_t>(i)]}; });
 }
 
 // The directions of the best path, filled only over the diagonals it can reach. The path
@@ -215,26 +225,11 @@ bool AlignBand(std::string& A, std::string& B, int& StartA, int& StartB, int& En
   }
   if (endScore != End.Score) return false;
 
-  std::string outA, outB;
-  int i = endA, j = endB;
-  while (i >= 1 && j >= 1) {
-    if (j < firstRow || i < colLo(j) || i > colHi(j)) return false;
-    const std::uint8_t code =
-        buf.Dir[static_cast<size_t>(j - firstRow) * static_cast<size_t>(stride) + static_cast<size_t>(i - colLo(j) + 1)];
-    if (code & kZero) break;
-    switch (code & kStep) {
-      case kDiag: outA += A[--i]; outB += B[--j]; break;
-      case kLeft: outA += A[--i]; outB += '-'; break;
-      default: outA += '-'; outB += B[--j]; break;
-    }
-  }
-  StartA = i + 1;
-  StartB = j + 1;
-  EndA = endA;
-  EndB = endB;
-  A.assign(outA.rbegin(), outA.rend());
-  B.assign(outB.rbegin(), outB.rend());
-  return true;
+  return TraceBack(A, B, StartA, StartB, EndA, EndB, endA, endB, [&](int i, int j) {
+    if (j < firstRow || i < colLo(j) || i > colHi(j)) return -1;  // the path left the band
+    return int{buf.Dir[static_cast<size_t>(j - firstRow) * static_cast<size_t>(stride) +
+                       static_cast<size_t>(i - colLo(j) + 1)]};
+  });
 }
 
 std::atomic<long> gBandMisses{0};

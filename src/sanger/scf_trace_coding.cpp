@@ -3,12 +3,7 @@
 #include <bit>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
-static_assert(offsetof(RTracePoint, HeightA) == 0 && offsetof(RTracePoint, HeightC) == 2 && offsetof(RTracePoint, HeightG) == 4 &&
-              offsetof(RTracePoint, HeightT) == 6);
+#include "sanger/trace_lanes.h"
 
 namespace {
 
@@ -45,18 +40,11 @@ void ScfEncodeTrace16(const RTracePoint* in, std::size_t n, std::uint8_t* a, std
   std::size_t k = 0;
   RLast2 la, lc, lg, lt;
 #if defined(__SSE2__)
-  // Eight samples at a time: their heights transposed by unpacking (as SplitChannels
-  // does), then each channel coded against the eight values before it.
+  // Eight samples at a time, each channel coded against the eight values before it.
   __m128i pa = _mm_setzero_si128(), pc = pa, pg = pa, pt = pa;
   for (; k + 8 <= n; k += 8) {
-    __m128i s[8];
-    for (int j = 0; j < 8; ++j) s[j] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + k + j));
-    const __m128i s01 = _mm_unpacklo_epi16(s[0], s[1]), s23 = _mm_unpacklo_epi16(s[2], s[3]);
-    const __m128i s45 = _mm_unpacklo_epi16(s[4], s[5]), s67 = _mm_unpacklo_epi16(s[6], s[7]);
-    const __m128i ac03 = _mm_unpacklo_epi32(s01, s23), gt03 = _mm_unpackhi_epi32(s01, s23);
-    const __m128i ac47 = _mm_unpacklo_epi32(s45, s67), gt47 = _mm_unpackhi_epi32(s45, s67);
-    const __m128i va = _mm_unpacklo_epi64(ac03, ac47), vc = _mm_unpackhi_epi64(ac03, ac47);
-    const __m128i vg = _mm_unpacklo_epi64(gt03, gt47), vt = _mm_unpackhi_epi64(gt03, gt47);
+    const RChannelLanes v = TransposeHeights8(in + k);
+    const __m128i va = v.A, vc = v.C, vg = v.G, vt = v.T;
     _mm_storeu_si128(reinterpret_cast<__m128i*>(a + 2 * k), CodeBlock(va, pa));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(c + 2 * k), CodeBlock(vc, pc));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(g + 2 * k), CodeBlock(vg, pg));

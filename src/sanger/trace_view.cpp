@@ -3,30 +3,19 @@
 #include <cstddef>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
-static_assert(offsetof(RTracePoint, HeightA) == 0 && offsetof(RTracePoint, HeightC) == 2 &&
-              offsetof(RTracePoint, HeightG) == 4 && offsetof(RTracePoint, HeightT) == 6);
+#include "sanger/trace_lanes.h"
 
 void SplitChannels(const RTracePoint* in, std::size_t n, std::uint16_t* a, std::uint16_t* c, std::uint16_t* g,
                    std::uint16_t* t) {
   std::size_t k = 0;
 #if defined(__SSE2__)
-  // Eight samples at a time: their heights (the first 8 bytes of each) transposed by
-  // unpacking, one 16-byte store per channel instead of eight 2-byte ones.
+  // Eight samples at a time: one 16-byte store per channel instead of eight 2-byte ones.
   for (; k + 8 <= n; k += 8) {
-    __m128i s[8];
-    for (int j = 0; j < 8; ++j) s[j] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + k + j));
-    const __m128i s01 = _mm_unpacklo_epi16(s[0], s[1]), s23 = _mm_unpacklo_epi16(s[2], s[3]);
-    const __m128i s45 = _mm_unpacklo_epi16(s[4], s[5]), s67 = _mm_unpacklo_epi16(s[6], s[7]);
-    const __m128i ac03 = _mm_unpacklo_epi32(s01, s23), gt03 = _mm_unpackhi_epi32(s01, s23);
-    const __m128i ac47 = _mm_unpacklo_epi32(s45, s67), gt47 = _mm_unpackhi_epi32(s45, s67);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(a + k), _mm_unpacklo_epi64(ac03, ac47));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(c + k), _mm_unpackhi_epi64(ac03, ac47));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(g + k), _mm_unpacklo_epi64(gt03, gt47));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(t + k), _mm_unpackhi_epi64(gt03, gt47));
+    const RChannelLanes v = TransposeHeights8(in + k);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(a + k), v.A);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(c + k), v.C);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(g + k), v.G);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(t + k), v.T);
   }
 #endif
   for (; k < n; ++k) {
