@@ -3,6 +3,7 @@
 // AsmOffset to its AsmEnd; outside them it has no cell, and a scan that skips cells
 // without a base skips it there anyway.
 #pragma once
+#include <cstddef>
 #include <vector>
 
 class TAsmJobAbst;
