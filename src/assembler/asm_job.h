@@ -4,6 +4,7 @@
 #pragma once
 #include <atomic>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -65,9 +66,9 @@ private:
   void PrepareLinesForContig();
   void ReportAndSave();
   void LogJobParameters();
-  bool SingleBaseColumn(int c);
-  void ShiftGapToRunEnd(int start, int end);
-  void ConsensColumn(int c);
+  bool SingleBaseColumn(int c, std::span<const int> lines);
+  void ShiftGapToRunEnd(int start, int end, std::span<const int> lines);
+  void ConsensColumn(int c, std::span<const int> lines);
   int ConsensusQV(const TVyreObjEx& s, const RCell5& cell) const;
   int GapWeightAt(const TVyreObjEx& s, int pos) const;
   int PairThreads() const;

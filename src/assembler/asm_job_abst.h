@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,7 @@ public:
   bool ColumnIsEmpty(int col) const;
   bool ColumnHasQv(int col) const;
   bool ColumnHasGap(int col) const;
+  bool ColumnHasGap(int col, std::span<const int> lines) const;  // among those lines only
   bool ColumnIsGray(int col) const;
   bool AllLinesHaveQV() const;
   void SortLinesByOffset();
@@ -198,4 +200,5 @@ private:
   bool SavePiece(const std::string& piece, int k, bool SaveAsReverse);
   void RemoveEarlierPieces(int pieces);
   void FillMutationGrid();
+  void MarkReferenceMismatch(int col, std::span<const int> lines);
 };

@@ -1,7 +1,9 @@
 // The job read as a matrix: cells by column and line, whole columns, line order.
 #include <algorithm>
+#include <numeric>
 
 #include "assembler/asm_job_abst.h"
+#include "assembler/column_lines.h"
 #include "sanger/letters.h"
 
 bool TAsmJobAbst::CellHasBase(const TVyreObj& sample, int col) {
@@ -100,6 +102,12 @@ bool TAsmJobAbst::ColumnHasGap(int col) const {
   return false;
 }
 
+bool TAsmJobAbst::ColumnHasGap(int col, std::span<const int> lines) const {
+  for (const int i : lines)
+    if (getBase(col, i) == '-') return true;
+  return false;
+}
+
 bool TAsmJobAbst::ColumnIsGray(int col) const {
   for (int i = 0; i < InputLines(); ++i)
     if (!CellGrayEx(col, i)) return false;
@@ -137,17 +145,26 @@ void TAsmJobAbst::MarkComponent(TVyreObj& sample) {
 
 void TAsmJobAbst::MarkReferenceMismatches(int firstCol, int lastCol) {
   if (!RefExists()) return;
-  for (int c = firstCol; c <= lastCol; ++c) MarkReferenceMismatch(c);
+  TColumnLines cover(*this, 1, InputLines(), TColumnLines::TWalk::Ascending);
+  for (int c = firstCol; c <= lastCol; ++c) MarkReferenceMismatch(c, cover.At(c));
 }
 
 void TAsmJobAbst::MarkReferenceMismatch(int col) {
+  std::vector<int> lines(static_cast<std::size_t>(std::max(0, InputLines() - 1)));
+  std::iota(lines.begin(), lines.end(), 1);
+  MarkReferenceMismatch(col, lines);
+}
+
+// lines: the reads that cover the column, in line order (or a superset of them).
+void TAsmJobAbst::MarkReferenceMismatch(int col, std::span<const int> lines) {
   if (!CellIsNotBlank(col, 0)) return;
   const char ref = UpCaseAscii(getBase(col, 0));
   bool differs = false;
-  for (int i = 1; i < InputLines() && !differs; ++i) {
+  for (const int i : lines) {
     if (!CellIsNotBlank(col, i)) continue;
     const char b = getBase(col, i);
     differs = b != '-' && UpCaseAscii(b) != ref;
+    if (differs) break;
   }
   setCellMism(col, 0, differs ? msMisUnsolved : msNormal);
 }

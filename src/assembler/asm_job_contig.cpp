@@ -1,7 +1,9 @@
 // The contig line built column by column, and gaps moved to the end of homopolymer runs.
 #include <memory>
+#include <numeric>
 
 #include "assembler/asm_job.h"
+#include "assembler/column_lines.h"
 #include "kestro/path_utils.h"
 #include "sanger/letters.h"
 
@@ -58,14 +60,15 @@ int TAsmJob::GapWeightAt(const TVyreObjEx& s, int pos) const {
   return GapWeight(left, right);
 }
 
-void TAsmJob::ConsensColumn(int c) {
+// lines: the input lines that cover column c, in line order (or a superset of them).
+void TAsmJob::ConsensColumn(int c, std::span<const int> lines) {
   Consensor.Clear();
   RCell5 result{};
   TVyreObjEx& contig = *getVyr(ContigLine());
   if (RefExists() && CellGrayEx(c, 0)) {
     result.Base = '.';  // outside the reference no consensus is made
   } else {
-    for (int line = FirstInputLine(); line < InputLines(); ++line) {
+    for (const int line : lines) {
       if (CellGrayEx(c, line)) continue;
       const TVyreObjEx& s = *getVyr(line);
       RCell5 cell = Cell(c, line);
@@ -83,7 +86,8 @@ void TAsmJob::ConsensColumn(int c) {
 }
 
 void TAsmJob::ConsensFrom(int FromCol, int ToCol) {
-  for (int c = ToCol; c >= FromCol; --c) ConsensColumn(c);
+  TColumnLines cover(*this, FirstInputLine(), InputLines(), TColumnLines::TWalk::Descending);
+  for (int c = ToCol; c >= FromCol; --c) ConsensColumn(c, cover.At(c));
   if (FromCol < CellCount()) RestoreEdits(FromCol);
   TVyreObjEx& contig = *getVyr(ContigLine());
   contig.DetectVectors();
@@ -94,7 +98,9 @@ void TAsmJob::ConsensFrom(int FromCol, int ToCol) {
 }
 
 void TAsmJob::ConsensPostEdit(int Col) {
-  ConsensColumn(Col);
+  std::vector<int> lines(static_cast<std::size_t>(std::max(0, InputLines() - FirstInputLine())));
+  std::iota(lines.begin(), lines.end(), FirstInputLine());
+  ConsensColumn(Col, lines);
   TVyreObjEx& contig = *getVyr(ContigLine());
   contig.DetectVectors();
   MarkReferenceMismatch(Col);
@@ -103,10 +109,10 @@ void TAsmJob::ConsensPostEdit(int Col) {
 }
 
 // One base kind besides gaps among the input lines that cover the column.
-bool TAsmJob::SingleBaseColumn(int c) {
+bool TAsmJob::SingleBaseColumn(int c, std::span<const int> lines) {
   Consensor.Clear();
   bool any = false;
-  for (int line = FirstInputLine(); line < InputLines(); ++line) {
+  for (const int line : lines) {
     if (CellGrayEx(c, line)) continue;
     Consensor.AddBase(Cell(c, line));
     any = true;
@@ -116,19 +122,25 @@ bool TAsmJob::SingleBaseColumn(int c) {
   return Consensor.TotalDifBases() == 1;
 }
 
+// The walk only ever moves right, and a shift only shortens lines at their end, so one
+// sweep of covering lines serves the whole pass.
 void TAsmJob::FixHomopolymerGaps() {
   Consensor.QvThreshold = FQVTreshold;
   const int cells = CellCount();
+  TColumnLines cover(*this, FirstInputLine(), InputLines(), TColumnLines::TWalk::Ascending);
+  auto single = [&](int col) { return SingleBaseColumn(col, cover.At(col)); };
+  std::vector<int> atStart;  // the lines covering the run's first column
   int c = 0;
   while (c < cells) {
-    if (!(ColumnHasGap(c) && SingleBaseColumn(c))) {
+    if (!(ColumnHasGap(c, cover.At(c)) && single(c))) {
       ++c;
       continue;
     }
     const char base = Consensor.GlobalBase();
+    atStart = cover.At(c);
     int end = c;
-    while (end + 1 < cells && SingleBaseColumn(end + 1) && Consensor.GlobalBase() == base) ++end;
-    if (end > c) ShiftGapToRunEnd(c, end);
+    while (end + 1 < cells && single(end + 1) && Consensor.GlobalBase() == base) ++end;
+    if (end > c) ShiftGapToRunEnd(c, end, atStart);
     if (end + 1 >= cells) break;  // the run reached the last column
     c = end + 1;                  // the column that ended the run may start the next one
   }
@@ -138,8 +150,8 @@ void TAsmJob::FixHomopolymerGaps() {
 // at column end - 1, so its run bases move one column left and the gap to column end.
 // A read that stops inside the run gets no gap: there is nothing of it past the run to
 // keep in step, and inserting there would write past its last base.
-void TAsmJob::ShiftGapToRunEnd(int start, int end) {
-  for (int line = FirstInputLine(); line < InputLines(); ++line) {
+void TAsmJob::ShiftGapToRunEnd(int start, int end, std::span<const int> lines) {
+  for (const int line : lines) {
     if (!CellHasBase(start, line) || getBase(start, line) != '-') continue;
     TVyreObjEx& s = *getVyr(line);
     s.RemoveBase(Cell2VyrBasePos(start, s));
