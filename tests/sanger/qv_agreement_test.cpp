@@ -79,6 +79,19 @@ RRandomSample MakeSample(std::mt19937& rng, int n, int minGap, TLinks links) {
 
 bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
+// The random sample as a sample object.
+TVyreAbstractQV* SampleOf(const RRandomSample& r, TVyreAbstractQV& s) {
+  s.setNoBases(r.cells.size() - 1);
+  s.SetNoOfSamples(static_cast<int>(r.trace.size()) - 1);
+  for (int q = 1; q <= s.NoOfSamples(); ++q) s.setSample(q, r.trace.Record(q));
+  for (int i = 1; i <= s.NoOfBases(); ++i) {
+    s.CellReset(i);
+    s.setBase(i, CellLetter(r.cells[i]));
+    s.setPtr2Smpl(i, r.cells[i].Ptr2Smpl);
+  }
+  return &s;
+}
+
 }  // namespace
 
 TEST(QvAgreement, PerSampleMeasuresEqualThePerBaseRoutines) {
@@ -146,14 +159,7 @@ TEST(QvAgreement, AverageDomeAreaEqualsTheMeanOfTheBaseDomes) {
     const RRandomSample r = MakeSample(rng, 7 + static_cast<int>(rng() % 40), 1 + round % 5, links);
     TRamLog log;
     TVyreAbstractQV s(&log);
-    s.setNoBases(r.cells.size() - 1);
-    s.SetNoOfSamples(static_cast<int>(r.trace.size()) - 1);
-    for (int q = 1; q <= s.NoOfSamples(); ++q) s.setSample(q, r.trace.Record(q));
-    for (int i = 1; i <= s.NoOfBases(); ++i) {
-      s.CellReset(i);
-      s.setBase(i, CellLetter(r.cells[i]));
-      s.setPtr2Smpl(i, r.cells[i].Ptr2Smpl);
-    }
+    SampleOf(r, s);
     TWorkTracesScope scope(s);
     std::int64_t sum = 0;
     for (int i = 1; i <= s.NoOfBases(); ++i) sum += s.BaseDomeArea(i);
@@ -202,18 +208,6 @@ TEST(QvAgreement, NRecallScoresEqualTheThreeDomeRoutines) {
 }
 
 namespace {
-TVyreAbstractQV* SampleOf(const RRandomSample& r, TVyreAbstractQV& s) {
-  s.setNoBases(r.cells.size() - 1);
-  s.SetNoOfSamples(static_cast<int>(r.trace.size()) - 1);
-  for (int q = 1; q <= s.NoOfSamples(); ++q) s.setSample(q, r.trace.Record(q));
-  for (int i = 1; i <= s.NoOfBases(); ++i) {
-    s.CellReset(i);
-    s.setBase(i, CellLetter(r.cells[i]));
-    s.setPtr2Smpl(i, r.cells[i].Ptr2Smpl);
-  }
-  return &s;
-}
-
 // N recall as first written: base by base, each dome walked in the trace.
 void RecallBaseByBase(TVyreAbstractQV& s) {
   TWorkTracesScope scope(s);
