@@ -12,14 +12,13 @@
 #include <vector>
 
 #include "import_test_util.h"
+#include "qv_measure_refs.h"
 #include "sanger/base_domes.h"
 #include "sanger/dome.h"
 #include "sanger/qv_measures.h"
 #include "sanger/trace_view.h"
 
 namespace {
-
-bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // Peaks in order as first written: every position of the trace looked at.
 bool PeaksInOrderByCounting(const TTraceView& v) {
@@ -84,12 +83,7 @@ void ExpectAgreement(const TTraceView& v) {
   const TUncalledHeights u(w);
   for (int i = 1; i <= n; ++i) {
     SCOPED_TRACE("measures of base " + std::to_string(i));
-    EXPECT_TRUE(SameBits(d[i].PeakSp, PeakSpacingMeasure(v, i)));
-    EXPECT_TRUE(SameBits(d[i].UnCaR7, UnCaRMeasure(v, u, i, 3)));
-    EXPECT_TRUE(SameBits(d[i].UnCaR3, UnCaRMeasure(v, u, i, 1)));
-    EXPECT_TRUE(SameBits(d[i].PeakHeight, PeakHeightMeasure(v, i, average)));
-    EXPECT_TRUE(SameBits(d[i].Background, BackgroundMeasure(v, w, i)));
-    EXPECT_TRUE(SameBits(d[i].Amplitude, AmplitudeMeasure(v, w, i)));
+    ExpectMeasuresOfBase(d, v, w, u, average, i);
   }
 }
 

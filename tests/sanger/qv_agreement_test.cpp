@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "import_test_util.h"
+#include "qv_measure_refs.h"
 #include "sanger/base_domes.h"
 #include "sanger/dome.h"
 #include "sanger/end_trim.h"
@@ -77,8 +78,6 @@ RRandomSample MakeSample(std::mt19937& rng, int n, int minGap, TLinks links) {
   return s;
 }
 
-bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
 // The random sample as a sample object.
 TVyreAbstractQV* SampleOf(const RRandomSample& r, TVyreAbstractQV& s) {
   s.setNoBases(r.cells.size() - 1);
@@ -120,12 +119,7 @@ TEST(QvAgreement, PerSampleMeasuresEqualThePerBaseRoutines) {
     const int average = AveragePeakHeight(v);
     for (int i = 1; i <= v.NoOfBases(); ++i) {
       SCOPED_TRACE("round " + std::to_string(round) + ", base " + std::to_string(i));
-      EXPECT_TRUE(SameBits(d[i].PeakSp, PeakSpacingMeasure(v, i)));
-      EXPECT_TRUE(SameBits(d[i].UnCaR7, UnCaRMeasure(v, u, i, 3)));
-      EXPECT_TRUE(SameBits(d[i].UnCaR3, UnCaRMeasure(v, u, i, 1)));
-      EXPECT_TRUE(SameBits(d[i].PeakHeight, PeakHeightMeasure(v, i, average)));
-      EXPECT_TRUE(SameBits(d[i].Background, BackgroundMeasure(v, w, i)));
-      EXPECT_TRUE(SameBits(d[i].Amplitude, AmplitudeMeasure(v, w, i)));
+      ExpectMeasuresOfBase(d, v, w, u, average, i);
     }
   }
   EXPECT_GT(byRoad[0], 100);  // both roads were taken
