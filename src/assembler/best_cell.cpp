@@ -271,14 +271,13 @@ void Remember(TWholeWidthMemo& memo, const std::string& B, const REngScor& Scor,
   memo.Piece = -1;
   if (best.Score <= 0) return;
   const auto& pieces = words.Pieces();
-  const auto it = std::upper_bound(pieces.begin(), pieces.end(), best.Col - 1,
-                                   [](int pos, const TTextWordIndex::TPiece& p) { return pos < p.Start; });
-  if (it == pieces.begin()) return;
+  const std::size_t at = words.PieceAt(best.Col - 1);
+  if (at >= pieces.size()) return;
   memo.B = B;
   memo.Scor = Scor;
   memo.Best = best;
-  memo.Piece = std::prev(it)->Id;
-  memo.Offset = best.Col - 1 - std::prev(it)->Start;
+  memo.Piece = pieces[at].Id;
+  memo.Offset = best.Col - 1 - pieces[at].Start;
   memo.Order.clear();
   for (const auto& p : pieces) memo.Order.push_back(p.Id);
 }
