@@ -112,7 +112,8 @@ TBestCell BestCellInBand16(const std::string& A, const std::string& B, const REn
     const std::int16_t rowTop =
         ScoreRow16(a + off, b[j - 1], cells, 1, match, mismatch, gap, prev + off, cur + off, floored + off);
     // the pass writes up to 16 cells past the band: the next row must find them unscored
-    std::fill_n(cur + hi + 1, std::min<std::int64_t>(16, static_cast<std::int64_t>(stride) - hi - 1), std::int16_t{0});
+    // (hi <= width, so the stride's 16 spare cells always hold them)
+    std::fill_n(cur + hi + 1, 16, std::int16_t{0});
     if (rowTop >= best.Score) best = {rowTop, j, from + off + LastIndexOf(cur + off, cells, rowTop)};
     std::swap(prev, cur);
   }
