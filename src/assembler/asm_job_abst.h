@@ -43,6 +43,8 @@ public:
   bool RefExists() const;
   TVyreObjEx* ReferenceVyr() const;
   int FirstInputLine() const { return RefExists() ? 1 : 0; }
+  // The input lines from first on, in line order.
+  std::vector<int> LinesFrom(int first) const;
   // Takes the sample over at that position (0..Count) / at the end.
   void InsertLine(int line, std::unique_ptr<TVyreObjEx> sample);
   void AddLine(std::unique_ptr<TVyreObjEx> sample) { InsertLine(Count(), std::move(sample)); }

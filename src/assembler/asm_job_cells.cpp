@@ -149,11 +149,13 @@ void TAsmJobAbst::MarkReferenceMismatches(int firstCol, int lastCol) {
   for (int c = firstCol; c <= lastCol; ++c) MarkReferenceMismatch(c, cover.At(c));
 }
 
-void TAsmJobAbst::MarkReferenceMismatch(int col) {
-  std::vector<int> lines(static_cast<std::size_t>(std::max(0, InputLines() - 1)));
-  std::iota(lines.begin(), lines.end(), 1);
-  MarkReferenceMismatch(col, lines);
+std::vector<int> TAsmJobAbst::LinesFrom(int first) const {
+  std::vector<int> lines(static_cast<std::size_t>(std::max(0, InputLines() - first)));
+  std::iota(lines.begin(), lines.end(), first);
+  return lines;
 }
+
+void TAsmJobAbst::MarkReferenceMismatch(int col) { MarkReferenceMismatch(col, LinesFrom(1)); }
 
 // lines: the reads that cover the column, in line order (or a superset of them).
 void TAsmJobAbst::MarkReferenceMismatch(int col, std::span<const int> lines) {

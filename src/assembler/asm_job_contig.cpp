@@ -1,6 +1,5 @@
 // The contig line built column by column, and gaps moved to the end of homopolymer runs.
 #include <memory>
-#include <numeric>
 
 #include "assembler/asm_job.h"
 #include "assembler/column_lines.h"
@@ -98,9 +97,7 @@ void TAsmJob::ConsensFrom(int FromCol, int ToCol) {
 }
 
 void TAsmJob::ConsensPostEdit(int Col) {
-  std::vector<int> lines(static_cast<std::size_t>(std::max(0, InputLines() - FirstInputLine())));
-  std::iota(lines.begin(), lines.end(), FirstInputLine());
-  ConsensColumn(Col, lines);
+  ConsensColumn(Col, LinesFrom(FirstInputLine()));
   TVyreObjEx& contig = *getVyr(ContigLine());
   contig.DetectVectors();
   MarkReferenceMismatch(Col);

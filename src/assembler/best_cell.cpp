@@ -112,7 +112,8 @@ TBestCell BestCellInBand16(const std::string& A, const std::string& B, const REn
     const std::int16_t rowTop =
         ScoreRow16(a + off, b[j - 1], cells, 1, match, mismatch, gap, prev + off, cur + off, floored + off);
     // the pass writes up to 16 cells past the band: the next row must find them unscored
-    std::fill_n(cur + hi + 1, std::min<std::int64_t>(16, static_cast<std::int64_t>(stride) - hi - 1), std::int16_t{0});
+    // (hi <= width, so the stride's 16 spare cells always hold them)
+    std::fill_n(cur + hi + 1, 16, std::int16_t{0});
     if (rowTop >= best.Score) best = {rowTop, j, from + off + LastIndexOf(cur + off, cells, rowTop)};
     std::swap(prev, cur);
   }
@@ -271,14 +272,13 @@ void Remember(TWholeWidthMemo& memo, const std::string& B, const REngScor& Scor,
   memo.Piece = -1;
   if (best.Score <= 0) return;
   const auto& pieces = words.Pieces();
-  const auto it = std::upper_bound(pieces.begin(), pieces.end(), best.Col - 1,
-                                   [](int pos, const TTextWordIndex::TPiece& p) { return pos < p.Start; });
-  if (it == pieces.begin()) return;
+  const std::size_t at = words.PieceAt(best.Col - 1);
+  if (at >= pieces.size()) return;
   memo.B = B;
   memo.Scor = Scor;
   memo.Best = best;
-  memo.Piece = std::prev(it)->Id;
-  memo.Offset = best.Col - 1 - std::prev(it)->Start;
+  memo.Piece = pieces[at].Id;
+  memo.Offset = best.Col - 1 - pieces[at].Start;
   memo.Order.clear();
   for (const auto& p : pieces) memo.Order.push_back(p.Id);
 }

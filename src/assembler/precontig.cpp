@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "assembler/alignment_engine.h"
-#include "kestro/ascii_case.h"
 #include "sanger/dna_utils.h"
 #include "sanger/letters.h"
 
@@ -139,7 +138,7 @@ int TPrecObj::Strand(const std::string& Source, int WordSize) {
   if (WordSize < 1 || Source.size() <= static_cast<std::size_t>(WordSize)) return 0;
   if (WordSize < kSeedWord) return FStrands.Find(Bases, Source, WordSize);
   IndexWords();
-  const std::string s = UpperCaseAscii(Source);
+  const std::string s = Upper(Source);
   const std::size_t cap = 64 * s.size();
   std::vector<TTextWordIndex::RHit> hits;
   if (!FWords.Hits(s, cap, hits)) return FStrands.Find(Bases, Source, WordSize);

@@ -230,22 +230,6 @@ int PlaceLong(const std::string& P, std::string& Q, TAlignBuffers& buf, int Inte
   return Backtrace(Q, buf, rows, endRow);
 }
 
-// Scores rows From+1..To from row From's values in prev (the rows of buf taken for it);
-// the first row where Q's last column scores above top becomes endRow.
-template <class S>
-void ScoreRows(const unsigned char* p, const unsigned char* q, int n, TRowSpan rows, S* prev, S* cur,
-               S* best, S& top, int& endRow) {
-  for (int i = rows.From + 1; i <= rows.To; ++i) {
-    if constexpr (sizeof(S) == 4) ScoreRow32(q, p[i - 1], n, prev, cur, best);
-    else ScoreRow<S>(q, p[i - 1], n, prev, cur);
-    if (cur[n] > top) {
-      top = cur[n];
-      endRow = i;
-    }
-    std::swap(prev, cur);
-  }
-}
-
 // The row a window starts from: row 0 as the whole matrix has it (a leading part of Q
 // free); any later row lets a path start only at Q's column 0.
 template <class S>

@@ -41,6 +41,8 @@ public:
     int Length;
   };
   const std::vector<TPiece>& Pieces() const { return FPieces; }
+  // Index in Pieces() of the piece holding that 0-based position; size_t(-1) before the first.
+  std::size_t PieceAt(int Position) const;
 
 private:
   struct TSlot {
@@ -55,7 +57,6 @@ private:
   void FilePieces(std::size_t First, std::size_t Last);
   void Insert(std::uint64_t Hash, int Piece, int Offset);
   std::size_t WordsIn(const TPiece& p) const;
-  std::size_t PieceAt(int Position) const;
   std::vector<TPiece> Split(int From, int To);
 
   int FK;
