@@ -67,7 +67,7 @@ void LargestUpToAll(const std::uint16_t* __restrict own, const std::uint16_t* __
 }
 }  // namespace
 
-void TUncalledHeights::Assign(const RWorkTraces& w, bool blocks) {
+void TUncalledHeights::Assign(const RWorkTraces& w) {
   const size_t size = w.A.Height.size();
   const std::uint16_t* h[4] = {w.A.Height.data(), w.C.Height.data(), w.G.Height.data(), w.T.Height.data()};
   for (int c = 0; c < 4; ++c) {
@@ -76,7 +76,6 @@ void TUncalledHeights::Assign(const RWorkTraces& w, bool blocks) {
     for (int x = 0, k = 0; x < 4; ++x)
       if (x != c) o[k++] = h[x];
     LargestUpToAll(h[c], o[0], o[1], o[2], FAt[c].data(), size);
-    if (!blocks) continue;
     FBlock[c].assign(size / kBlock + 1, 0);
     const std::uint16_t* at = FAt[c].data();
     std::uint16_t* block = FBlock[c].data();
