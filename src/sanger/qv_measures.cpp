@@ -434,10 +434,5 @@ int QvFromMeasures(const RTempQvData& d, char letter, const RQvChoice& choice) {
   else if (choice.Amplitude) q = d.Amplitude;
   else if (choice.Combined)
     q = std::min({d.PeakHeight, d.Background, d.Amplitude, d.PeakSp, d.UnCaR});
-  q = std::clamp(q, 0.0f, 100.0f);
-  if (!(q >= 0.0f)) return RoundHalfUp(q);  // NaN
-  // RoundHalfUp for 0..100, where truncation is the conversion to int.
-  const double x = q;
-  const int whole = static_cast<int>(x);
-  return whole + (x - whole >= 0.5 ? 1 : 0);
+  return RoundHalfUp(std::clamp(q, 0.0f, 100.0f));
 }
