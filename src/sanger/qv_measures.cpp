@@ -302,8 +302,8 @@ float AmplitudeMeasure(const TTraceView& v, const RWorkTraces& w, int i) {
 
 namespace {
 // What the measures read of each base, by base number (element 0 unused), taken from the
-// cells once: their peaks, channels (-1 for none), N or not and own peak heights.
-// AveragePeakHeight comes from the same pass.
+// cells once: their peaks, channels (-1 for none), N or not and own peak heights, and
+// AveragePeakHeight.
 struct RBaseColumns {
   std::vector<int> peak, own;
   std::vector<std::int8_t> channel;
@@ -312,13 +312,12 @@ struct RBaseColumns {
 
   void Fill(const TTraceView& v) {
     Require(v.NoOfSamples() > 0);
-    const int n = v.NoOfBases(), N = v.NoOfSamples();
+    const int n = v.NoOfBases();
     const size_t size = static_cast<size_t>(n) + 1;
     peak.resize(size);
     own.resize(size);
     channel.resize(size);
     isN.resize(size);
-    std::int64_t highest = 0;
     for (int j = 1; j <= n; ++j) {
       const char l = v.Letter(j);
       const int p = v.Peak(j);
@@ -326,9 +325,8 @@ struct RBaseColumns {
       channel[static_cast<size_t>(j)] = static_cast<std::int8_t>(ChannelOfLetter(l));
       isN[static_cast<size_t>(j)] = IsN(l);
       own[static_cast<size_t>(j)] = OwnPeakHeight(v, j);
-      if (l != '-') highest += HighestHeight(v.trace[static_cast<size_t>(std::clamp(p, 1, N))]);
     }
-    averagePeakHeight = n < 1 ? 0 : static_cast<int>(highest / n);
+    averagePeakHeight = AveragePeakHeight(v);
   }
 };
 
