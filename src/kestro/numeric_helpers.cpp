@@ -39,16 +39,6 @@ double PercentReal(double part, double total) {
   return part * 100.0 / total;
 }
 
-int RoundHalfUp(double x) {
-  if (std::isnan(x)) return 0;
-  const double whole = std::trunc(x);
-  double r = whole;
-  if (x > 0 && x - whole >= 0.5) r += 1.0;
-  if (r >= static_cast<double>(INT_MAX)) return INT_MAX;
-  if (r <= static_cast<double>(INT_MIN)) return INT_MIN;
-  return static_cast<int>(r);
-}
-
 std::uint8_t ClampToByte(std::int64_t n) {
   if (n < 0) return 0;
   if (n > 255) return 255;

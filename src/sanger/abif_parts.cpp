@@ -87,7 +87,10 @@ bool AbifTagUsed(const RDirEntry& e) {
 bool ReadAbifParts(const std::string& path, TFileBuffer& buf, std::string* err) {
   RFd f;
   std::uint64_t size = 0;
-  if (!OpenWholeRead(path, f, size, err, kMaxWholeFileBytes, nullptr)) return buf.Read(path, err);
+  if (!OpenWholeRead(path, f, size, err, kMaxWholeFileBytes, nullptr)) {
+    buf.Prepare(0);  // empty after a failure, as Read leaves it
+    return false;
+  }
   if (size >= kSmallFile) {
     std::uint8_t* base = buf.Prepare(static_cast<std::size_t>(size));
     if (ReadPart(f.fd, base, {0, kHead})) {

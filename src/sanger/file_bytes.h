@@ -1,5 +1,6 @@
-// Big-endian reads from a chromatogram file held whole in memory (ABIF, SCF). Callers
-// check extents first (InFile); the readers here do no checking of their own.
+// Big-endian reads from a chromatogram file held whole in memory (ABIF, SCF), and the
+// big-endian 16-bit write of the SCF coders. Callers check extents first (InFile); the
+// readers here do no checking of their own.
 #pragma once
 #include <bit>
 #include <cstdint>
@@ -28,6 +29,11 @@ inline std::uint16_t Be16At(const std::uint8_t* src, std::uint64_t i) {
   std::uint16_t v;
   std::memcpy(&v, src + 2 * i, 2);
   return std::endian::native == std::endian::little ? __builtin_bswap16(v) : v;
+}
+
+inline void PutBe16(std::uint8_t* dst, std::uint16_t v) {
+  if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap16(v);
+  std::memcpy(dst, &v, 2);
 }
 
 // n big-endian 16-bit values from src into dst; blocks of a fixed length so the

@@ -67,7 +67,7 @@ void LargestUpToAll(const std::uint16_t* __restrict own, const std::uint16_t* __
 }
 }  // namespace
 
-void TUncalledHeights::Assign(const RWorkTraces& w, bool blocks) {
+void TUncalledHeights::Assign(const RWorkTraces& w) {
   const size_t size = w.A.Height.size();
   const std::uint16_t* h[4] = {w.A.Height.data(), w.C.Height.data(), w.G.Height.data(), w.T.Height.data()};
   for (int c = 0; c < 4; ++c) {
@@ -76,7 +76,6 @@ void TUncalledHeights::Assign(const RWorkTraces& w, bool blocks) {
     for (int x = 0, k = 0; x < 4; ++x)
       if (x != c) o[k++] = h[x];
     LargestUpToAll(h[c], o[0], o[1], o[2], FAt[c].data(), size);
-    if (!blocks) continue;
     FBlock[c].assign(size / kBlock + 1, 0);
     const std::uint16_t* at = FAt[c].data();
     std::uint16_t* block = FBlock[c].data();
@@ -303,8 +302,8 @@ float AmplitudeMeasure(const TTraceView& v, const RWorkTraces& w, int i) {
 
 namespace {
 // What the measures read of each base, by base number (element 0 unused), taken from the
-// cells once: their peaks, channels (-1 for none), N or not and own peak heights.
-// AveragePeakHeight comes from the same pass.
+// cells once: their peaks, channels (-1 for none), N or not and own peak heights, and
+// AveragePeakHeight.
 struct RBaseColumns {
   std::vector<int> peak, own;
   std::vector<std::int8_t> channel;
@@ -313,13 +312,12 @@ struct RBaseColumns {
 
   void Fill(const TTraceView& v) {
     Require(v.NoOfSamples() > 0);
-    const int n = v.NoOfBases(), N = v.NoOfSamples();
+    const int n = v.NoOfBases();
     const size_t size = static_cast<size_t>(n) + 1;
     peak.resize(size);
     own.resize(size);
     channel.resize(size);
     isN.resize(size);
-    std::int64_t highest = 0;
     for (int j = 1; j <= n; ++j) {
       const char l = v.Letter(j);
       const int p = v.Peak(j);
@@ -327,9 +325,8 @@ struct RBaseColumns {
       channel[static_cast<size_t>(j)] = static_cast<std::int8_t>(ChannelOfLetter(l));
       isN[static_cast<size_t>(j)] = IsN(l);
       own[static_cast<size_t>(j)] = OwnPeakHeight(v, j);
-      if (l != '-') highest += HighestHeight(v.trace[static_cast<size_t>(std::clamp(p, 1, N))]);
     }
-    averagePeakHeight = n < 1 ? 0 : static_cast<int>(highest / n);
+    averagePeakHeight = AveragePeakHeight(v);
   }
 };
 
@@ -435,10 +432,5 @@ int QvFromMeasures(const RTempQvData& d, char letter, const RQvChoice& choice) {
   else if (choice.Amplitude) q = d.Amplitude;
   else if (choice.Combined)
     q = std::min({d.PeakHeight, d.Background, d.Amplitude, d.PeakSp, d.UnCaR});
-  q = std::clamp(q, 0.0f, 100.0f);
-  if (!(q >= 0.0f)) return RoundHalfUp(q);  // NaN
-  // RoundHalfUp for 0..100, where truncation is the conversion to int.
-  const double x = q;
-  const int whole = static_cast<int>(x);
-  return whole + (x - whole >= 0.5 ? 1 : 0);
+  return RoundHalfUp(std::clamp(q, 0.0f, 100.0f));
 }

@@ -26,13 +26,10 @@ class TUncalledHeights {
 public:
   TUncalledHeights() = default;
   explicit TUncalledHeights(const RWorkTraces& w) { Assign(w); }
-  // Recomputes the tables for w, reusing their storage; without blocks only the heights
-  // per position (At) are kept and RangeMax must not be called.
-  void Assign(const RWorkTraces& w, bool blocks = true);
+  // Recomputes the tables for w, reusing their storage.
+  void Assign(const RWorkTraces& w);
   // Largest value for channel c (0..3) over positions from..to; 0 for an empty range.
   int RangeMax(int c, int from, int to) const;
-  // The value for channel c (0..3) at every position, indexed like the trace.
-  const std::uint16_t* At(int c) const { return FAt[c].data(); }
 
 private:
   static constexpr int kBlock = 16;

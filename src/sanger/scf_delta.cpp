@@ -3,6 +3,8 @@
 #include <bit>
 #include <cstring>
 
+#include "sanger/file_bytes.h"
+
 // Both passes of the coding are folded into one loop: the first difference d1 and the
 // second difference d2 (decoding: the two running sums r and s).
 
@@ -26,11 +28,6 @@ void ScfDecode8(const std::uint8_t* src, std::size_t n, std::uint16_t* out) {
 }
 
 namespace {
-inline void PutBe16(std::uint8_t* dst, std::uint16_t v) {
-  if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap16(v);
-  std::memcpy(dst, &v, 2);
-}
-
 inline std::uint16_t SecondDifference(const std::uint16_t* values, std::size_t i) {
   return static_cast<std::uint16_t>(values[i] - 2 * values[i - 1] + values[i - 2]);
 }

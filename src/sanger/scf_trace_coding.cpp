@@ -3,14 +3,10 @@
 #include <bit>
 #include <cstring>
 
+#include "sanger/file_bytes.h"
 #include "sanger/trace_lanes.h"
 
 namespace {
-
-inline void PutBe16(std::uint8_t* dst, std::uint16_t v) {
-  if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap16(v);
-  std::memcpy(dst, &v, 2);
-}
 
 // One channel's running state: the two values before the next (zero before the first).
 struct RLast2 {

@@ -48,14 +48,6 @@ bool TScfWriter::SaveTraceToFile(const std::string& FullFileName, const RTracePo
   return true;
 }
 
-bool TScfWriter::SaveToFile(const std::string& FullFileName, TFileBatch& batch) {
-  FFileName = FullFileName;
-  SaveToBytes();
-  std::string err;
-  if (!batch.Add(FullFileName, FStream.Bytes(), &err)) throw std::runtime_error(err);
-  return true;
-}
-
 void TScfWriter::CheckBases() const {
   if (H.NoOfSamples == 0) throw std::overflow_error("SCF writer: the trace has no samples");
   if (BaseArray.size() < H.NoOfBases + 1ULL)

@@ -18,9 +18,6 @@ public:
   // H.SampleSize and the clips first. Always true; an inconsistent object or a failed
   // write throws (std::logic_error, std::overflow_error, std::runtime_error).
   bool SaveToFile(const std::string& FullFileName);
-  // The same written into a batch: the file replaces FullFileName when the batch is
-  // committed.
-  bool SaveToFile(const std::string& FullFileName, TFileBatch& batch);
   // The bytes SaveToFile writes, without touching any file.
   const std::string& SaveToBytes();
 

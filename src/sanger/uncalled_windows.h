@@ -12,7 +12,7 @@
 
 class TUncalledWindows {
 public:
-  // Takes the maxima of the uncalled heights (TUncalledHeights::At) straight from the
+  // Takes the maxima of the uncalled heights (those of TUncalledHeights) straight from the
   // channels of w, each position visited once for all four channels; w must stay as it
   // is while windows are read. The peaks must be in order (PeaksInOrder).
   void Assign(const TTraceView& v, const RWorkTraces& w);
