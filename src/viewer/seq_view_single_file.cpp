@@ -33,10 +33,7 @@ bool TfrmSeqViewS::MayDiscard() {
 }
 
 void TfrmSeqViewS::closeEvent(QCloseEvent* e) {
-  if (MayDiscard())
-    e->accept();
-  else
-    e->ignore();
+  e->setAccepted(MayDiscard());
 }
 
 void TfrmSeqViewS::ClearWindow() {
