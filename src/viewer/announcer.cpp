@@ -17,8 +17,6 @@
 #include "viewer/frm_updater.h"
 
 namespace {
-std::string DefaultNewsAddress() { return {}; }
-
 constexpr std::chrono::year_month_day kNoDate{std::chrono::year{1899} / 12 / 30};
 
 bool IsWebScheme(const QUrl& url) {
@@ -50,7 +48,6 @@ private:
 TAnnouncer::TAnnouncer(QObject* parent)
     : QObject(parent), News(TLogVariant::Viewer), TimeoutMs(kDownloadTimeoutMs),
       DeadlineMs(kDownloadDeadlineMs), Now(LocalNowAsDayCount) {
-  NewsAddress = DefaultNewsAddress();
   try {
     const std::string folder = UserAppDataFolder();
     EnsureFolderWithMsg(folder);
@@ -73,21 +70,21 @@ void TAnnouncer::ReadSettings() {
     AutoCheckEvery = ini.ReadInteger("AutoCheckEvery", 1);
     ShowConnectFailure = ini.ReadBool("AutoCheckForNews", true);
     LastUpdate = DayCountOfDate(ini.ReadDate("LastUpdate", kNoDate));
-    NewsAddress = ini.ReadString("NewsAddress", DefaultNewsAddress());
+    NewsAddress = ini.ReadString("NewsAddress", "");
   } catch (const std::exception& e) {
     ShowError(e.what());
   }
 }
 
-// The address is written only once it differs from the built-in one, so a later
-// program version can move the news without every settings file pinning the old place.
+// The address is written only once one is set (or the file already holds it), so a
+// settings file gains no empty entry.
 void TAnnouncer::WriteSettings() {
   try {
     TKestroIniFile ini(kUpdaterSection);
     ini.WriteInteger("AutoCheckEvery", AutoCheckEvery);
     ini.WriteBool("AutoCheckForNews", ShowConnectFailure);
     ini.WriteDate("LastUpdate", DateOfDayCount(LastUpdate));
-    if (NewsAddress != DefaultNewsAddress() || ini.ValueExists("NewsAddress"))
+    if (!NewsAddress.empty() || ini.ValueExists("NewsAddress"))
       ini.WriteString("NewsAddress", NewsAddress);
   } catch (const std::exception& e) {
     ShowError(std::string("Cannot save the settings of the news checker: ") + e.what());

@@ -18,7 +18,6 @@ class TAnnouncer;
 using TAnnouncerEvent = std::function<void(TAnnouncer& Sender)>;
 
 inline constexpr const char* kNewsSite = "https://www.tolvo.example";
-inline constexpr const char* kNewsPath = "/download/quorvix/Quorvix_AutoUpdater.txt";
 inline constexpr const char* kDownloadPagePath = "/download/quorvix/index.html";
 inline constexpr const char* kUpdaterSection = "Updater";
 // The program has no news server of its own: without the setting "NewsAddress" no check

@@ -105,7 +105,7 @@ void TChromaDisplay::ToolPanelIfShown() {
 
 void TChromaDisplay::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (FShowToolBox && FVisible) BuildToolPanel();
+  ToolPanelIfShown();
 }
 
 // The toggles' states as the buttons show them after a click.

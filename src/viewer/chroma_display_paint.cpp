@@ -126,7 +126,7 @@ void TChromaDisplay::PaintTraces(QPainter& p) {
     if (!on[ch]) continue;
     p.setPen(QColor::fromRgb(colors[ch]));
     QPointF pen(FView.SmplDeviation, FGnd);
-    for (int s = FView.SampleStart; s <= last; ++s) {
+    for (int s = std::max(FView.SampleStart, 1); s <= last; ++s) {
       const RTracePoint& r = trace[static_cast<size_t>(s)];
       const int h = ch == 0 ? r.HeightA : ch == 1 ? r.HeightC : ch == 2 ? r.HeightG : r.HeightT;
       const QPointF next(s + FView.ChromaShift, TraceY(FGnd, h, FPeakScale));

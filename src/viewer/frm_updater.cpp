@@ -15,7 +15,6 @@
 #include "viewer/announcer.h"
 
 namespace {
-constexpr const char* kDaysText = "Check for news every                days";
 constexpr const char* kDaysLead = "Check for news every ";
 constexpr const char* kDaysGap = "Check for news every                ";
 constexpr int kMaxDays = 365;
@@ -110,7 +109,6 @@ void TFrmUpdater::BuildSettingsPage() {
   auto* daysRow = new QWidget(grpSettings);
   lblDays = new QLabel(daysRow);
   lblDays->setTextFormat(Qt::PlainText);
-  lblDays->setText(kDaysText);
   lblDays->setToolTip(
       "Activate Online News. The program will check for news and updates when it starts, but no more "
       "than once per day.");

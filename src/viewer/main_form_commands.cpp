@@ -39,7 +39,7 @@ std::vector<std::string> ChromatogramNames(const std::string& folder) {
   for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
     const std::string name = it->path().filename().string();
     std::error_code kind;
-    if ((IsAbiFile(name) || IsScfFile(name)) && it->is_regular_file(kind))
+    if (IsChromatogramFile(name) && it->is_regular_file(kind))
       keyed.emplace_back(LowerCaseAscii(name), name);
   }
   std::sort(keyed.begin(), keyed.end());

@@ -88,10 +88,7 @@ bool TfrmSeqViewM::MayDiscard() {
 }
 
 void TfrmSeqViewM::closeEvent(QCloseEvent* e) {
-  if (MayDiscard())
-    e->accept();
-  else
-    e->ignore();
+  e->setAccepted(MayDiscard());
 }
 
 bool TfrmSeqViewM::LoadFile(const std::string& FileName) {

@@ -63,7 +63,6 @@ void TfrmSeqViewS::ApplyWrap() {
   FRewrapping = true;
   mmoSeq->Replace(start, before.size(), after, TLongTextEdit::TEdit::Layout);
   FRewrapping = false;
-  FDirtyFrom = std::numeric_limits<qsizetype>::max();
   mmoSeq->SetCaret(caret);
   mmoSeq->EnsureCaretVisible();
 }

@@ -2,7 +2,6 @@
 #include <QCloseEvent>
 #include <QPlainTextEdit>
 #include <QTextDocument>
-#include <filesystem>
 #include <QPushButton>
 #include <QStatusBar>
 
@@ -34,10 +33,7 @@ bool TfrmSeqViewS::MayDiscard() {
 }
 
 void TfrmSeqViewS::closeEvent(QCloseEvent* e) {
-  if (MayDiscard())
-    e->accept();
-  else
-    e->ignore();
+  e->setAccepted(MayDiscard());
 }
 
 void TfrmSeqViewS::ClearWindow() {
@@ -53,8 +49,7 @@ int TfrmSeqViewS::LoadFile(const std::string& FileName) {
   FSaveInPlace = false;
   setWindowTitle(Q(FileName));
   if (!FileExistsWithMsg(FileName)) return -1;
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(FileName, ec)) {  // a FIFO would hold us in open
+  if (!IsRegularFile(FileName)) {  // a FIFO would hold us in open
     RamLog.AddError("Cannot read " + FileName + ": not a regular file");
     return -1;
   }
