@@ -88,6 +88,8 @@ bool TVyreImport::ExportScf(const std::string& aFileName, bool Clean, TFileBatch
   // The samples are coded straight from the trace, the bases straight into their columns.
   const RScfBaseColumns col =
       w.StartTraceSave(src.Chroma.data() + 1, static_cast<std::uint32_t>(src.FSamples), written);
+  std::uint8_t *const probA = col.Prob[0], *const probC = col.Prob[1], *const probG = col.Prob[2],
+                     *const probT = col.Prob[3];
   std::size_t j = 0;
   for (const RCell5& c : cells) {
     const char letter = CellLetter(c);
@@ -101,7 +103,7 @@ bool TVyreImport::ExportScf(const std::string& aFileName, bool Clean, TFileBatch
       if (ProbColumn(letter) == 4) prob[0] = prob[1] = prob[2] = prob[3] = c.QV;
     }
     prob[ProbColumn(letter)] = c.QV;
-    for (int k = 0; k < 4; ++k) col.Prob[k][j] = prob[k];
+    probA[j] = prob[0], probC[j] = prob[1], probG[j] = prob[2], probT[j] = prob[3];
     col.Base[j] = static_cast<std::uint8_t>(letter);
     ++j;
   }
