@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "sanger/scf_reader.h"
+#include "sanger/scf_trace_coding.h"
 #include "sanger/scf_writer.h"
 
 namespace {
@@ -54,5 +56,30 @@ void BM_ScfWrite(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ScfWrite);
+
+// The real trace interleaved as an import holds it.
+std::vector<RTracePoint> RealTrace() {
+  TRamLog log;
+  TScfRead src(&log);
+  if (!src.LoadFromBytes(RealScf(), "bench.scf")) std::abort();
+  std::vector<RTracePoint> trace(src.NrOfSamples());
+  for (std::size_t k = 0; k < trace.size(); ++k)
+    trace[k] = RTracePoint{src.TraceA[k], src.TraceC[k], src.TraceG[k], src.TraceT[k]};
+  return trace;
+}
+
+template <void (*Code)(const RTracePoint*, std::size_t, std::uint8_t*, std::uint8_t*, std::uint8_t*, std::uint8_t*)>
+void BM_ScfCodeTrace(benchmark::State& state) {
+  const std::vector<RTracePoint> trace = RealTrace();
+  const std::size_t n = trace.size();
+  std::vector<std::uint8_t> out(8 * n);
+  for (auto _ : state) {
+    Code(trace.data(), n, out.data(), out.data() + 2 * n, out.data() + 4 * n, out.data() + 6 * n);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * n));
+}
+BENCHMARK(BM_ScfCodeTrace<ScfEncodeTrace16>)->Name("BM_ScfCodeTrace");
+BENCHMARK(BM_ScfCodeTrace<ScfEncodeTrace16Baseline>)->Name("BM_ScfCodeTraceBaseline");
 
 }  // namespace

@@ -21,7 +21,8 @@
 # median of the ratio of the times of the same run.
 # Environment: RUNS (default 7, at least 5), CORE (default the last core), JOBS (default
 # nproc), GROUP (default 100; 0 commits the whole batch at the end), IMPORT_BENCH_DIR
-# (default $TMPDIR/import_bench_<uid>), OURS (default the build's import_to_scf: another
+# (default $TMPDIR/import_bench_<uid>_<checkout folder name>, so checkouts benched at the
+# same time never clear each other's outputs), OURS (default the build's import_to_scf: another
 # build of it, such as one of an earlier commit, to time that instead).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -36,7 +37,7 @@ bash "$root/scripts/setup.sh"
 bash "$root/scripts/build.sh" "$build" -DSANGER_BENCH=ON -DSANGER_TESTS=OFF -DSANGER_QT=OFF >/dev/null
 ours="${OURS:-$root/$build/bench/import_to_scf}"
 
-work="${IMPORT_BENCH_DIR:-${TMPDIR:-/tmp}/import_bench_$(id -u)}"
+work="${IMPORT_BENCH_DIR:-${TMPDIR:-/tmp}/import_bench_$(id -u)_$(basename "$root")}"
 mkdir -p "$work/ab1" "$work/times" "$work/lists"
 
 # ---- the folder of traces

@@ -39,8 +39,13 @@ bool TScfWriter::SaveToFile(const std::string& FullFileName) {
 
 bool TScfWriter::SaveTraceToFile(const std::string& FullFileName, const RTracePoint* trace, std::uint32_t n,
                                  TFileBatch* batch) {
+  SaveTraceToBytes(trace, n);
+  return WriteSaved(FullFileName, batch);
+}
+
+bool TScfWriter::WriteSaved(const std::string& FullFileName, TFileBatch* batch) {
   FFileName = FullFileName;
-  const std::span<const std::uint8_t> bytes = SaveTraceToBytes(trace, n);
+  const std::span<const std::uint8_t> bytes = FOut.Bytes();
   const std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   std::string err;
   if (!(batch ? batch->Add(FullFileName, data, &err) : WriteFileAtomic(FullFileName, data, &err)))
@@ -73,22 +78,32 @@ const std::string& TScfWriter::SaveToBytes() {
 }
 
 std::span<const std::uint8_t> TScfWriter::SaveTraceToBytes(const RTracePoint* trace, std::uint32_t n) {
+  H.NoOfSamples = n;
+  CheckBases();
+  const RScfBaseColumns block = StartTraceSave(trace, n, H.NoOfBases);
+  WriteBases(block.Ptr2Smpl);
+  return FOut.Bytes();
+}
+
+RScfBaseColumns TScfWriter::StartTraceSave(const RTracePoint* trace, std::uint32_t n, std::uint32_t nBases) {
+  if (n == 0) throw std::overflow_error("SCF writer: the trace has no samples");
   H.SampleSize = 2;
   std::memcpy(H.MagicNumber, ".scf", 4);
   H.NoOfSamples = n;
-  CheckBases();
+  H.NoOfBases = nBases;
   std::uint8_t header[kScfHeaderSize];
   WriteHeader(header);
-  // Every byte of the buffer is written below, so it is never cleared first.
+  // Every byte of the buffer is written here or by the caller, so it is never cleared first.
   std::uint8_t* out = FOut.Prepare(static_cast<std::size_t>(FileSize()));
   std::memcpy(out, header, sizeof header);
   std::uint8_t* samples = out + H.SamplesOffset;
   const std::size_t channel = 2 * std::size_t{n};
   ScfEncodeTrace16(trace, n, samples, samples + channel, samples + 2 * channel, samples + 3 * channel);
-  WriteBases(out + H.BasesOffset);
   const std::string_view comment = CommentBytes(Comments);
   std::memcpy(out + H.CommentsOffset, comment.data(), comment.size());
-  return FOut.Bytes();
+  const RScfBaseColumns block = Columns(out + H.BasesOffset);
+  std::memset(block.Spare, 0, 3 * std::size_t{nBases});
+  return block;
 }
 
 void TScfWriter::Release() {
@@ -142,15 +157,24 @@ void TScfWriter::WriteSamples() {
   }
 }
 
+RScfBaseColumns TScfWriter::Columns(std::uint8_t* block) const {
+  const std::size_t n = H.NoOfBases;
+  std::uint8_t* p = block + 4 * n;
+  return {block, {p, p + n, p + 2 * n, p + 3 * n}, p + 4 * n, p + 5 * n};
+}
+
+// One pass over the records, each field to its column.
 void TScfWriter::WriteBases(std::uint8_t* p) const {
   const std::size_t n = H.NoOfBases;
-  const TBase_v30* b = BaseArray.data();
-  for (std::size_t i = 1; i <= n; ++i, p += 4) PutBE32(p, b[i].Ptr2Smpl);
-  for (std::size_t i = 1; i <= n; ++i) *p++ = b[i].prob_A;
-  for (std::size_t i = 1; i <= n; ++i) *p++ = b[i].prob_C;
-  for (std::size_t i = 1; i <= n; ++i) *p++ = b[i].prob_G;
-  for (std::size_t i = 1; i <= n; ++i) *p++ = b[i].prob_T;
-  for (std::size_t i = 1; i <= n; ++i) *p++ = static_cast<std::uint8_t>(b[i].Base);
-  for (int k = 0; k < 3; ++k)
-    for (std::size_t i = 1; i <= n; ++i) *p++ = b[i].Spare[k];
+  const RScfBaseColumns col = Columns(p);
+  const TBase_v30* b = BaseArray.data() + 1;
+  for (std::size_t j = 0; j < n; ++j) {
+    col.PutPtr2Smpl(j, b[j].Ptr2Smpl);
+    col.Prob[0][j] = b[j].prob_A;
+    col.Prob[1][j] = b[j].prob_C;
+    col.Prob[2][j] = b[j].prob_G;
+    col.Prob[3][j] = b[j].prob_T;
+    col.Base[j] = static_cast<std::uint8_t>(b[j].Base);
+    for (std::size_t k = 0; k < 3; ++k) col.Spare[k * n + j] = b[j].Spare[k];
+  }
 }

@@ -1,6 +1,9 @@
 // Writes a TScfObj as an SCF version-3 file.
 #pragma once
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 
@@ -9,6 +12,20 @@
 #include "sanger/scf_obj.h"
 
 class TFileBatch;
+
+// The base block of an SCF file in its columns, base j at index j of each (4 bytes a base
+// for the big-endian positions, one byte a base for the others).
+struct RScfBaseColumns {
+  std::uint8_t* Ptr2Smpl;
+  std::uint8_t* Prob[4];  // A, C, G, T
+  std::uint8_t* Base;
+  std::uint8_t* Spare;  // three columns one after the other
+
+  void PutPtr2Smpl(std::size_t j, std::uint32_t v) const {
+    if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap32(v);
+    std::memcpy(Ptr2Smpl + 4 * j, &v, 4);
+  }
+};
 
 class TScfWriter : public TScfObj {
 public:
@@ -29,6 +46,13 @@ public:
   // Writes those bytes as FullFileName, or into batch when one is given.
   bool SaveTraceToFile(const std::string& FullFileName, const RTracePoint* trace, std::uint32_t n,
                        TFileBatch* batch = nullptr);
+
+  // The same save without base records: lays the file out for nBases bases (BaseArray is
+  // neither read nor sized), codes the trace and the comment into the writer's buffer and
+  // returns the base block, spare columns zeroed, for the caller to fill every other byte
+  // of. WriteSaved then writes the buffer as FullFileName (into batch when given).
+  RScfBaseColumns StartTraceSave(const RTracePoint* trace, std::uint32_t n, std::uint32_t nBases);
+  bool WriteSaved(const std::string& FullFileName, TFileBatch* batch = nullptr);
   // Gives the memory of the traces and of that buffer back.
   void Release();
 
@@ -37,8 +61,9 @@ private:
   // The header with the offsets of the blocks, 128 bytes at out.
   void WriteHeader(std::uint8_t* out);
   void WriteSamples();
-  // The base block, 12 bytes per base at p.
+  // The base block of BaseArray, 12 bytes per base at p.
   void WriteBases(std::uint8_t* p) const;
+  RScfBaseColumns Columns(std::uint8_t* block) const;
   std::uint64_t FileSize() const { return std::uint64_t{H.PrivateOffset}; }
 
   TFileBuffer FOut;

@@ -16,14 +16,16 @@ struct RChannelLanes {
 };
 
 // The heights of in[0..8): lane j of each vector is position j's height of that channel.
+// Two positions a load; unpacking the pairs twice gathers each channel's four values of
+// one half (p03 = a0 a1 a2 a3 c0 c1 c2 c3, q03 = g0..g3 t0..t3), and the halves join.
 inline RChannelLanes TransposeHeights8(const RTracePoint* in) {
-  __m128i s[8];
-  for (int j = 0; j < 8; ++j) s[j] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(in + j));
-  const __m128i s01 = _mm_unpacklo_epi16(s[0], s[1]), s23 = _mm_unpacklo_epi16(s[2], s[3]);
-  const __m128i s45 = _mm_unpacklo_epi16(s[4], s[5]), s67 = _mm_unpacklo_epi16(s[6], s[7]);
-  const __m128i ac03 = _mm_unpacklo_epi32(s01, s23), gt03 = _mm_unpackhi_epi32(s01, s23);
-  const __m128i ac47 = _mm_unpacklo_epi32(s45, s67), gt47 = _mm_unpackhi_epi32(s45, s67);
-  return {_mm_unpacklo_epi64(ac03, ac47), _mm_unpackhi_epi64(ac03, ac47), _mm_unpacklo_epi64(gt03, gt47),
-          _mm_unpackhi_epi64(gt03, gt47)};
+  const auto load = [in](int j) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + j)); };
+  const __m128i s01 = load(0), s23 = load(2), s45 = load(4), s67 = load(6);
+  const __m128i e0 = _mm_unpacklo_epi16(s01, s23), e1 = _mm_unpackhi_epi16(s01, s23);
+  const __m128i e2 = _mm_unpacklo_epi16(s45, s67), e3 = _mm_unpackhi_epi16(s45, s67);
+  const __m128i p03 = _mm_unpacklo_epi16(e0, e1), q03 = _mm_unpackhi_epi16(e0, e1);
+  const __m128i p47 = _mm_unpacklo_epi16(e2, e3), q47 = _mm_unpackhi_epi16(e2, e3);
+  return {_mm_unpacklo_epi64(p03, p47), _mm_unpackhi_epi64(p03, p47), _mm_unpacklo_epi64(q03, q47),
+          _mm_unpackhi_epi64(q03, q47)};
 }
 #endif

@@ -1,5 +1,7 @@
 // A sample written as SCF 3.00 or as plain sequence, whole or cut to its clean range.
 #include <algorithm>
+#include <array>
+#include <span>
 #include <cstring>
 
 #include "kestro/ascii_case.h"
@@ -32,6 +34,16 @@ TScfWriter& ThreadScfWriter(TRamLog* log) {
 void ReleaseIfLarge(TScfWriter& w, int samples) {
   if (static_cast<std::size_t>(samples) > kKeptWriterSamples) w.Release();
 }
+
+// The probability column of a called letter: 0..3 for A, C, G, T, 4 for any other.
+constexpr std::array<std::uint8_t, 256> kProbColumns = [] {
+  std::array<std::uint8_t, 256> t{};
+  t.fill(4);
+  t['A'] = 0, t['C'] = 1, t['G'] = 2, t['T'] = 3;
+  return t;
+}();
+
+inline int ProbColumn(char letter) { return kProbColumns[static_cast<std::uint8_t>(letter)]; }
 }  // namespace
 
 bool TVyreImport::ExportToSCF(const std::string& aFileName, bool Clean) { return ExportScf(aFileName, Clean, nullptr); }
@@ -55,49 +67,47 @@ bool TVyreImport::ExportScf(const std::string& aFileName, bool Clean, TFileBatch
   TVyreImport& src = clone ? *clone : *this;
   Require(src.HasChroma(), "Non chromatogram file!");
 
+  const bool fromScf = ParentType() == bfSCF;
+  const std::span<const RCell5> cells(src.CellsMX.data() + 1, static_cast<std::size_t>(src.FNoOfBases));
+  std::uint32_t written = 0;
+  for (const RCell5& c : cells) {
+    if (CellLetter(c) == '-') continue;
+    if (c.Ptr2Smpl < 1 || c.Ptr2Smpl > src.FSamples) FailInvariant(" Ptr2Smpl= " + std::to_string(c.Ptr2Smpl));
+    ++written;
+  }
+
   TScfWriter& w = ThreadScfWriter(&RamLog());
-  w.SetNoOfBases(src.FNoOfBases);
   std::memcpy(w.H.Version, "3.00", 4);
   w.Comments = src.CommentOrig;
-  w.H.SampleSize = 2;
   w.H.ClipLeft = w.H.ClipRight = 0;
-
-  const bool fromScf = ParentType() == bfSCF;
-  std::uint32_t written = 0;
-  for (int i = 1; i <= src.FNoOfBases; ++i) {
-    const RCell5& c = src.CellsMX[i];
-    const char letter = CellLetter(c);
-    if (letter == '-') continue;
-    const int p = c.Ptr2Smpl;
-    if (p < 1 || p > src.FSamples) FailInvariant(" Ptr2Smpl= " + std::to_string(p));
-    TBase_v30& b = w.BaseArray[++written];
-    b = TBase_v30{};
-    b.Ptr2Smpl = static_cast<std::uint32_t>(p - 1);  // 0-based in the file
-    b.Base = letter;
-    if (fromScf) {
-      b.prob_A = c.CellProb.A;
-      b.prob_C = c.CellProb.C;
-      b.prob_G = c.CellProb.G;
-      b.prob_T = c.CellProb.T;
-    }
-    switch (letter) {
-      case 'A': b.prob_A = c.QV; break;
-      case 'C': b.prob_C = c.QV; break;
-      case 'G': b.prob_G = c.QV; break;
-      case 'T': b.prob_T = c.QV; break;
-      default:
-        if (fromScf) b.prob_A = b.prob_C = b.prob_G = b.prob_T = c.QV;
-        break;
-    }
-  }
-  w.SetNoOfBases(written);
   struct RRelease {
     TScfWriter& w;
     int samples;
     ~RRelease() { ReleaseIfLarge(w, samples); }
   } release{w, src.FSamples};
-  // The samples are coded straight from the trace.
-  return w.SaveTraceToFile(aFileName, src.Chroma.data() + 1, static_cast<std::uint32_t>(src.FSamples), batch);
+  // The samples are coded straight from the trace, the bases straight into their columns.
+  const RScfBaseColumns col =
+      w.StartTraceSave(src.Chroma.data() + 1, static_cast<std::uint32_t>(src.FSamples), written);
+  std::uint8_t *const probA = col.Prob[0], *const probC = col.Prob[1], *const probG = col.Prob[2],
+                     *const probT = col.Prob[3];
+  std::size_t j = 0;
+  for (const RCell5& c : cells) {
+    const char letter = CellLetter(c);
+    if (letter == '-') continue;
+    col.PutPtr2Smpl(j, static_cast<std::uint32_t>(c.Ptr2Smpl - 1));  // 0-based in the file
+    // The called letter's column takes the QV (a spare slot for other letters), with no
+    // branch on the letter.
+    std::uint8_t prob[5] = {0, 0, 0, 0, 0};
+    if (fromScf) {
+      prob[0] = c.CellProb.A, prob[1] = c.CellProb.C, prob[2] = c.CellProb.G, prob[3] = c.CellProb.T;
+      if (ProbColumn(letter) == 4) prob[0] = prob[1] = prob[2] = prob[3] = c.QV;
+    }
+    prob[ProbColumn(letter)] = c.QV;
+    probA[j] = prob[0], probC[j] = prob[1], probG[j] = prob[2], probT[j] = prob[3];
+    col.Base[j] = static_cast<std::uint8_t>(letter);
+    ++j;
+  }
+  return w.WriteSaved(aFileName, batch);
 }
 
 std::string TVyreImport::ExportToSCF(bool Clean) {

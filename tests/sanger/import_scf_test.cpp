@@ -23,6 +23,7 @@ struct ScfRecipe {
   std::string letters = kLetters;
   const char* version = "3.00";
   std::uint8_t prob = 40;  // probability of the called letter
+  std::uint8_t otherProb = 0;  // of the three others
   std::vector<std::pair<int, std::uint32_t>> peaks;  // base, stored index overrides
   std::string comments = "NAME=synthetic\r\nMACH=test\r\n";
 };
@@ -41,6 +42,7 @@ std::string WriteScf(const ScfRecipe& recipe, const std::string& name = "s.scf")
     b = TBase_v30{};
     b.Base = recipe.letters[static_cast<size_t>(i) - 1];
     b.Ptr2Smpl = static_cast<std::uint32_t>(kSpacing * i);
+    b.prob_A = b.prob_C = b.prob_G = b.prob_T = recipe.otherProb;
     const int ch = std::string("ACGT").find(b.Base);
     if (ch < 0) continue;
     (&b.prob_A)[ch] = recipe.prob;
@@ -202,6 +204,34 @@ TEST(ImportScf, NamesThatCannotBeImported) {
       EXPECT_FALSE(im.ok);
       EXPECT_TRUE(LogHas(*im.log, "#6#" + c.line)) << im.log->RawText();
     }
+}
+
+// A sample read from SCF writes each base's QV into its letter's column and keeps the
+// file's other three; a letter outside ACGT gets its QV in all four.
+TEST(ExportScf, ProbabilityColumnsOfAnScfSample) {
+  const std::string letters = "ACGTNACGTTNGCA";
+  const std::string path = WriteScf(With([&](ScfRecipe& x) {
+    x.letters = letters;
+    x.otherProb = 7;
+  }));
+  Imported im = Import(path, ConsoleImportProfile());
+  ASSERT_TRUE(im.ok) << im.log->Text();
+  TVyreImport& s = *im.sample;
+  ASSERT_EQ(s.Bases(), letters);
+  for (int i = 1; i <= s.NoOfBases(); ++i) s.setQV(i, 10 + i);
+  ASSERT_TRUE(s.ExportToSCF(path + ".probs.scf", false));
+  TRamLog log;
+  TScfRead back(&log);
+  ASSERT_TRUE(back.LoadFromFile(path + ".probs.scf"));
+  ASSERT_EQ(back.Bases(), letters);
+  for (std::uint32_t i = 1; i <= back.NoOfBases(); ++i) {
+    SCOPED_TRACE(i);
+    const TBase_v30& b = back.BaseArray[i];
+    const int column = static_cast<int>(std::string("ACGT").find(b.Base));
+    const std::uint8_t probs[4] = {b.prob_A, b.prob_C, b.prob_G, b.prob_T};
+    for (int k = 0; k < 4; ++k)
+      EXPECT_EQ(probs[k], column < 0 || k == column ? 10 + i : 7u) << "column " << k;
+  }
 }
 
 TEST(ExportScf, GapsAreNotWrittenAndCleanExportKeepsTheCommentBlock) {

@@ -6,6 +6,7 @@
 
 #include "kestro/log_levels.h"
 #include "sanger/scf_delta.h"
+#include "sanger/scf_trace_coding.h"
 #include "scf_fixture.h"
 
 using namespace scftest;
@@ -62,6 +63,34 @@ TEST(ScfDelta, KnownCodingAndWrapAround) {
     ScfEncode8(low.data(), low.size(), bytes.data());
     ScfDecode8(bytes.data(), low.size(), back.data());
     EXPECT_EQ(back, low);
+  }
+}
+
+// Both builds of the trace coder (with AVX2 and without) give the channel coder's bytes at
+// every length around their blocks (2 leading positions, then 8 or 16 at a time) and with
+// full-swing values, and write nothing past the 8 * n bytes.
+TEST(ScfDelta, TraceCodingMatchesTheChannelCoding) {
+  std::mt19937 rng(11);
+  std::vector<std::size_t> lengths;
+  for (std::size_t n = 0; n <= 40; ++n) lengths.push_back(n);
+  lengths.push_back(16302);
+  for (auto code : {ScfEncodeTrace16, ScfEncodeTrace16Baseline}) {
+    for (std::size_t n : lengths) {
+      SCOPED_TRACE(n);
+      std::vector<RTracePoint> trace(n);
+      std::vector<std::uint16_t> channels[4];
+      for (auto& ch : channels) ch.resize(n);
+      for (std::size_t k = 0; k < n; ++k) {
+        const auto v = [&] { return static_cast<std::uint16_t>(rng() % 3 ? rng() : (rng() % 2 ? 65535 : 0)); };
+        trace[k] = RTracePoint{v(), v(), v(), v()};
+        channels[0][k] = trace[k].HeightA, channels[1][k] = trace[k].HeightC;
+        channels[2][k] = trace[k].HeightG, channels[3][k] = trace[k].HeightT;
+      }
+      std::vector<std::uint8_t> expected(8 * n + 1, 0xA5), got(8 * n + 1, 0xA5);
+      for (std::size_t c = 0; c < 4; ++c) ScfEncode16(channels[c].data(), n, expected.data() + 2 * c * n);
+      code(trace.data(), n, got.data(), got.data() + 2 * n, got.data() + 4 * n, got.data() + 6 * n);
+      EXPECT_EQ(got, expected);
+    }
   }
 }
 
