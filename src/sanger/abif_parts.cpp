@@ -23,7 +23,7 @@ using TPart = std::pair<std::uint64_t, std::uint64_t>;  // [first, last)
 // The bytes the reader may look at from a used tag's data position: its elements at
 // their width, at least the four of a base-order tag.
 std::uint64_t UsedBytes(const RDirEntry& e) {
-  const std::uint64_t width = e.Name == "DATA" || e.Name == "PLOC" ? 2 : 1;
+  const std::uint64_t width = e.Tag == AbifTag("DATA") || e.Tag == AbifTag("PLOC") ? 2 : 1;
   return std::max<std::uint64_t>(std::uint64_t{e.NrOfElems} * width, 4);
 }
 
@@ -62,10 +62,12 @@ std::vector<TPart> UsedParts(std::uint8_t* base, std::uint64_t size, int fd) {
   const TFileBytes file(base, size);
   std::vector<TPart> parts;
   for (std::uint64_t i = 0; i < root.NrOfElems; ++i) {
-    const RDirEntry e = ReadDirEntry(file, root.DataOffset + i * kAbifDirEntrySize);
+    const std::uint64_t at = root.DataOffset + i * kAbifDirEntrySize;
+    if (!AbifTagUsed(BeU32(base + at), static_cast<std::int32_t>(BeU32(base + at + 4)))) continue;
+    const RDirEntry e = ReadDirEntry(file, at);
     // No elements: the reader looks at the header. Data of up to 4 bytes lies in the
     // entry, but the reader reads as many elements as the entry counts from there.
-    if (!AbifTagUsed(e) || e.NrOfElems == 0) continue;
+    if (e.NrOfElems == 0) continue;
     const std::uint64_t first = e.DataPos();
     if (first >= size) continue;
     parts.emplace_back(first, std::min(size, first + UsedBytes(e)));
@@ -79,10 +81,15 @@ std::vector<TPart> UsedParts(std::uint8_t* base, std::uint64_t size, int fd) {
 
 }  // namespace
 
-bool AbifTagUsed(const RDirEntry& e) {
-  return e.Name == "FWO_" || (e.Name == "DATA" && e.Number >= 9 && e.Number <= 12) || e.Name == "PBAS" ||
-         e.Name == "PLOC" || e.Name == "PCON";
+bool AbifTagUsed(std::uint32_t tag, std::int32_t number) {
+  switch (tag) {
+    case AbifTag("FWO_"): case AbifTag("PBAS"): case AbifTag("PLOC"): case AbifTag("PCON"): return true;
+    case AbifTag("DATA"): return number >= 9 && number <= 12;
+    default: return false;
+  }
 }
+
+bool AbifTagUsed(const RDirEntry& e) { return AbifTagUsed(e.Tag, e.Number); }
 
 bool ReadAbifParts(const std::string& path, TFileBuffer& buf, std::string* err) {
   RFd f;

@@ -32,6 +32,12 @@ std::int32_t LinkedBase(std::span<const RTraceLink> links, int s) {
 }
 
 void AChromaMX::resize(std::size_t n) {
+  const std::size_t old = FPoints.size();
+  ResizeForOverwrite(n);
+  if (n > old) std::fill(FPoints.begin() + static_cast<std::ptrdiff_t>(old), FPoints.end(), RTracePoint{});
+}
+
+void AChromaMX::ResizeForOverwrite(std::size_t n) {
   FPoints.resize(n);
   if (!FLinks.empty() && static_cast<std::size_t>(FLinks.back().Pos) >= n)
     FLinks.resize(FirstLinkFrom(FLinks, static_cast<int>(n)));

@@ -4,9 +4,12 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 
+#include "abif_builder.h"
 #include "import_test_util.h"
+#include "sanger/abif_reader.h"
 #include "sanger/fasta_obj.h"
 #include "sanger/trace_view.h"
 
@@ -199,4 +202,45 @@ TEST(ImportRealFiles, FastaExportWholeAndClean) {
     EXPECT_EQ(bio, "3730\n" + expected + "\n");
   }
   EXPECT_LT(s.GoodBasesNoVector().size(), s.Bases().size());
+}
+
+namespace {
+// Everything an import leaves in the sample: cells byte for byte, trace records, counts.
+std::string SampleBytes(const TVyreImport& s) {
+  std::string out = std::to_string(s.NoOfBases()) + "/" + std::to_string(s.NoOfSamples()) + "\n";
+  const auto cells = s.Cells();
+  out.append(reinterpret_cast<const char*>(cells.data()), cells.size_bytes());
+  const std::vector<RSample> records = s.Trace().Records();
+  out.append(reinterpret_cast<const char*>(records.data()), records.size() * sizeof(RSample));
+  return out;
+}
+}  // namespace
+
+// The importer leaves the channels in the file's bytes and decodes them straight into the
+// trace; the reader's own decoded channels given to AssignAbi must give the same sample:
+// the real traces, and a built one whose channels differ in length.
+TEST(ImportRealFiles, ChannelsLeftInTheFileGiveWhatDecodedChannelsGive) {
+  std::vector<std::string> paths;
+  for (const std::string& packaged : kTraces) paths.push_back(testdata::RealFile(packaged));
+  abif_test::TAbifBuilder uneven = abif_test::SmallTrace(30, 400);
+  uneven.Remove("DATA", 10);
+  uneven.Shorts("DATA", 10, std::vector<std::uint16_t>(357, 40));
+  paths.push_back((testdata::ScratchDir("import_uneven") / "uneven.ab1").string());
+  std::ofstream(paths.back(), std::ios::binary) << uneven.Build();
+  for (const std::string& path : paths)
+    for (const auto& [name, profile] : kProfiles) {
+      SCOPED_TRACE(path + " " + name);
+      const Imported fromFile = Import(path, profile);
+      ASSERT_TRUE(fromFile.ok) << fromFile.log->RawText();
+
+      const std::string bytes = testdata::ReadAll(path);
+      TRamLog readerLog, sampleLog;
+      TAbiObj abi(readerLog);
+      ASSERT_TRUE(abi.LoadFromBytes({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, path));
+      ASSERT_EQ(abi.PointsInFile(1), nullptr);
+      TVyreImport decoded(&sampleLog, profile);
+      ASSERT_TRUE(decoded.AssignAbi(abi, true)) << sampleLog.RawText();
+      EXPECT_TRUE(SampleBytes(*fromFile.sample) == SampleBytes(decoded));
+      EXPECT_EQ(fromFile.sample->Bases(), decoded.Bases());
+    }
 }
