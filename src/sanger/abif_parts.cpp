@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr std::uint64_t kHead = 4096;         // header and tag text, read at once
+constexpr std::uint64_t kHead = kAbifTagsOffset + kAbifTagsLength;  // the header up to its tag text
 constexpr std::uint64_t kSmallFile = 64 << 10;  // read whole
 constexpr std::uint64_t kJoinGap = 8 << 10;   // parts closer than this are read as one
 constexpr std::size_t kMaxParts = 24;

@@ -5,10 +5,18 @@
 static_assert(offsetof(RSample, HeightA) == offsetof(RTracePoint, HeightA) &&
               offsetof(RSample, HeightT) == offsetof(RTracePoint, HeightT));
 
+// A binary search whose steps choose their half without a jump: the positions searched
+// for follow no pattern the processor could predict.
 std::size_t FirstLinkFrom(std::span<const RTraceLink> links, int s) {
-  const auto it = std::lower_bound(links.begin(), links.end(), s,
-                                   [](const RTraceLink& l, int pos) { return l.Pos < pos; });
-  return static_cast<std::size_t>(it - links.begin());
+  if (links.empty()) return 0;
+  const RTraceLink* base = links.data();
+  std::size_t n = links.size();
+  while (n > 1) {
+    const std::size_t half = n / 2;
+    base += half * static_cast<std::size_t>(base[half - 1].Pos < s);
+    n -= half;
+  }
+  return static_cast<std::size_t>(base - links.data()) + (base->Pos < s ? 1 : 0);
 }
 
 std::size_t FirstLinkFrom(std::span<const RTraceLink> links, int s, std::size_t hint) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <random>
 
 #include "abif_builder.h"
 #include "import_test_util.h"
@@ -243,4 +244,35 @@ TEST(ImportRealFiles, ChannelsLeftInTheFileGiveWhatDecodedChannelsGive) {
       EXPECT_TRUE(SampleBytes(*fromFile.sample) == SampleBytes(decoded));
       EXPECT_EQ(fromFile.sample->Bases(), decoded.Bases());
     }
+}
+
+// Damaged copies (cut short, bytes of the directory changed) import alike both ways, or
+// are refused alike: the channels left in the file are read within their checked extents.
+TEST(ImportRealFiles, DamagedCopiesImportAlikeFromTheFileAndFromDecodedChannels) {
+  std::mt19937 rng(24);
+  const std::string whole = testdata::ReadAll(testdata::RealFile(kTraces[2]));  // the 3730 trace
+  const std::uint32_t dirAt = (std::uint8_t(whole[26]) << 24) | (std::uint8_t(whole[27]) << 16) |
+                              (std::uint8_t(whole[28]) << 8) | std::uint8_t(whole[29]);
+  const std::string path = (testdata::ScratchDir("import_damaged") / "damaged.ab1").string();
+  for (int round = 0; round < 120; ++round) {
+    std::string copy = whole;
+    if (round % 3 == 0) {
+      copy.resize(rng() % whole.size());
+    } else {
+      for (int c = 1 + static_cast<int>(rng() % 4); c > 0; --c)
+        copy[dirAt + rng() % (copy.size() - dirAt)] = static_cast<char>(rng() % 3 == 0 ? 0xFF : rng());
+    }
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << copy;
+    SCOPED_TRACE("round " + std::to_string(round));
+    const Imported fromFile = Import(path, ViewerImportProfile());
+    TRamLog readerLog, sampleLog;
+    TAbiObj abi(readerLog);
+    const bool loaded = abi.LoadFromBytes({reinterpret_cast<const std::uint8_t*>(copy.data()), copy.size()}, path);
+    TVyreImport decoded(&sampleLog, ViewerImportProfile());
+    const bool ok = loaded && decoded.AssignAbi(abi, true);
+    ASSERT_EQ(fromFile.ok, ok) << fromFile.log->RawText();
+    if (ok) {
+      ASSERT_TRUE(SampleBytes(*fromFile.sample) == SampleBytes(decoded));
+    }
+  }
 }
