@@ -144,8 +144,8 @@ bool TAbiObj::Parse(TFileBytes file) {
   if (!CheckBaseOrder() || !CheckSides(file)) return false;
 
   bool result = Side1.NrOfBases >= kMinBases;
-  const std::string fewBases = "This ABI file has less less than " + Num(kMinBases) + " bases!";
-  if (!result) Log.AddError(fewBases);
+  const auto fewBases = [] { return "This ABI file has less less than " + Num(kMinBases) + " bases!"; };
+  if (!result) Log.AddError(fewBases());
   if (Side2.NrOfBases > 0 && Side2.NrOfBases < kMinBases)
     Log.AddVerb("The second set of base calls holds only " + Num(Side2.NrOfBases) + " bases.");
 
@@ -158,7 +158,7 @@ bool TAbiObj::Parse(TFileBytes file) {
   ReadPeaks(file, Side2, false);
   RepairPeakPositions(Side1, Side2, NoOfSamples, ShortName(FFileName), Log);
   if (result && Side1.NrOfBases < kMinBases) {  // cut to the positions present
-    Log.AddError(fewBases);
+    Log.AddError(fewBases());
     result = false;
   }
 
