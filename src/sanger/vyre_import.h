@@ -3,6 +3,8 @@
 // reassignment, N recall, QVs, end trimming), writes a sample as SCF or FASTA, and gives
 // text reports about it.
 #pragma once
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -107,7 +109,7 @@ private:
   void LinkFilePeaks(std::vector<std::int64_t>& pos);
   // The trace's heights from the reader's channels, then the post-import steps.
   bool MergeAbiChannels(const TAbiObj& ABI);
-  bool MergeAbiFileChannels(const TAbiObj& ABI);
+  std::array<std::uint16_t*, 4> DecodeAbiFileChannels(const TAbiObj& ABI);
   void CleanRange(int& From, int& To) const;
   std::unique_ptr<TVyreImport> CloneAndTrimViewer();
   std::unique_ptr<TVyreImport> CloneAndTrimConsole();

@@ -60,6 +60,8 @@ bool TVyreImport::AssignScf(const TScfObj& SCF) {
 
 bool TVyreImport::AssignAbi(const TAbiObj& ABI, bool EditedField) {
   Clear();
+  const bool inFile = ABI.PointsInFile(1) != nullptr;
+  bool heightsSet = !inFile;  // false while the trace's heights are left unwritten
   try {
     SetFileName(ABI.FFileName);
     GenerateComment();
@@ -68,7 +70,6 @@ bool TVyreImport::AssignAbi(const TAbiObj& ABI, bool EditedField) {
     const std::int64_t n = side.NrOfBases, S = ABI.NoOfSamples;
     if (RefuseEmpty(n, S)) return false;
     Check(S <= kMaxSamples, "The length of this sample exceeds the capacity of this program.");
-    const bool inFile = ABI.PointsInFile(1) != nullptr;
     // Points left in the file are written to every position below, so the trace is
     // sized without being filled first.
     if (inFile) SetNoOfSamplesForOverwrite(static_cast<int>(S));
@@ -102,8 +103,14 @@ bool TVyreImport::AssignAbi(const TAbiObj& ABI, bool EditedField) {
     }
     DirtyBases = true;
     LinkFilePeaks(pos);
-    return inFile ? MergeAbiFileChannels(ABI) : MergeAbiChannels(ABI);
+    if (!inFile) return MergeAbiChannels(ABI);
+    const std::array<std::uint16_t*, 4> staged = DecodeAbiFileChannels(ABI);
+    heightsSet = true;
+    const std::uint16_t* channels[4] = {staged[0], staged[1], staged[2], staged[3]};
+    return PostImport(FSamples > 0 ? channels : nullptr);
   } catch (const std::exception& e) {
+    // A refused file leaves the heights as a trace sized by SetNoOfSamples has them.
+    if (!heightsSet) std::fill(Chroma.begin(), Chroma.end(), RTracePoint{});
     RamLog().AddError(std::string(e.what()) + "\r\nInvalid ABI file. Please report this error to us.");
     return false;
   }
@@ -129,9 +136,10 @@ bool TVyreImport::MergeAbiChannels(const TAbiObj& ABI) {
 }
 
 // Straight from the file's big-endian points into the trace and into the working
-// channels the QVs take over, in one pass.
-bool TVyreImport::MergeAbiFileChannels(const TAbiObj& ABI) {
+// channels the QVs take over, in one pass; gives those channels (none without a trace).
+std::array<std::uint16_t*, 4> TVyreImport::DecodeAbiFileChannels(const TAbiObj& ABI) {
   const size_t S = static_cast<size_t>(FSamples);
+  if (S == 0) return {};
   const std::uint8_t* be[4] = {nullptr, nullptr, nullptr, nullptr};
   std::uint64_t count[4] = {0, 0, 0, 0};
   for (int t = 1; t <= 4; ++t) {  // as MergeAbiChannels picks them
@@ -140,10 +148,8 @@ bool TVyreImport::MergeAbiFileChannels(const TAbiObj& ABI) {
     be[ch] = ABI.PointsInFile(t);
     count[ch] = ABI.Trace(t).NumberOf;
   }
-  if (S == 0) return PostImport();
   Chroma[0] = RTracePoint{};
   const std::array<std::uint16_t*, 4> staged = RWorkTraces::Staging(S + 1);
   MergeBe16Channels(be, count, S, Chroma.data() + 1, staged.data());
-  const std::uint16_t* channels[4] = {staged[0], staged[1], staged[2], staged[3]};
-  return PostImport(channels);
+  return staged;
 }

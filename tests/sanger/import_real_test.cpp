@@ -276,3 +276,18 @@ TEST(ImportRealFiles, DamagedCopiesImportAlikeFromTheFileAndFromDecodedChannels)
     }
   }
 }
+
+// A file refused after its trace was sized (more bases than samples) leaves zero heights,
+// not those of the file the sample held before.
+TEST(ImportRealFiles, RefusedFileLeavesNoHeightsOfTheFileBefore) {
+  const auto dir = testdata::ScratchDir("import_refused");
+  const std::string crowded = (dir / "crowded.ab1").string();
+  std::ofstream(crowded, std::ios::binary) << abif_test::SmallTrace(20, 12).Build();
+  TRamLog log;
+  TVyreImport sample(&log, ViewerImportProfile());
+  ASSERT_TRUE(sample.ImportChromatogram(testdata::RealFile(kTraces[2])));
+  EXPECT_FALSE(sample.ImportChromatogram(crowded));
+  EXPECT_NE(log.Text().find("more bases (20) than trace samples (12)"), std::string::npos) << log.Text();
+  ASSERT_EQ(sample.NoOfSamples(), 12);
+  for (const RTracePoint& p : sample.Trace()) ASSERT_EQ(HighestHeight(p), 0);
+}
