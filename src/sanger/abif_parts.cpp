@@ -52,6 +52,15 @@ std::vector<TPart> Joined(std::vector<TPart> parts) {
   return out;
 }
 
+// The part without the bytes of `done` (read already) at its start or its end; empty
+// when it lies wholly inside them.
+TPart Unread(TPart p, TPart done) {
+  if (p.first >= done.first && p.second <= done.second) return {p.first, p.first};
+  if (p.first >= done.first && p.first < done.second) p.first = done.second;
+  else if (p.second > done.first && p.second <= done.second) p.second = done.first;
+  return p;
+}
+
 // The parts to read after the head: the directory and the used tags' data, clipped to
 // the file; empty when the whole file should be read instead.
 std::vector<TPart> UsedParts(std::uint8_t* base, std::uint64_t size, int fd) {
@@ -72,11 +81,16 @@ std::vector<TPart> UsedParts(std::uint8_t* base, std::uint64_t size, int fd) {
     if (first >= size) continue;
     parts.emplace_back(first, std::min(size, first + UsedBytes(e)));
   }
-  parts = Joined(std::move(parts));
+  // The data of a short tag lies in its entry, so inside the directory read already.
+  std::vector<TPart> unread;
+  for (const TPart& p : Joined(std::move(parts))) {
+    const TPart rest = Unread(Unread(p, {0, kHead}), {root.DataOffset, dirEnd});
+    if (rest.first < rest.second) unread.push_back(rest);
+  }
   std::uint64_t total = 0;
-  for (const TPart& p : parts) total += p.second - p.first;
-  if (parts.size() > kMaxParts || total > size / 4 * 3) return {};
-  return parts;
+  for (const TPart& p : unread) total += p.second - p.first;
+  if (unread.size() > kMaxParts || total > size / 4 * 3) return {};
+  return unread;
 }
 
 }  // namespace
