@@ -9,6 +9,7 @@ RDirEntry ReadDirEntry(TFileBytes file, std::uint64_t pos) {
   const std::uint8_t* p = file.data() + pos;
   RDirEntry e;
   e.Name.assign(reinterpret_cast<const char*>(p), 4);
+  e.Tag = BeU32(p);
   e.Number = static_cast<std::int32_t>(BeU32(p + 4));
   e.ElemType = BeU16(p + 8);
   e.ElemSize = BeU16(p + 10);

@@ -10,10 +10,18 @@ inline constexpr std::uint64_t kAbifDirEntrySize = 28;
 inline constexpr std::uint64_t kAbifTagsOffset = 129;
 inline constexpr std::uint64_t kAbifTagsLength = 94;
 
+// A tag name as the big-endian number of its four bytes, for cheap comparisons.
+constexpr std::uint32_t AbifTag(const char (&name)[5]) {
+  return (std::uint32_t{static_cast<unsigned char>(name[0])} << 24) |
+         (std::uint32_t{static_cast<unsigned char>(name[1])} << 16) |
+         (std::uint32_t{static_cast<unsigned char>(name[2])} << 8) | std::uint32_t{static_cast<unsigned char>(name[3])};
+}
+
 // One directory entry. Counts and offsets are kept unsigned: a value that was negative
 // as a signed field lies far beyond any file and fails the extent checks.
 struct RDirEntry {
   std::string Name;  // four characters
+  std::uint32_t Tag = 0;  // the same as AbifTag gives it
   std::int32_t Number = 0;
   std::uint16_t ElemType = 0;
   std::uint16_t ElemSize = 0;

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr std::uint64_t kHead = 4096;         // header and tag text, read at once
+constexpr std::uint64_t kHead = kAbifTagsOffset + kAbifTagsLength;  // the header up to its tag text
 constexpr std::uint64_t kSmallFile = 64 << 10;  // read whole
 constexpr std::uint64_t kJoinGap = 8 << 10;   // parts closer than this are read as one
 constexpr std::size_t kMaxParts = 24;
@@ -23,7 +23,7 @@ using TPart = std::pair<std::uint64_t, std::uint64_t>;  // [first, last)
 // The bytes the reader may look at from a used tag's data position: its elements at
 // their width, at least the four of a base-order tag.
 std::uint64_t UsedBytes(const RDirEntry& e) {
-  const std::uint64_t width = e.Name == "DATA" || e.Name == "PLOC" ? 2 : 1;
+  const std::uint64_t width = e.Tag == AbifTag("DATA") || e.Tag == AbifTag("PLOC") ? 2 : 1;
   return std::max<std::uint64_t>(std::uint64_t{e.NrOfElems} * width, 4);
 }
 
@@ -52,6 +52,15 @@ std::vector<TPart> Joined(std::vector<TPart> parts) {
   return out;
 }
 
+// The part without the bytes of `done` (read already) at its start or its end; empty
+// when it lies wholly inside them.
+TPart Unread(TPart p, TPart done) {
+  if (p.first >= done.first && p.second <= done.second) return {p.first, p.first};
+  if (p.first >= done.first && p.first < done.second) p.first = done.second;
+  else if (p.second > done.first && p.second <= done.second) p.second = done.first;
+  return p;
+}
+
 // The parts to read after the head: the directory and the used tags' data, clipped to
 // the file; empty when the whole file should be read instead.
 std::vector<TPart> UsedParts(std::uint8_t* base, std::uint64_t size, int fd) {
@@ -62,27 +71,39 @@ std::vector<TPart> UsedParts(std::uint8_t* base, std::uint64_t size, int fd) {
   const TFileBytes file(base, size);
   std::vector<TPart> parts;
   for (std::uint64_t i = 0; i < root.NrOfElems; ++i) {
-    const RDirEntry e = ReadDirEntry(file, root.DataOffset + i * kAbifDirEntrySize);
+    const std::uint64_t at = root.DataOffset + i * kAbifDirEntrySize;
+    if (!AbifTagUsed(BeU32(base + at), static_cast<std::int32_t>(BeU32(base + at + 4)))) continue;
+    const RDirEntry e = ReadDirEntry(file, at);
     // No elements: the reader looks at the header. Data of up to 4 bytes lies in the
     // entry, but the reader reads as many elements as the entry counts from there.
-    if (!AbifTagUsed(e) || e.NrOfElems == 0) continue;
+    if (e.NrOfElems == 0) continue;
     const std::uint64_t first = e.DataPos();
     if (first >= size) continue;
     parts.emplace_back(first, std::min(size, first + UsedBytes(e)));
   }
-  parts = Joined(std::move(parts));
+  // The data of a short tag lies in its entry, so inside the directory read already.
+  std::vector<TPart> unread;
+  for (const TPart& p : Joined(std::move(parts))) {
+    const TPart rest = Unread(Unread(p, {0, kHead}), {root.DataOffset, dirEnd});
+    if (rest.first < rest.second) unread.push_back(rest);
+  }
   std::uint64_t total = 0;
-  for (const TPart& p : parts) total += p.second - p.first;
-  if (parts.size() > kMaxParts || total > size / 4 * 3) return {};
-  return parts;
+  for (const TPart& p : unread) total += p.second - p.first;
+  if (unread.size() > kMaxParts || total > size / 4 * 3) return {};
+  return unread;
 }
 
 }  // namespace
 
-bool AbifTagUsed(const RDirEntry& e) {
-  return e.Name == "FWO_" || (e.Name == "DATA" && e.Number >= 9 && e.Number <= 12) || e.Name == "PBAS" ||
-         e.Name == "PLOC" || e.Name == "PCON";
+bool AbifTagUsed(std::uint32_t tag, std::int32_t number) {
+  switch (tag) {
+    case AbifTag("FWO_"): case AbifTag("PBAS"): case AbifTag("PLOC"): case AbifTag("PCON"): return true;
+    case AbifTag("DATA"): return number >= 9 && number <= 12;
+    default: return false;
+  }
 }
+
+bool AbifTagUsed(const RDirEntry& e) { return AbifTagUsed(e.Tag, e.Number); }
 
 bool ReadAbifParts(const std::string& path, TFileBuffer& buf, std::string* err) {
   RFd f;

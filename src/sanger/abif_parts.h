@@ -11,6 +11,7 @@ class TFileBuffer;
 
 // The tags the reader takes: FWO_, DATA 9-12, PBAS, PLOC and PCON of any number.
 bool AbifTagUsed(const RDirEntry& e);
+bool AbifTagUsed(std::uint32_t tag, std::int32_t number);
 
 // Fills buf with the file at path laid out as in the file (Bytes() spans its whole
 // size), the header, the directory and the data of the used tags at their offsets; the

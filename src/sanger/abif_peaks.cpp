@@ -28,6 +28,7 @@ char Letter(const TSide& s, std::uint32_t i) {
 
 // Afterwards the side has as many bases as positions.
 void CountCheck(TSide& s, TRamLog& log) {
+  if (s.NrOfBases == s.NrOfPtrs) return;
   const std::string counts =
       "No of bases (" + Num(s.NrOfBases) + ") <> No of pointers  (" + Num(s.NrOfPtrs) + ") !";
   if (s.NrOfBases < s.NrOfPtrs) {
@@ -41,6 +42,18 @@ void CountCheck(TSide& s, TRamLog& log) {
     s.NrOfBases = s.NrOfPtrs;
     s.BaseArray.resize(s.NrOfBases);
   }
+}
+
+// Every position within 1..noOfSamples and rising strictly: then only the first spacing
+// can need a repair (its repair keeps the order).
+bool InOrder(const TSide& s, std::uint32_t noOfSamples) {
+  const Pos& p = s.Ptr2Smpl;
+  std::uint32_t prev = 0;
+  for (std::uint32_t i = 1; i <= s.NrOfPtrs; ++i) {
+    if (p[i] <= prev || p[i] > noOfSamples) return false;
+    prev = p[i];
+  }
+  return true;
 }
 
 void FixZeros(TSide& s, const TRepair& r) {
@@ -142,12 +155,20 @@ void RepairPeakPositions(TSide& side1, TSide& side2, std::uint32_t noOfSamples,
       if (s->NrOfPtrs > 0) step(*s);
   };
   each([&](TSide& s) { CountCheck(s, log); });
-  each([&](TSide& s) { FixZeros(s, r); });
-  each([&](TSide& s) { FixOutOfRange(s, r); });
+  // The usual file needs none of the repairs but the first spacing's; each side found so
+  // here skips them (they would change and log nothing).
+  const bool inOrder[2] = {side1.NrOfPtrs > 0 && InOrder(side1, noOfSamples),
+                           side2.NrOfPtrs > 0 && InOrder(side2, noOfSamples)};
+  auto unordered = [&](auto&& step) {
+    for (int k = 0; k < 2; ++k)
+      if (sides[k]->NrOfPtrs > 0 && !inOrder[k]) step(*sides[k]);
+  };
+  unordered([&](TSide& s) { FixZeros(s, r); });
+  unordered([&](TSide& s) { FixOutOfRange(s, r); });
   bool same = false;
-  each([&](TSide& s) { same = FixEqualNeighbours(s, r.MaxPos, log) || same; });
+  unordered([&](TSide& s) { same = FixEqualNeighbours(s, r.MaxPos, log) || same; });
   if (same) log.AddVerb("Bases pointing to the same sample found. Fixed.");
   each([&](TSide& s) { FixFirstSpacing(s, r); });
-  each([&](TSide& s) { FixOrder(s, r); });
-  each([&](TSide& s) { FixLast(s, r); });
+  unordered([&](TSide& s) { FixOrder(s, r); });
+  unordered([&](TSide& s) { FixLast(s, r); });
 }

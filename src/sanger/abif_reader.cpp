@@ -28,10 +28,18 @@ std::string TagName(const char* name, std::int64_t number) {
 }
 
 // Letters of base calls: IUPAC codes without U or gap, either case; everything else is N.
-bool AcceptedLetter(std::uint8_t c) {
-  static constexpr std::string_view kAccepted = "ABCDGHKMNRSTVWY";
-  return kAccepted.find(UpperAscii(static_cast<char>(c))) != std::string_view::npos;
-}
+struct RAcceptedLetters {
+  bool yes[256] = {};
+  constexpr RAcceptedLetters() {
+    for (const char c : std::string_view("ABCDGHKMNRSTVWY")) {
+      yes[static_cast<unsigned char>(c)] = true;
+      yes[static_cast<unsigned char>(c - 'A' + 'a')] = true;
+    }
+  }
+};
+constexpr RAcceptedLetters kAccepted{};
+
+bool AcceptedLetter(std::uint8_t c) { return kAccepted.yes[c]; }
 
 std::string ShortName(const std::string& path) {
   const size_t cut = path.find_last_of("/\\");
@@ -58,29 +66,50 @@ void TAbiObj::Clear() {
   Side1 = TSide{};
   Side2 = TSide{};
   FBaseOrder.clear();
+  FPointsFile = {};
 }
 
 bool TAbiObj::LoadFromFile(const std::string& FName, bool /*WriteLog*/) {
-  Clear();
-  FFileName = FName;
-  // One buffer per thread, reused from file to file: a folder of traces then reads into
-  // memory that is already mapped. A very large file's buffer is given back. Only the
-  // parts the parser uses are read.
-  thread_local TFileBuffer bytes;
   std::string err;
-  const bool read = ReadAbifParts(FName, bytes, &err);
-  if (!read) {
+  const TFileLoad load = ReadAndParse(FName, err);
+  if (load == TFileLoad::Missing) {
     std::error_code ec;
     if (!std::filesystem::exists(FName, ec)) {
       KAssert(false);  // a caller error; with checks off, a logged failure
       Log.AddError("File does not exist!");
       return false;
     }
-    Log.AddError(err);
   }
-  const bool ok = read && LoadFromBytes(bytes.Bytes(), FName);
-  if (bytes.Capacity() > kKeptFileBuffer) bytes.Release();
-  return ok;
+  if (load == TFileLoad::Missing || load == TFileLoad::Unread) Log.AddError(err);
+  return load == TFileLoad::Loaded;
+}
+
+bool TAbiObj::LoadFromFileIfPresent(const std::string& FName, bool& missing) {
+  std::string err;
+  const TFileLoad load = ReadAndParse(FName, err);
+  missing = load == TFileLoad::Missing;
+  if (load == TFileLoad::Unread) Log.AddError(err);
+  return load == TFileLoad::Loaded;
+}
+
+TAbiObj::TFileLoad TAbiObj::ReadAndParse(const std::string& FName, std::string& err) {
+  Clear();
+  FFileName = FName;
+  // One buffer per thread, reused from file to file: a folder of traces then reads into
+  // memory that is already mapped. A very large file's buffer is given back. Only the
+  // parts the parser uses are read.
+  thread_local TFileBuffer bytes;
+  if (!ReadAbifParts(FName, bytes, &err)) {
+    // Looked into only after a failure, so a file read costs no check of its own.
+    std::error_code ec;
+    return std::filesystem::is_regular_file(FName, ec) ? TFileLoad::Unread : TFileLoad::Missing;
+  }
+  const bool ok = LoadFromBytes(bytes.Bytes(), FName);
+  if (bytes.Capacity() > kKeptFileBuffer) {
+    DecodePointsInFile();
+    bytes.Release();
+  }
+  return ok ? TFileLoad::Loaded : TFileLoad::Refused;
 }
 
 bool TAbiObj::LoadFromBytes(TFileBytes file, const std::string& FName) {
@@ -115,8 +144,8 @@ bool TAbiObj::Parse(TFileBytes file) {
   if (!CheckBaseOrder() || !CheckSides(file)) return false;
 
   bool result = Side1.NrOfBases >= kMinBases;
-  const std::string fewBases = "This ABI file has less less than " + Num(kMinBases) + " bases!";
-  if (!result) Log.AddError(fewBases);
+  const auto fewBases = [] { return "This ABI file has less less than " + Num(kMinBases) + " bases!"; };
+  if (!result) Log.AddError(fewBases());
   if (Side2.NrOfBases > 0 && Side2.NrOfBases < kMinBases)
     Log.AddVerb("The second set of base calls holds only " + Num(Side2.NrOfBases) + " bases.");
 
@@ -129,13 +158,15 @@ bool TAbiObj::Parse(TFileBytes file) {
   ReadPeaks(file, Side2, false);
   RepairPeakPositions(Side1, Side2, NoOfSamples, ShortName(FFileName), Log);
   if (result && Side1.NrOfBases < kMinBases) {  // cut to the positions present
-    Log.AddError(fewBases);
+    Log.AddError(fewBases());
     result = false;
   }
 
   ReadQvs(file, Side1);
   ReadQvs(file, Side2);
-  for (int i = 1; i <= 4; ++i) ReadPoints(file, Trace(i));
+  if (LeavePointsInFile) FPointsFile = file;
+  else
+    for (int i = 1; i <= 4; ++i) ReadPoints(file, Trace(i));
   Log.AddHint("We strongly recommend you to use the SCF format instead of ABI!");
   return result;
 }
@@ -154,20 +185,20 @@ bool TAbiObj::CheckMagic() {
 void TAbiObj::ApplyTag(TFileBytes file, const RDirEntry& e) {
   if (!AbifTagUsed(e)) return;  // only these are read from the file (ReadAbifParts)
   const std::uint64_t pos = e.NrOfElems ? e.DataPos() : 0;
-  if (e.Name == "FWO_") {
+  if (e.Tag == AbifTag("FWO_")) {
     FBaseOrder.clear();
     if (e.DataSize >= 4 && InFile(file, pos, 4, 1))
       FBaseOrder.assign(reinterpret_cast<const char*>(file.data() + pos), 4);
-  } else if (e.Name == "DATA" && e.Number >= 9 && e.Number <= 12) {
+  } else if (e.Tag == AbifTag("DATA")) {
     TAbiTrace& t = Trace(e.Number - 8);
     t.Offset = pos;
     t.NumberOf = e.NrOfElems;
-  } else if (e.Name == "PBAS" || e.Name == "PLOC" || e.Name == "PCON") {
+  } else {  // PBAS, PLOC or PCON
     TSide& s = e.Number == 1 ? Side1 : Side2;
-    if (e.Name == "PBAS") {
+    if (e.Tag == AbifTag("PBAS")) {
       s.BaseArrayOfset = pos;
       s.NrOfBases = e.NrOfElems;
-    } else if (e.Name == "PLOC") {
+    } else if (e.Tag == AbifTag("PLOC")) {
       s.PtrsMXOffset = pos;
       s.NrOfPtrs = e.NrOfElems;
     } else {
@@ -291,6 +322,16 @@ void TAbiObj::ReadQvs(TFileBytes file, TSide& side) {
                 ". QVs: " + Num(side.QvCount));
   const std::uint8_t* q = file.data() + side.QvOffset;
   std::copy(q, q + std::min(side.QvCount, side.NrOfBases), side.QvMX.begin());
+}
+
+void TAbiObj::DecodePointsInFile() {
+  if (FPointsFile.empty()) return;
+  for (int i = 1; i <= 4; ++i) ReadPoints(FPointsFile, Trace(i));
+  FPointsFile = {};
+}
+
+const std::uint8_t* TAbiObj::PointsInFile(int i) const {
+  return FPointsFile.empty() ? nullptr : FPointsFile.data() + Trace(i).Offset;
 }
 
 void TAbiObj::ReadPoints(TFileBytes file, TAbiTrace& trace) {

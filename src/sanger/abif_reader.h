@@ -26,11 +26,22 @@ public:
   TSide Side1, Side2;
   TRamLog& Log;  // borrowed
 
+  // Set before a load to leave the channels' points in the file's bytes: Trace(i).Points
+  // then stay empty and PointsInFile(i) gives the NumberOf big-endian points instead,
+  // for a caller that decodes them where it needs them. The bytes stay valid for as long
+  // as the caller's (LoadFromBytes) or until the next load on this thread (LoadFromFile).
+  bool LeavePointsInFile = false;
+  // Null when the points were decoded into Trace(i).Points (or nothing was loaded).
+  const std::uint8_t* PointsInFile(int i) const;
+
   void Clear();
   // Reads the file whole, then parses it. True when side 1 holds at least kMinBases
   // bases and everything it needs was present. WriteLog changes nothing. A missing file
   // is a caller error (EAssertionFailed); with checks off it is logged and gives false.
   bool LoadFromFile(const std::string& FName, bool WriteLog = true);
+  // The same for a path that may name no regular file: then false with `missing` set
+  // and nothing logged.
+  bool LoadFromFileIfPresent(const std::string& FName, bool& missing);
   // The same from bytes already in memory; FName only names the file in messages.
   bool LoadFromBytes(TFileBytes file, const std::string& FName);
   // Eight lines about the versions and counts, each ending in CR LF.
@@ -43,6 +54,10 @@ public:
   const TAbiTrace& Trace(int i) const;
 
 private:
+  // Reads and parses. A read failure is left to the caller (its message in err, Missing
+  // when the path names no regular file); what the parser finds is logged.
+  enum class TFileLoad { Loaded, Refused, Unread, Missing };
+  TFileLoad ReadAndParse(const std::string& FName, std::string& err);
   bool Parse(TFileBytes file);
   bool CheckMagic();
   void ApplyTag(TFileBytes file, const RDirEntry& e);
@@ -54,6 +69,9 @@ private:
   bool ReadPeaks(TFileBytes file, TSide& side, bool isSide1);
   void ReadQvs(TFileBytes file, TSide& side);
   void ReadPoints(TFileBytes file, TAbiTrace& trace);
+  void DecodePointsInFile();
+
+  TFileBytes FPointsFile;  // the loaded bytes while the points are left in them
 
   std::string FBaseOrder;  // the first four bytes of the base-order tag
 };

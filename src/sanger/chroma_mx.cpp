@@ -5,25 +5,41 @@
 static_assert(offsetof(RSample, HeightA) == offsetof(RTracePoint, HeightA) &&
               offsetof(RSample, HeightT) == offsetof(RTracePoint, HeightT));
 
+// A binary search whose steps choose their half without a jump: the positions searched
+// for follow no pattern the processor could predict.
 std::size_t FirstLinkFrom(std::span<const RTraceLink> links, int s) {
-  const auto it = std::lower_bound(links.begin(), links.end(), s,
-                                   [](const RTraceLink& l, int pos) { return l.Pos < pos; });
-  return static_cast<std::size_t>(it - links.begin());
+  if (links.empty()) return 0;
+  const RTraceLink* base = links.data();
+  std::size_t n = links.size();
+  while (n > 1) {
+    const std::size_t half = n / 2;
+    base += half * static_cast<std::size_t>(base[half - 1].Pos < s);
+    n -= half;
+  }
+  return static_cast<std::size_t>(base - links.data()) + (base->Pos < s ? 1 : 0);
 }
 
+// From the hint outwards in steps that double, then a binary search of the last step: a
+// few comparisons when the answer lies near the hint, never many more than a whole search.
 std::size_t FirstLinkFrom(std::span<const RTraceLink> links, int s, std::size_t hint) {
-  constexpr std::size_t kSteps = 4;
   hint = std::min(hint, links.size());
-  if (hint > 0 && links[hint - 1].Pos >= s) {  // the answer lies before the hint
-    std::size_t k = hint - 1;
-    for (std::size_t step = 0; step < kSteps; ++step, --k)
-      if (k == 0 || links[k - 1].Pos < s) return k;
-    return FirstLinkFrom(links.first(k + 1), s);
+  if (hint > 0 && links[hint - 1].Pos >= s) {  // the answer lies at or before hint - 1
+    std::size_t hi = hint - 1;                  // links[hi] is at or after s
+    for (std::size_t step = 1;; step *= 2) {
+      if (step > hi) return FirstLinkFrom(links.first(hi), s);
+      const std::size_t lo = hi - step;
+      if (links[lo].Pos < s) return lo + 1 + FirstLinkFrom(links.subspan(lo + 1, hi - lo - 1), s);
+      hi = lo;
+    }
   }
-  const std::size_t stop = std::min(links.size(), hint + kSteps);
-  for (std::size_t k = hint; k < stop; ++k)
-    if (links[k].Pos >= s) return k;
-  return stop + FirstLinkFrom(links.subspan(stop), s);
+  std::size_t lo = hint;  // every link before lo lies before s
+  if (lo == links.size() || links[lo].Pos >= s) return lo;
+  for (std::size_t step = 1;; step *= 2) {  // links[lo] lies before s
+    const std::size_t probe = lo + step;
+    if (probe >= links.size()) return lo + 1 + FirstLinkFrom(links.subspan(lo + 1), s);
+    if (links[probe].Pos >= s) return lo + 1 + FirstLinkFrom(links.subspan(lo + 1, probe - lo - 1), s);
+    lo = probe;
+  }
 }
 
 std::int32_t LinkedBase(std::span<const RTraceLink> links, int s) {
@@ -32,6 +48,12 @@ std::int32_t LinkedBase(std::span<const RTraceLink> links, int s) {
 }
 
 void AChromaMX::resize(std::size_t n) {
+  const std::size_t old = FPoints.size();
+  ResizeForOverwrite(n);
+  if (n > old) std::fill(FPoints.begin() + static_cast<std::ptrdiff_t>(old), FPoints.end(), RTracePoint{});
+}
+
+void AChromaMX::ResizeForOverwrite(std::size_t n) {
   FPoints.resize(n);
   if (!FLinks.empty() && static_cast<std::size_t>(FLinks.back().Pos) >= n)
     FLinks.resize(FirstLinkFrom(FLinks, static_cast<int>(n)));

@@ -6,7 +6,9 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "sanger/cell.h"
@@ -16,6 +18,25 @@ struct RTracePoint {
   std::uint16_t HeightA = 0, HeightC = 0, HeightG = 0, HeightT = 0;
 };
 static_assert(sizeof(RTracePoint) == 8);
+
+// The allocator of the heights: a grown position is left as the memory held it (every
+// AChromaMX call that grows the array writes the new positions itself).
+template <class T>
+struct TUnfilledAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = TUnfilledAllocator<U>;
+  };
+  TUnfilledAllocator() = default;
+  template <class U>
+  TUnfilledAllocator(const TUnfilledAllocator<U>&) noexcept {}
+  template <class U>
+  void construct(U*) noexcept {}
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
 
 // A position that carries a base: Ptr2Base of position Pos is Base (never 0).
 struct RTraceLink {
@@ -38,13 +59,16 @@ std::size_t FirstLinkFrom(std::span<const RTraceLink> links, int s, std::size_t 
 class AChromaMX {
 public:
   AChromaMX() = default;
-  explicit AChromaMX(std::size_t n) : FPoints(n) {}
+  explicit AChromaMX(std::size_t n) : FPoints(n, RTracePoint{}) {}
 
   std::size_t size() const { return FPoints.size(); }
   bool empty() const { return FPoints.empty(); }
   std::size_t capacity() const { return FPoints.capacity(); }
   // Grown positions are zero; the links of cut positions go.
   void resize(std::size_t n);
+  // The same for a caller that writes every grown position next: they are left as the
+  // memory held them.
+  void ResizeForOverwrite(std::size_t n);
   void clear();
   void swap(AChromaMX& other) noexcept;
 
@@ -99,6 +123,6 @@ public:
 private:
   void SetBaseAmid(int s, std::int32_t base);
 
-  std::vector<RTracePoint> FPoints;
+  std::vector<RTracePoint, TUnfilledAllocator<RTracePoint>> FPoints;
   ATraceLinks FLinks;
 };

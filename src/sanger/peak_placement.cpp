@@ -9,6 +9,11 @@ int PlacePeaks(std::vector<std::int64_t>& pos, std::int64_t samples) {
     throw std::runtime_error("The file has more bases (" + std::to_string(n) + ") than trace samples (" +
                              std::to_string(samples) + ").");
   auto inRange = [samples](std::int64_t p) { return p >= 1 && p <= samples; };
+  // The usual case: in range and rising, so every position stays (and has room).
+  std::int64_t last = 0;
+  std::int64_t k = 1;
+  while (k <= n && pos[k] > last && pos[k] <= samples) last = pos[k++];
+  if (k > n) return 0;
   // nextIn[i]: the first in-range proposal after base i, or the position after the trace.
   std::vector<std::int64_t> nextIn(static_cast<size_t>(n) + 2, samples + 1);
   for (std::int64_t i = n - 1; i >= 0; --i)

@@ -1,7 +1,10 @@
 #include "sanger/trace_view.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
+
+#include "sanger/file_bytes.h"
 
 #include "sanger/trace_lanes.h"
 
@@ -26,26 +29,69 @@ void SplitChannels(const RTracePoint* in, std::size_t n, std::uint16_t* a, std::
   }
 }
 
+#if defined(__SSE2__)
+namespace {
+// Eight samples' heights into out[0..8): the four channels' vectors interleaved, two
+// samples to each 16-byte store.
+inline void StoreInterleaved8(__m128i va, __m128i vc, __m128i vg, __m128i vt, RTracePoint* out) {
+  const __m128i ac03 = _mm_unpacklo_epi16(va, vc), ac47 = _mm_unpackhi_epi16(va, vc);
+  const __m128i gt03 = _mm_unpacklo_epi16(vg, vt), gt47 = _mm_unpackhi_epi16(vg, vt);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi32(ac03, gt03));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2), _mm_unpackhi_epi32(ac03, gt03));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_unpacklo_epi32(ac47, gt47));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 6), _mm_unpackhi_epi32(ac47, gt47));
+}
+
+inline __m128i LoadBe16x8(const std::uint8_t* p) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  return _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8));
+}
+}  // namespace
+#endif
+
+void MergeBe16Channels(const std::uint8_t* const be[4], const std::uint64_t count[4], std::size_t n,
+                       RTracePoint* out, std::uint16_t* const native[4]) {
+  std::size_t all = n;  // samples that every channel holds
+  for (int ch = 0; ch < 4; ++ch) all = std::min<std::uint64_t>(all, be[ch] ? count[ch] : 0);
+  std::size_t k = 0;
+#if defined(__SSE2__)
+  const std::uint8_t *a = be[0], *c = be[1], *g = be[2], *t = be[3];
+  const auto store = [](std::uint16_t* dst, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), v); };
+  if (native) {
+    std::uint16_t *na = native[0], *nc = native[1], *ng = native[2], *nt = native[3];
+    for (; k + 8 <= all; k += 8) {
+      const __m128i va = LoadBe16x8(a + 2 * k), vc = LoadBe16x8(c + 2 * k);
+      const __m128i vg = LoadBe16x8(g + 2 * k), vt = LoadBe16x8(t + 2 * k);
+      store(na + k, va), store(nc + k, vc), store(ng + k, vg), store(nt + k, vt);
+      StoreInterleaved8(va, vc, vg, vt, out + k);
+    }
+  }
+  for (; k + 8 <= all; k += 8)
+    StoreInterleaved8(LoadBe16x8(a + 2 * k), LoadBe16x8(c + 2 * k), LoadBe16x8(g + 2 * k), LoadBe16x8(t + 2 * k),
+                      out + k);
+#endif
+  for (; k < n; ++k) {
+    std::uint16_t h[4];
+    for (int ch = 0; ch < 4; ++ch) {
+      h[ch] = be[ch] && k < count[ch] ? Be16At(be[ch], k) : 0;
+      if (native) native[ch][k] = h[ch];
+    }
+    out[k] = {h[0], h[1], h[2], h[3]};
+  }
+}
+
 void MergeChannels(const std::uint16_t* a, const std::uint16_t* c, const std::uint16_t* g, const std::uint16_t* t,
                    std::size_t n, RTracePoint* out) {
   std::size_t k = 0;
 #if defined(__SSE2__)
   // The transposition of SplitChannels: eight samples' heights from one 16-byte load per
-  // channel, each sample's four written with one 8-byte store.
+  // channel.
   for (; k + 8 <= n; k += 8) {
     const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + k));
     const __m128i vc = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c + k));
     const __m128i vg = _mm_loadu_si128(reinterpret_cast<const __m128i*>(g + k));
     const __m128i vt = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + k));
-    const __m128i ac03 = _mm_unpacklo_epi16(va, vc), ac47 = _mm_unpackhi_epi16(va, vc);
-    const __m128i gt03 = _mm_unpacklo_epi16(vg, vt), gt47 = _mm_unpackhi_epi16(vg, vt);
-    const __m128i s01 = _mm_unpacklo_epi32(ac03, gt03), s23 = _mm_unpackhi_epi32(ac03, gt03);
-    const __m128i s45 = _mm_unpacklo_epi32(ac47, gt47), s67 = _mm_unpackhi_epi32(ac47, gt47);
-    const __m128i pairs[4] = {s01, s23, s45, s67};
-    for (int j = 0; j < 4; ++j) {
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(out + k + 2 * j), pairs[j]);
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(out + k + 2 * j + 1), _mm_unpackhi_epi64(pairs[j], pairs[j]));
-    }
+    StoreInterleaved8(va, vc, vg, vt, out + k);
   }
 #endif
   for (; k < n; ++k) {
@@ -93,14 +139,25 @@ void RWorkTraces::Fill(std::span<const RTracePoint> trace) {
                   G.Height.data() + 1, T.Height.data() + 1);
 }
 
+std::array<std::uint16_t*, 4> RWorkTraces::Staging(std::size_t traceSize) {
+  std::array<std::uint16_t*, 4> out{};
+  for (int ch = 0; ch < 4; ++ch) {
+    tSpare[ch].resize(traceSize);
+    out[ch] = traceSize > 0 ? tSpare[ch].data() + 1 : nullptr;
+  }
+  return out;
+}
+
 void RWorkTraces::Fill(std::span<const RTracePoint> trace, const std::uint16_t* const channels[4]) {
   Size(trace);
   if (trace.size() < 2) return;
   const size_t last = trace.size() - 1;
   RTrace* all[4] = {&A, &C, &G, &T};
   // Plain copies: far cheaper than picking the heights out of the interleaved trace.
+  // Staged channels already lie where Size put the spare storage.
   for (int ch = 0; ch < 4; ++ch)
-    std::memcpy(all[ch]->Height.data() + 1, channels[ch], last * sizeof(std::uint16_t));
+    if (channels[ch] != all[ch]->Height.data() + 1)
+      std::memcpy(all[ch]->Height.data() + 1, channels[ch], last * sizeof(std::uint16_t));
   for (size_t s : {size_t{1}, last}) {
     A.Height[s] = trace[s].HeightA;
     C.Height[s] = trace[s].HeightC;

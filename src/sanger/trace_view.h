@@ -2,6 +2,7 @@
 // trimming, double peaks), and the four channels copied out of the trace. Cells count
 // 1..n and positions 1..NoOfSamples; element 0 of both arrays is never filled.
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -75,6 +76,13 @@ void SplitChannels(const RTracePoint* in, std::size_t n, std::uint16_t* a, std::
 void MergeChannels(const std::uint16_t* a, const std::uint16_t* c, const std::uint16_t* g, const std::uint16_t* t,
                    std::size_t n, RTracePoint* out);
 
+// The heights of out[k] from the big-endian 16-bit channels be[0..3] (A, C, G, T) of
+// count[c] samples each, for k < n; a channel's samples past its count, and every sample
+// of a null channel, are 0. native, when given, receives the same heights as four
+// arrays: native[c][k] is out[k]'s height in channel c.
+void MergeBe16Channels(const std::uint8_t* const be[4], const std::uint64_t count[4], std::size_t n,
+                       RTracePoint* out, std::uint16_t* const native[4]);
+
 // One channel as an array indexed like the trace; Color is its upper-case letter.
 // Letters other than A, C, G, T give an empty channel.
 RTrace ExtractChannel(std::span<const RTracePoint> trace, char letter);
@@ -97,6 +105,10 @@ struct RWorkTraces {
   // height in channel c (A, C, G, T) at trace position k + 1. The first and the last
   // position are read from trace, where the importer sets them afresh.
   void Fill(std::span<const RTracePoint> trace, const std::uint16_t* const channels[4]);
+  // Room for an importer to write the channels of a trace of traceSize positions into,
+  // given to Fill as its channels: element 1 of each of the thread's spare channels, which
+  // the next Fill on this thread takes over without copying. Valid until then.
+  static std::array<std::uint16_t*, 4> Staging(std::size_t traceSize);
   void Free();
   bool Filled() const { return !A.Height.empty(); }
   // Sized like trace, storage taken from the thread's spare channels where possible.

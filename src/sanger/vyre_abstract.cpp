@@ -28,12 +28,18 @@ void TVyreAbstract::setNoBases(int Value) {
   FNoOfBases = Value;
 }
 
-void TVyreAbstract::SetNoOfSamples(int Value) {
+void TVyreAbstract::SetNoOfSamples(int Value) { SizeTrace(Value, false); }
+
+void TVyreAbstract::SetNoOfSamplesForOverwrite(int Value) { SizeTrace(Value, true); }
+
+void TVyreAbstract::SizeTrace(int Value, bool overwrite) {
   Require(Value >= 0);
   if (Value > kMaxSamples) FailInvariant("The length of this sample exceeds the capacity of this program.");
   if (Value == FSamples) return;
   if (Value == 0) {
     Empty(Chroma);
+  } else if (overwrite) {
+    Chroma.ResizeForOverwrite(static_cast<size_t>(Value) + 1);
   } else {
     Chroma.resize(static_cast<size_t>(Value) + 1);
   }
@@ -41,12 +47,13 @@ void TVyreAbstract::SetNoOfSamples(int Value) {
 }
 
 void TVyreAbstract::Clear() {
+  // The cells go first, so the vector marks the base class clears are none to clear.
+  FNoOfBases = 0;
+  Empty(CellsMX);
   TBasicSample::Clear();
   DirtyBases = true;
   DirtyGoodBases = true;
   FGoodBases.clear();
-  FNoOfBases = 0;
-  Empty(CellsMX);
   SetNoOfSamples(0);
   FReversed = false;
 }

@@ -164,6 +164,10 @@ protected:
   void CheckSample(int Index) const;
   std::string AllLowQualityMessage(const char* tail) const;
   void CheckRoomForSamples(int extra) const;
+  // SetNoOfSamples for a caller that writes the heights of every position 0..Value
+  // next: grown positions are not zeroed first.
+  void SetNoOfSamplesForOverwrite(int Value);
+  void SizeTrace(int Value, bool overwrite);
   void SyncCounts();
 
   int FSamples = 0;

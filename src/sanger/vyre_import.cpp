@@ -67,13 +67,18 @@ bool TVyreImport::ImportChromatogram(const std::string& FileName) {
     RamLog().AddError("Unsupported file!\r\n" + FileName);
     return false;
   }
+  if (!IsScfFile(FileName)) return ImportAbiFile(FileName);
   std::error_code ec;
   if (!std::filesystem::is_regular_file(FileName, ec)) {
-    // The readers take a missing file for a caller error; here it is the user's.
-    RamLog().AddError("File does not exist!\r\n" + FileName);
+    LogMissingFile(FileName);
     return false;
   }
-  return IsScfFile(FileName) ? ImportScfFile(FileName) : ImportAbiFile(FileName);
+  return ImportScfFile(FileName);
+}
+
+// The readers take a missing file for a caller error; here it is the user's.
+void TVyreImport::LogMissingFile(const std::string& FileName) {
+  RamLog().AddError("File does not exist!\r\n" + FileName);
 }
 
 bool TVyreImport::ImportScfFile(const std::string& FileName) {
@@ -92,8 +97,15 @@ bool TVyreImport::ImportScfFile(const std::string& FileName) {
 bool TVyreImport::ImportAbiFile(const std::string& FileName) {
   TReaderLog log(RamLog(), FProfile.Console());
   TAbiObj abi(log.Log());
+  abi.LeavePointsInFile = true;  // AssignAbi decodes them straight into the trace
+  bool missing = false;
   try {
-    if (!abi.LoadFromFile(FileName, false)) return false;
+    // A path that names no regular file is found only after the read failed, so a
+    // read costs no check of its own.
+    if (!abi.LoadFromFileIfPresent(FileName, missing)) {
+      if (missing) LogMissingFile(FileName);
+      return false;
+    }
   } catch (const std::logic_error& e) {
     log.Log().AddError(e.what());
     return false;
@@ -113,13 +125,21 @@ bool TVyreImport::RefuseEmpty(std::int64_t bases, std::int64_t samples) {
 // ones are placed first, then both directions of every link are set and checked.
 void TVyreImport::LinkFilePeaks(std::vector<std::int64_t>& pos) {
   const int moved = PlacePeaks(pos, FSamples);
-  Chroma.ReserveLinks(static_cast<size_t>(FNoOfBases));
   if (moved > 0)
     RamLog().AddVerb("  " + std::to_string(moved) + " peak position(s) outside the trace or out of order were placed between their neighbours.");
-  for (int i = 1; i <= FNoOfBases; ++i) LinkBaseToSample(i, static_cast<int>(pos[static_cast<size_t>(i)]));
-  // The assigners start from a cleared trace, so only the bases' side needs checking.
-  const std::string problem = PeakLinkProblem(Cells(), Trace());
-  if (!problem.empty()) throw std::runtime_error("Inconsistent peak links: " + problem);
+  // The assigners start from a cleared trace: with the peaks checked to rise inside it,
+  // appending each base's link in turn sets both directions consistently.
+  if (!Chroma.Links().empty()) throw std::runtime_error("Inconsistent peak links: the trace holds links already");
+  Chroma.ReserveLinks(static_cast<size_t>(FNoOfBases));
+  std::int64_t last = 0;
+  for (int i = 1; i <= FNoOfBases; ++i) {
+    const std::int64_t p = pos[static_cast<size_t>(i)];
+    if (p <= last || p > FSamples)
+      throw std::runtime_error("Inconsistent peak links: base " + std::to_string(i) + " peaks at " + std::to_string(p));
+    CellsMX[static_cast<size_t>(i)].Ptr2Smpl = static_cast<int>(p);
+    Chroma.SetBase(static_cast<int>(p), i);
+    last = p;
+  }
 }
 
 // ---- plain sequences

@@ -3,6 +3,8 @@
 // reassignment, N recall, QVs, end trimming), writes a sample as SCF or FASTA, and gives
 // text reports about it.
 #pragma once
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -99,11 +101,15 @@ private:
   bool ExportScf(const std::string& aFileName, bool Clean, TFileBatch* batch);
   bool ImportScfFile(const std::string& FileName);
   bool ImportAbiFile(const std::string& FileName);
+  void LogMissingFile(const std::string& FileName);
   bool RefuseEmpty(std::int64_t bases, std::int64_t samples);
   // A sequence without trace (FASTA or GenBank record); failure is the message of a
   // record that cannot be taken over.
   bool AssignPlain(const TBasicSample& src, const std::string& bases, const char* failure);
   void LinkFilePeaks(std::vector<std::int64_t>& pos);
+  // The trace's heights from the reader's channels, then the post-import steps.
+  bool MergeAbiChannels(const TAbiObj& ABI);
+  std::array<std::uint16_t*, 4> DecodeAbiFileChannels(const TAbiObj& ABI);
   void CleanRange(int& From, int& To) const;
   std::unique_ptr<TVyreImport> CloneAndTrimViewer();
   std::unique_ptr<TVyreImport> CloneAndTrimConsole();

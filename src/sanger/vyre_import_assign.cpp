@@ -60,6 +60,8 @@ bool TVyreImport::AssignScf(const TScfObj& SCF) {
 
 bool TVyreImport::AssignAbi(const TAbiObj& ABI, bool EditedField) {
   Clear();
+  const bool inFile = ABI.PointsInFile(1) != nullptr;
+  bool heightsSet = !inFile;  // false while the trace's heights are left unwritten
   try {
     SetFileName(ABI.FFileName);
     GenerateComment();
@@ -68,52 +70,86 @@ bool TVyreImport::AssignAbi(const TAbiObj& ABI, bool EditedField) {
     const std::int64_t n = side.NrOfBases, S = ABI.NoOfSamples;
     if (RefuseEmpty(n, S)) return false;
     Check(S <= kMaxSamples, "The length of this sample exceeds the capacity of this program.");
-    SetNoOfSamples(static_cast<int>(S));
+    // Points left in the file are written to every position below, so the trace is
+    // sized without being filled first.
+    if (inFile) SetNoOfSamplesForOverwrite(static_cast<int>(S));
+    else SetNoOfSamples(static_cast<int>(S));
     setNoBases(static_cast<int>(n));
-    ResetAllCells();
     Check(side.QvMX.size() == static_cast<size_t>(n), "NoOfBases different than QVCount!");
     Check(side.BaseArray.size() >= static_cast<size_t>(n) && side.Ptr2Smpl.size() >= static_cast<size_t>(n) + 1,
           "Invalid ABI file: fewer letters or peak positions than bases.");
     for (int t = 1; t <= 4; ++t)
-      Check(ABI.Trace(t).Points.size() >= static_cast<size_t>(S), "Invalid chroma size.");
+      Check(inFile ? ABI.Trace(t).NumberOf <= S : ABI.Trace(t).Points.size() >= static_cast<size_t>(S),
+            "Invalid chroma size.");
+    for (std::int64_t i = 0; i < n; ++i) Check(side.QvMX[static_cast<size_t>(i)] < 256, "Invalid QV in the ABI file.");
 
+    // Clear emptied the cells, so setNoBases made them all zero: with every base's
+    // letter set here, nothing is left that a reset of the cells would change.
     std::vector<std::int64_t> pos(static_cast<size_t>(n) + 1);
     for (std::int64_t i = 1; i <= n; ++i) {
       const size_t k = static_cast<size_t>(i);
       RCell5& c = CellsMX[k];
       const char letter = side.BaseArray[k - 1];
       const std::uint16_t qv = side.QvMX[k - 1];
-      Check(qv < 256, "Invalid QV in the ABI file.");
       c.Base = LetterCode(letter);
       c.QV = static_cast<std::uint8_t>(std::min<int>(qv, 100));
-      switch (letter) {
-        case 'A': case 'a': c.CellProb.A = static_cast<std::uint8_t>(qv); break;
-        case 'C': case 'c': c.CellProb.C = static_cast<std::uint8_t>(qv); break;
-        case 'G': case 'g': c.CellProb.G = static_cast<std::uint8_t>(qv); break;
-        case 'T': case 't': c.CellProb.T = static_cast<std::uint8_t>(qv); break;
-        default: break;
-      }
+      // The called letter's score (of A, C, G or T, either case): a look-up rather than a
+      // jump on the letter, since the letters come in no predictable order.
+      const int ch = ChannelOfLetter(letter);
+      const std::uint64_t word = std::uint64_t{qv} << (ch >= 0 ? 8 * ch : 32);  // the score in byte ch
+      c.CellProb = RBaseProb{static_cast<std::uint8_t>(word), static_cast<std::uint8_t>(word >> 8),
+                             static_cast<std::uint8_t>(word >> 16), static_cast<std::uint8_t>(word >> 24)};
       pos[k] = std::int64_t{side.Ptr2Smpl[k]} + 1;
     }
+    DirtyBases = true;
     LinkFilePeaks(pos);
-    // The channels by letter (a later one of the same name wins); a letter no channel
-    // names keeps heights of 0.
-    const std::uint16_t* by[4] = {nullptr, nullptr, nullptr, nullptr};
-    for (int t = 1; t <= 4; ++t) {
-      const TAbiTrace& tr = ABI.Trace(t);
-      const int ch = ChannelNo(tr.Name);
-      if (ch >= 0) by[ch] = tr.Points.data();
-    }
-    std::vector<std::uint16_t> zeros;
-    for (const std::uint16_t*& p : by)
-      if (!p) {
-        if (zeros.empty()) zeros.assign(static_cast<size_t>(S), 0);
-        p = zeros.data();
-      }
-    if (S > 0) MergeChannels(by[0], by[1], by[2], by[3], static_cast<size_t>(S), Chroma.data() + 1);
-    return PostImport(by);
+    if (!inFile) return MergeAbiChannels(ABI);
+    const std::array<std::uint16_t*, 4> staged = DecodeAbiFileChannels(ABI);
+    heightsSet = true;
+    const std::uint16_t* channels[4] = {staged[0], staged[1], staged[2], staged[3]};
+    return PostImport(FSamples > 0 ? channels : nullptr);
   } catch (const std::exception& e) {
+    // A refused file leaves the heights as a trace sized by SetNoOfSamples has them.
+    if (!heightsSet) std::fill(Chroma.begin(), Chroma.end(), RTracePoint{});
     RamLog().AddError(std::string(e.what()) + "\r\nInvalid ABI file. Please report this error to us.");
     return false;
   }
+}
+
+bool TVyreImport::MergeAbiChannels(const TAbiObj& ABI) {
+  const size_t S = static_cast<size_t>(FSamples);
+  // The channels by letter (a later one of the same name wins); a letter no channel
+  // names keeps heights of 0.
+  const std::uint16_t* by[4] = {nullptr, nullptr, nullptr, nullptr};
+  for (int t = 1; t <= 4; ++t) {
+    const int ch = ChannelNo(ABI.Trace(t).Name);
+    if (ch >= 0) by[ch] = ABI.Trace(t).Points.data();
+  }
+  std::vector<std::uint16_t> zeros;
+  for (const std::uint16_t*& p : by)
+    if (!p) {
+      if (zeros.empty()) zeros.assign(S, 0);
+      p = zeros.data();
+    }
+  if (S > 0) MergeChannels(by[0], by[1], by[2], by[3], S, Chroma.data() + 1);
+  return PostImport(by);
+}
+
+// Straight from the file's big-endian points into the trace and into the working
+// channels the QVs take over, in one pass; gives those channels (none without a trace).
+std::array<std::uint16_t*, 4> TVyreImport::DecodeAbiFileChannels(const TAbiObj& ABI) {
+  const size_t S = static_cast<size_t>(FSamples);
+  if (S == 0) return {};
+  const std::uint8_t* be[4] = {nullptr, nullptr, nullptr, nullptr};
+  std::uint64_t count[4] = {0, 0, 0, 0};
+  for (int t = 1; t <= 4; ++t) {  // as MergeAbiChannels picks them
+    const int ch = ChannelNo(ABI.Trace(t).Name);
+    if (ch < 0) continue;
+    be[ch] = ABI.PointsInFile(t);
+    count[ch] = ABI.Trace(t).NumberOf;
+  }
+  Chroma[0] = RTracePoint{};
+  const std::array<std::uint16_t*, 4> staged = RWorkTraces::Staging(S + 1);
+  MergeBe16Channels(be, count, S, Chroma.data() + 1, staged.data());
+  return staged;
 }

@@ -59,7 +59,7 @@ TEST(ChromaMX, RandomChangesMatchAPlainRecordArray) {
     for (int step = 0; step < 300; ++step) {
       const int size = static_cast<int>(want.size());
       const int s = size > 0 ? pick(0, size - 1) : 0;
-      switch (pick(0, 8)) {
+      switch (pick(0, 9)) {
         case 0:
         case 1: {  // a link set or removed, negative numbers included
           if (size == 0) break;
@@ -109,6 +109,17 @@ TEST(ChromaMX, RandomChangesMatchAPlainRecordArray) {
                           pick(0, 1) ? 0 : pick(-1, 30)};
           want[static_cast<size_t>(s)] = r;
           t.SetRecord(s, r);
+          break;
+        }
+        case 8: {  // grown or cut for overwriting, every grown position then written
+          const size_t n = static_cast<size_t>(std::max(0, size + pick(-8, 8)));
+          want.resize(n);
+          t.ResizeForOverwrite(n);
+          for (size_t q = static_cast<size_t>(size); q < n; ++q) {
+            const auto h = static_cast<std::uint16_t>(pick(0, 65535));
+            want[q] = RSample{h, h, 7, 9, 0};
+            t[q] = RTracePoint{h, h, 7, 9};
+          }
           break;
         }
         default:  // through the records and back

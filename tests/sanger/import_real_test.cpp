@@ -4,9 +4,13 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <random>
 
+#include "abif_builder.h"
 #include "import_test_util.h"
+#include "sanger/abif_reader.h"
 #include "sanger/fasta_obj.h"
 #include "sanger/trace_view.h"
 
@@ -199,4 +203,91 @@ TEST(ImportRealFiles, FastaExportWholeAndClean) {
     EXPECT_EQ(bio, "3730\n" + expected + "\n");
   }
   EXPECT_LT(s.GoodBasesNoVector().size(), s.Bases().size());
+}
+
+namespace {
+// Everything an import leaves in the sample: cells byte for byte, trace records, counts.
+std::string SampleBytes(const TVyreImport& s) {
+  std::string out = std::to_string(s.NoOfBases()) + "/" + std::to_string(s.NoOfSamples()) + "\n";
+  const auto cells = s.Cells();
+  out.append(reinterpret_cast<const char*>(cells.data()), cells.size_bytes());
+  const std::vector<RSample> records = s.Trace().Records();
+  out.append(reinterpret_cast<const char*>(records.data()), records.size() * sizeof(RSample));
+  return out;
+}
+}  // namespace
+
+// The importer leaves the channels in the file's bytes and decodes them straight into the
+// trace; the reader's own decoded channels given to AssignAbi must give the same sample:
+// the real traces, and a built one whose channels differ in length.
+TEST(ImportRealFiles, ChannelsLeftInTheFileGiveWhatDecodedChannelsGive) {
+  std::vector<std::string> paths;
+  for (const std::string& packaged : kTraces) paths.push_back(testdata::RealFile(packaged));
+  abif_test::TAbifBuilder uneven = abif_test::SmallTrace(30, 400);
+  uneven.Remove("DATA", 10);
+  uneven.Shorts("DATA", 10, std::vector<std::uint16_t>(357, 40));
+  paths.push_back((testdata::ScratchDir("import_uneven") / "uneven.ab1").string());
+  std::ofstream(paths.back(), std::ios::binary) << uneven.Build();
+  for (const std::string& path : paths)
+    for (const auto& [name, profile] : kProfiles) {
+      SCOPED_TRACE(path + " " + name);
+      const Imported fromFile = Import(path, profile);
+      ASSERT_TRUE(fromFile.ok) << fromFile.log->RawText();
+
+      const std::string bytes = testdata::ReadAll(path);
+      TRamLog readerLog, sampleLog;
+      TAbiObj abi(readerLog);
+      ASSERT_TRUE(abi.LoadFromBytes({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, path));
+      ASSERT_EQ(abi.PointsInFile(1), nullptr);
+      TVyreImport decoded(&sampleLog, profile);
+      ASSERT_TRUE(decoded.AssignAbi(abi, true)) << sampleLog.RawText();
+      EXPECT_TRUE(SampleBytes(*fromFile.sample) == SampleBytes(decoded));
+      EXPECT_EQ(fromFile.sample->Bases(), decoded.Bases());
+    }
+}
+
+// Damaged copies (cut short, bytes of the directory changed) import alike both ways, or
+// are refused alike: the channels left in the file are read within their checked extents.
+TEST(ImportRealFiles, DamagedCopiesImportAlikeFromTheFileAndFromDecodedChannels) {
+  std::mt19937 rng(24);
+  const std::string whole = testdata::ReadAll(testdata::RealFile(kTraces[2]));  // the 3730 trace
+  const std::uint32_t dirAt = (std::uint8_t(whole[26]) << 24) | (std::uint8_t(whole[27]) << 16) |
+                              (std::uint8_t(whole[28]) << 8) | std::uint8_t(whole[29]);
+  const std::string path = (testdata::ScratchDir("import_damaged") / "damaged.ab1").string();
+  for (int round = 0; round < 120; ++round) {
+    std::string copy = whole;
+    if (round % 3 == 0) {
+      copy.resize(rng() % whole.size());
+    } else {
+      for (int c = 1 + static_cast<int>(rng() % 4); c > 0; --c)
+        copy[dirAt + rng() % (copy.size() - dirAt)] = static_cast<char>(rng() % 3 == 0 ? 0xFF : rng());
+    }
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << copy;
+    SCOPED_TRACE("round " + std::to_string(round));
+    const Imported fromFile = Import(path, ViewerImportProfile());
+    TRamLog readerLog, sampleLog;
+    TAbiObj abi(readerLog);
+    const bool loaded = abi.LoadFromBytes({reinterpret_cast<const std::uint8_t*>(copy.data()), copy.size()}, path);
+    TVyreImport decoded(&sampleLog, ViewerImportProfile());
+    const bool ok = loaded && decoded.AssignAbi(abi, true);
+    ASSERT_EQ(fromFile.ok, ok) << fromFile.log->RawText();
+    if (ok) {
+      ASSERT_TRUE(SampleBytes(*fromFile.sample) == SampleBytes(decoded));
+    }
+  }
+}
+
+// A file refused after its trace was sized (more bases than samples) leaves zero heights,
+// not those of the file the sample held before.
+TEST(ImportRealFiles, RefusedFileLeavesNoHeightsOfTheFileBefore) {
+  const auto dir = testdata::ScratchDir("import_refused");
+  const std::string crowded = (dir / "crowded.ab1").string();
+  std::ofstream(crowded, std::ios::binary) << abif_test::SmallTrace(20, 12).Build();
+  TRamLog log;
+  TVyreImport sample(&log, ViewerImportProfile());
+  ASSERT_TRUE(sample.ImportChromatogram(testdata::RealFile(kTraces[2])));
+  EXPECT_FALSE(sample.ImportChromatogram(crowded));
+  EXPECT_NE(log.Text().find("more bases (20) than trace samples (12)"), std::string::npos) << log.Text();
+  ASSERT_EQ(sample.NoOfSamples(), 12);
+  for (const RTracePoint& p : sample.Trace()) ASSERT_EQ(HighestHeight(p), 0);
 }

@@ -195,8 +195,10 @@ TEST(ImportScf, NamesThatCannotBeImported) {
   } cases[] = {
       {(dir / "missing.scf").string(), "File does not exist!"},
       {(dir / "missing.ab1").string(), "File does not exist!"},
+      {(dir / "folder.ab1").string(), "File does not exist!"},
       {(dir / "reads.fasta").string(), "Unsupported file!"},
   };
+  std::filesystem::create_directories(dir / "folder.ab1");
   for (const auto& c : cases)
     for (const auto& [name, profile] : kProfiles) {
       SCOPED_TRACE(c.file + " " + name);
