@@ -122,6 +122,91 @@ void BaseDomeSpans(const TTraceView& v, const RWorkTraces& w, bool peaksInOrder,
   }
 }
 
+bool DomeRecordsApply(const TTraceView& v, const RWorkTraces& w, bool peaksInOrder) {
+  const size_t size = v.trace.size();
+  return peaksInOrder && size > 0 && w.A.Height.size() == size && w.C.Height.size() == size &&
+         w.G.Height.size() == size && w.T.Height.size() == size;
+}
+
+namespace {
+// Both sums of eight positions from k, own's lanes already masked where they must not count.
+[[gnu::always_inline]] inline void AddEight(u16lanes::Sums& area, u16lanes::Sums& noise, u16lanes::Lanes own,
+                                            const std::uint16_t* x, const std::uint16_t* y, const std::uint16_t* z,
+                                            int k) {
+  using namespace u16lanes;
+  area.Add(own);
+  noise.Add(Min(own, Max(Max(Load(x + k), Load(y + k)), Load(z + k))));
+}
+}  // namespace
+
+void DomeSums(const std::uint16_t* h, const std::uint16_t* x, const std::uint16_t* y, const std::uint16_t* z,
+              int count, int room, std::int64_t& area, std::int64_t& noise) {
+  using namespace u16lanes;
+  area = noise = 0;
+  int k = 0;
+  // Eight positions from k are readable while k < room - 7.
+  const int whole = std::min(count, room - 7);
+  while (k < whole) {
+    // 32-bit partial sums, taken in before they could overflow.
+    Sums a, b;
+    const int end = std::min(whole, k + 65536);
+    for (; k + 8 <= end; k += 8) AddEight(a, b, Load(h + k), x, y, z, k);
+    if (k < end) {
+      AddEight(a, b, And(Load(h + k), Below(count - k)), x, y, z, k);
+      k += 8;
+    }
+    area += a.Total();
+    noise += b.Total();
+  }
+  for (; k < count; ++k) {
+    area += h[k];
+    noise += std::min(h[k], std::max(std::max(x[k], y[k]), z[k]));
+  }
+}
+
+void BaseDomeRecords(const TTraceView& v, const RWorkTraces& w, std::vector<RDomeRecord>& io) {
+  const int n = v.NoOfBases(), N = v.NoOfSamples();
+  const std::uint16_t* H[4] = {w.A.Height.data(), w.C.Height.data(), w.G.Height.data(), w.T.Height.data()};
+  static constexpr int kOthers[4][3] = {{1, 2, 3}, {0, 2, 3}, {0, 1, 3}, {0, 1, 2}};
+  const int room = N + 1;
+  io.resize(static_cast<size_t>(n) + 1);
+  if (w.Walks.size() < static_cast<size_t>(n) + 1) w.Walks.resize(static_cast<size_t>(n) + 1);
+  // Right to left: the nearest stopping peak after each base.
+  thread_local std::vector<int> nextStop;
+  nextStop.resize(static_cast<size_t>(n) + 1);
+  int last[4] = {0, 0, 0, 0};
+  for (int i = n; i >= 1; --i) {
+    const char l = v.Letter(i);
+    const int ch = ChannelOfLetter(l);
+    nextStop[static_cast<size_t>(i)] = ch >= 0 ? last[ch] : 0;
+    NoteDomeStop(last, l, v.Peak(i));
+  }
+  // Left to right: the nearest stopping peak before, then the record unless it stands.
+  std::fill(last, last + 4, 0);
+  for (int i = 1; i <= n; ++i) {
+    const char l = v.Letter(i);
+    const int ch = ChannelOfLetter(l), S = v.Peak(i);
+    RDomeRecord& r = io[static_cast<size_t>(i)];
+    if (ch < 0) {
+      r = RDomeRecord{};
+    } else {
+      const int prev = last[ch], next = nextStop[static_cast<size_t>(i)];
+      if (r.S != S || r.ch != ch || r.prev != prev || r.next != next) {
+        const RDomeWalk& k = WalkOf(w, H[ch], N, i, S, ch);
+        r.S = S;
+        r.ch = ch;
+        r.prev = prev;
+        r.next = next;
+        r.span = {DomeStartAt(k.foot, S, prev), DomeEndAt(k.valley, S, next)};
+        const int DS = r.span.DS, DE = r.span.DE;
+        const int* o = kOthers[ch];
+        DomeSums(H[ch] + DS, H[o[0]] + DS, H[o[1]] + DS, H[o[2]] + DS, DE - DS + 1, room - DS, r.area, r.noise);
+      }
+    }
+    NoteDomeStop(last, l, S);
+  }
+}
+
 RDomeSpan DomeBetweenStops(const RWorkTraces& w, int ch, int S, int prev, int next) {
   const RTrace* all[4] = {&w.A, &w.C, &w.G, &w.T};
   const std::uint16_t* H = all[ch]->Height.data();

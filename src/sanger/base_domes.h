@@ -1,6 +1,7 @@
 // The dome of every base in its own channel, found once per sample and shared by every
 // measure that needs it (background, amplitude, the mean dome area of N recall).
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "sanger/trace_view.h"
@@ -37,3 +38,28 @@ inline void NoteDomeStop(int* last, char l, int peak) {
 // order: prev and next are the nearest peaks left and right of S of bases that stop the
 // channel's domes (0 for none).
 RDomeSpan DomeBetweenStops(const RWorkTraces& w, int ch, int S, int prev, int next);
+
+// Sums over k < count of h[k] (area) and of min(h[k], the largest of x, y, z at k)
+// (noise); room is the number of positions readable from h on (and from x, y, z).
+void DomeSums(const std::uint16_t* h, const std::uint16_t* x, const std::uint16_t* y, const std::uint16_t* z,
+              int count, int room, std::int64_t& area, std::int64_t& noise);
+
+// A base's dome in the channel of its letter, with its sums over the span (area: the
+// channel's heights; noise: the part the highest other channel shares), and what it was
+// found from: its peak S, the channel ch (-1 for none) and the stopping peaks prev and
+// next. Over the same channels the dome depends on these four only.
+struct RDomeRecord {
+  int S = 0, ch = -1, prev = 0, next = 0;
+  RDomeSpan span;
+  std::int64_t area = 0, noise = 0;
+};
+
+// The records of all bases of v (element 0 unused), with peaks in order (PeaksInOrder)
+// and the four channels of w sized like the trace. Records already in io that were made
+// over the same channels of w for the same S, ch, prev and next are kept as they are (N
+// recall, then the QVs, change only the domes around the recalled letters); io must
+// hold no record made over other channels (clear it when w is filled afresh).
+void BaseDomeRecords(const TTraceView& v, const RWorkTraces& w, std::vector<RDomeRecord>& io);
+
+// Whether BaseDomeRecords applies: peaks in order and the channels sized like the trace.
+bool DomeRecordsApply(const TTraceView& v, const RWorkTraces& w, bool peaksInOrder);

@@ -224,29 +224,16 @@ RBaseDome BaseDome(const TTraceView& v, const RWorkTraces& w, int i) {
   return d;
 }
 
-// Sums over k < count of h[k] and of min(h[k], the largest of x, y, z at k), eight
-// positions at a time where room (the positions readable from h on) allows.
-void DomeSums(const std::uint16_t* h, const std::uint16_t* x, const std::uint16_t* y, const std::uint16_t* z,
-              int count, int room, std::int64_t& area, std::int64_t& noise) {
-  using namespace u16lanes;
-  int k = 0;
-  // Eight positions from k are readable while k < room - 7.
-  const int whole = std::min(count, room - 7);
-  while (k < whole) {
-    // 32-bit partial sums, taken in before they could overflow.
-    Sums a, b;
-    for (const int end = std::min(whole, k + 65536); k < end; k += 8) {
-      const Lanes own = And(Load(h + k), Below(count - k));
-      a.Add(own);
-      b.Add(Min(own, Max(Max(Load(x + k), Load(y + k)), Load(z + k))));
-    }
-    area += a.Total();
-    noise += b.Total();
-  }
-  for (; k < count; ++k) {
-    area += h[k];
-    noise += std::min(h[k], std::max(std::max(x[k], y[k]), z[k]));
-  }
+// The percent of NoiseInDome from the dome's sums.
+float NoisePercent(std::int64_t area, std::int64_t noise) {
+  if (area == 0) return 0;
+  return static_cast<float>(static_cast<double>(noise) / static_cast<double>(area) * 100);
+}
+
+float BackgroundOfNoise(float m) {
+  if (m <= 0) m = 0.1f;
+  const double b = 0.0059 * m * m - 1.5537 * m + 71;
+  return static_cast<float>(std::min(b, 100.0));
 }
 
 // Percent of the dome's area that the highest other channel shares with it.
@@ -259,26 +246,26 @@ float NoiseInDome(const RWorkTraces& w, const RBaseDome& d) {
   const size_t size = std::min({w.A.Height.size(), w.C.Height.size(), w.G.Height.size(), w.T.Height.size()});
   DomeSums(d.X->Height.data() + d.DS, all[o[0]] + d.DS, all[o[1]] + d.DS, all[o[2]] + d.DS, d.DE - d.DS + 1,
            static_cast<int>(size) - d.DS, area, noise);
-  if (area == 0) return 0;
-  return static_cast<float>(static_cast<double>(noise) / static_cast<double>(area) * 100);
+  return NoisePercent(area, noise);
 }
 
 float BackgroundOfDome(const RWorkTraces& w, const RBaseDome& d) {
   if (d.ch < 0) return 0;
-  float m = NoiseInDome(w, d);
-  if (m <= 0) m = 0.1f;
-  const double b = 0.0059 * m * m - 1.5537 * m + 71;
-  return static_cast<float>(std::min(b, 100.0));
+  return BackgroundOfNoise(NoiseInDome(w, d));
+}
+
+// Amplitude from the heights at the peak and at the dome's margins.
+float AmplitudeOfHeights(int p, int atStart, int atEnd) {
+  if (p == 0) p = 1;
+  const int f = std::max(atStart, atEnd);
+  if (p < f) return 0;
+  return static_cast<float>(static_cast<double>(p - f) * 100 / p);
 }
 
 float AmplitudeOfDome(const RBaseDome& d) {
   if (d.ch < 0) return 1.0f;
   const auto& H = d.X->Height;
-  int p = H[static_cast<size_t>(d.S)];
-  if (p == 0) p = 1;
-  const int f = std::max(H[static_cast<size_t>(d.DS)], H[static_cast<size_t>(d.DE)]);
-  if (p < f) return 0;
-  return static_cast<float>(static_cast<double>(p - f) * 100 / p);
+  return AmplitudeOfHeights(H[static_cast<size_t>(d.S)], H[static_cast<size_t>(d.DS)], H[static_cast<size_t>(d.DE)]);
 }
 }  // namespace
 
@@ -343,6 +330,23 @@ float PeakSpacingOf(const int* peak, int n, int i) {
   return static_cast<float>(static_cast<double>(dmin) / dmax * 100);
 }
 
+// Background and amplitude of every base from its dome record.
+void DomeMeasuresOfRecords(const RWorkTraces& w, const std::vector<RDomeRecord>& records, TQvData& d) {
+  const std::uint16_t* H[4] = {w.A.Height.data(), w.C.Height.data(), w.G.Height.data(), w.T.Height.data()};
+  for (size_t i = 1; i < records.size(); ++i) {
+    const RDomeRecord& r = records[i];
+    RTempQvData& m = d[i];
+    if (r.ch < 0) {
+      m.Background = 0;
+      m.Amplitude = 1.0f;
+      continue;
+    }
+    const std::uint16_t* h = H[r.ch];
+    m.Background = BackgroundOfNoise(NoisePercent(r.area, r.noise));
+    m.Amplitude = AmplitudeOfHeights(h[r.S], h[r.span.DS], h[r.span.DE]);
+  }
+}
+
 // Both UnCaR windows of every base from the window maxima taken once per sample.
 void UnCaRByWindows(const RBaseColumns& b, const TUncalledWindows& u, int n, TQvData& d) {
   for (int i = 1; i <= n; ++i) {
@@ -376,6 +380,13 @@ void UnCaRByRanges(const TTraceView& v, const RBaseColumns& b, const TUncalledHe
 }  // namespace
 
 void ComputeQvData(const TTraceView& v, const RWorkTraces& w, TQvData& d) {
+  thread_local std::vector<RDomeRecord> records;
+  records.clear();
+  ComputeQvData(v, w, d, records);
+  if (records.capacity() > (1u << 16)) std::vector<RDomeRecord>().swap(records);
+}
+
+void ComputeQvData(const TTraceView& v, const RWorkTraces& w, TQvData& d, std::vector<RDomeRecord>& records) {
   const int n = v.NoOfBases();
   d.resize(static_cast<size_t>(n) + 1);
   d[0] = {};
@@ -401,12 +412,17 @@ void ComputeQvData(const TTraceView& v, const RWorkTraces& w, TQvData& d) {
     m.UnCaR = std::min(static_cast<float>((static_cast<double>(m.UnCaR7) + m.UnCaR3) / 2), 100.0f);
     m.PeakHeight = PeakHeightFromOwn(columns.own[static_cast<size_t>(i)], average);
   }
-  BaseDomeSpans(v, w, inOrder, domes);
-  for (int i = 1; i <= n; ++i) {
-    const RBaseDome dome = BaseDomeOf(w, columns.channel[static_cast<size_t>(i)], columns.peak[static_cast<size_t>(i)],
-                                      domes[static_cast<size_t>(i)]);
-    d[static_cast<size_t>(i)].Background = BackgroundOfDome(w, dome);
-    d[static_cast<size_t>(i)].Amplitude = AmplitudeOfDome(dome);
+  if (DomeRecordsApply(v, w, inOrder)) {
+    BaseDomeRecords(v, w, records);
+    DomeMeasuresOfRecords(w, records, d);
+  } else {
+    BaseDomeSpans(v, w, inOrder, domes);
+    for (int i = 1; i <= n; ++i) {
+      const RBaseDome dome = BaseDomeOf(w, columns.channel[static_cast<size_t>(i)],
+                                        columns.peak[static_cast<size_t>(i)], domes[static_cast<size_t>(i)]);
+      d[static_cast<size_t>(i)].Background = BackgroundOfDome(w, dome);
+      d[static_cast<size_t>(i)].Amplitude = AmplitudeOfDome(dome);
+    }
   }
   if (w.A.Height.size() > (1u << 20)) {
     columns = RBaseColumns();
@@ -420,17 +436,4 @@ TQvData ComputeQvData(const TTraceView& v, const RWorkTraces& w) {
   TQvData d;
   ComputeQvData(v, w, d);
   return d;
-}
-
-int QvFromMeasures(const RTempQvData& d, char letter, const RQvChoice& choice) {
-  if (IsN(letter)) return 0;
-  float q = -777.0f;
-  if (choice.PeakSp) q = d.PeakSp;
-  else if (choice.UnCaR) q = d.UnCaR;
-  else if (choice.PeakHeight) q = d.PeakHeight;
-  else if (choice.Background) q = d.Background;
-  else if (choice.Amplitude) q = d.Amplitude;
-  else if (choice.Combined)
-    q = std::min({d.PeakHeight, d.Background, d.Amplitude, d.PeakSp, d.UnCaR});
-  return RoundHalfUp(std::clamp(q, 0.0f, 100.0f));
 }

@@ -37,7 +37,7 @@ void TVyreAbstractQV::CalculateQVs() {
   thread_local TQvData data;
   {
     TWorkTracesScope scope(*this);
-    ComputeQvData(View(), FTraces, data);
+    ComputeQvData(View(), FTraces, data, FDomes);
   }
   const RQvChoice choice{dbgShowPeakSp, dbgShowUnCaR, dbgShowPeakHeight, dbgShowBackground, dbgShowAmplitude,
                          dbgShowCombined};
@@ -208,8 +208,14 @@ int TVyreAbstractQV::AverageDomeArea() {
   std::int64_t sum = 0;
   if (!PeaksInOrder(v)) {
     for (int i = 1; i <= FNoOfBases; ++i) sum += BaseDomeArea(i);
+  } else if (DomeRecordsApply(v, FTraces, true)) {
+    // The same areas with each dome found once, kept for the QVs.
+    BaseDomeRecords(v, FTraces, FDomes);
+    for (int i = 1; i <= FNoOfBases; ++i) {
+      const RDomeRecord& d = FDomes[static_cast<size_t>(i)];
+      if (ChannelNo(CellLetter(CellsMX[i])) >= 0 && d.span.DE >= d.span.DS) sum += d.area;
+    }
   } else {
-    // The same areas with each dome found once.
     std::vector<RDomeSpan> domes;
     BaseDomeSpans(v, FTraces, true, domes);
     for (int i = 1; i <= FNoOfBases; ++i) {
@@ -231,9 +237,20 @@ double TVyreAbstractQV::SmallDomeArea() {
 
 // ---- working channels
 
-void TVyreAbstractQV::ExtractTraces() { FTraces.Fill(Chroma); }
-void TVyreAbstractQV::ExtractTraces(const std::uint16_t* const channels[4]) { FTraces.Fill(Chroma, channels); }
-void TVyreAbstractQV::FreeTraces() { FTraces.Free(); }
+void TVyreAbstractQV::ExtractTraces() {
+  FDomes.clear();
+  FTraces.Fill(Chroma);
+}
+
+void TVyreAbstractQV::ExtractTraces(const std::uint16_t* const channels[4]) {
+  FDomes.clear();
+  FTraces.Fill(Chroma, channels);
+}
+
+void TVyreAbstractQV::FreeTraces() {
+  FDomes.clear();
+  FTraces.Free();
+}
 
 // ---- channel A
 

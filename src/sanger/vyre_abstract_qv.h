@@ -5,6 +5,9 @@
 #pragma once
 #include <cstdint>
 
+#include <vector>
+
+#include "sanger/base_domes.h"
 #include "sanger/eng_settings.h"
 #include "sanger/qv_measures.h"
 #include "sanger/trace_view.h"
@@ -79,6 +82,9 @@ protected:
   // Marks exactly Start..End good and the rest trimmed, whatever the range was before.
   void SetGoodRange(int Start, int End);
 
+  // The base domes over FTraces, shared by AverageDomeArea (before N recall) and the QVs
+  // (after it); emptied whenever FTraces is filled or freed.
+  std::vector<RDomeRecord> FDomes;
   int FAverageDomeArea = 0;
   bool FAverageDomeAreaComputed = false;
   bool FQvComputedInt = false;

@@ -104,17 +104,20 @@ TEST(QvAgreement, PerSampleMeasuresEqualThePerBaseRoutines) {
     RWorkTraces w;
     w.Fill(s.trace);
     ++byRoad[PeaksInOrder(v)];
+    std::vector<RDomeRecord> records;
     if (round % 2) {
-      // Domes walked first for other letters (as N recall does before the QVs): the
-      // walks kept with the channels must serve only where they still apply.
+      // Domes found first for other letters (as N recall does before the QVs): the walks
+      // kept with the channels and the dome records must serve only where they still apply.
       std::vector<RCell5> before = s.cells;
       for (size_t i = 1; i < before.size(); ++i)
         if (rng() % 4 == 0) before[i].Base = LetterCode("NACGTn"[rng() % 6]);
       const TTraceView earlier{before, s.trace};
       std::vector<RDomeSpan> spans;
       BaseDomeSpans(earlier, w, PeaksInOrder(earlier), spans);
+      if (DomeRecordsApply(earlier, w, PeaksInOrder(earlier))) BaseDomeRecords(earlier, w, records);
     }
-    const TQvData d = ComputeQvData(v, w);
+    TQvData d;
+    ComputeQvData(v, w, d, records);
     const TUncalledHeights u(w);
     const int average = AveragePeakHeight(v);
     for (int i = 1; i <= v.NoOfBases(); ++i) {
