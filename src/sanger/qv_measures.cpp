@@ -288,34 +288,9 @@ float AmplitudeMeasure(const TTraceView& v, const RWorkTraces& w, int i) {
 }
 
 namespace {
-// What the measures read of each base, by base number (element 0 unused), taken from the
-// cells once: their peaks, channels (-1 for none), N or not and own peak heights, and
-// AveragePeakHeight.
-struct RBaseColumns {
-  std::vector<int> peak, own;
-  std::vector<std::int8_t> channel;
-  std::vector<std::uint8_t> isN;
-  int averagePeakHeight = 0;
-
-  void Fill(const TTraceView& v) {
-    Require(v.NoOfSamples() > 0);
-    const int n = v.NoOfBases();
-    const size_t size = static_cast<size_t>(n) + 1;
-    peak.resize(size);
-    own.resize(size);
-    channel.resize(size);
-    isN.resize(size);
-    for (int j = 1; j <= n; ++j) {
-      const char l = v.Letter(j);
-      const int p = v.Peak(j);
-      peak[static_cast<size_t>(j)] = p;
-      channel[static_cast<size_t>(j)] = static_cast<std::int8_t>(ChannelOfLetter(l));
-      isN[static_cast<size_t>(j)] = IsN(l);
-      own[static_cast<size_t>(j)] = OwnPeakHeight(v, j);
-    }
-    averagePeakHeight = AveragePeakHeight(v);
-  }
-};
+// A channel's height in a trace point, by channel number 0..3.
+constexpr std::uint16_t RTracePoint::*kHeightOf[4] = {&RTracePoint::HeightA, &RTracePoint::HeightC,
+                                                     &RTracePoint::HeightG, &RTracePoint::HeightT};
 
 float PeakSpacingOf(const int* peak, int n, int i) {
   int L, R;
@@ -329,6 +304,64 @@ float PeakSpacingOf(const int* peak, int n, int i) {
   if (dmax <= 0) dmax = 1;
   return static_cast<float>(static_cast<double>(dmin) / dmax * 100);
 }
+
+// What the measures read of each base, by base number (element 0 unused), taken from the
+// cells once: their peaks, channels (-1 for none), N or not, own peak heights and
+// AveragePeakHeight; and what depends on the neighbours alone, as whole columns: the
+// peak spacing measure, and for bases with three neighbours or more on either side
+// (3 < i < n - 3) the largest own peak (at least 1) of the bases i-3..i+3 and i-1..i+1.
+struct RBaseColumns {
+  std::vector<int> peak, own, called7, called3, lo, hi;
+  std::vector<std::int8_t> channel;
+  std::vector<std::uint8_t> isN;
+  std::vector<float> peakSp;
+  int averagePeakHeight = 0;
+
+  void Fill(const TTraceView& v) {
+    Require(v.NoOfSamples() > 0);
+    const int n = v.NoOfBases(), N = v.NoOfSamples();
+    const size_t size = static_cast<size_t>(n) + 1;
+    for (auto* c : {&peak, &own, &called7, &called3, &lo, &hi}) c->resize(size);
+    channel.resize(size);
+    isN.resize(size);
+    peakSp.resize(size);
+    std::int64_t highest = 0;
+    for (int j = 1; j <= n; ++j) {
+      const char l = v.Letter(j);
+      const int p = v.Peak(j), ch = ChannelOfLetter(l);
+      peak[static_cast<size_t>(j)] = p;
+      channel[static_cast<size_t>(j)] = static_cast<std::int8_t>(ch);
+      isN[static_cast<size_t>(j)] = IsN(l);
+      own[static_cast<size_t>(j)] = ch >= 0 && p >= 1 && p <= N ? v.trace[static_cast<size_t>(p)].*kHeightOf[ch] : 0;
+      // AveragePeakHeight's sum, in the same pass.
+      if (l != '-') highest += HighestHeight(v.trace[static_cast<size_t>(std::clamp(p, 1, N))]);
+    }
+    averagePeakHeight = n < 1 ? 0 : static_cast<int>(highest / n);
+    FillNeighbourColumns(n);
+  }
+
+private:
+  // Straight loops over whole columns, for the vectorizer.
+  void FillNeighbourColumns(int n) {
+    const int* p = peak.data();
+    const int* o = own.data();
+    int *c7 = called7.data(), *c3 = called3.data(), *mn = lo.data(), *mx = hi.data();
+    float* sp = peakSp.data();
+    for (int i = 4; i < n - 3; ++i) {
+      const int d0 = p[i - 2] - p[i - 3], d1 = p[i - 1] - p[i - 2], d2 = p[i] - p[i - 1];
+      const int d3 = p[i + 1] - p[i], d4 = p[i + 2] - p[i + 1], d5 = p[i + 3] - p[i + 2];
+      mn[i] = std::min(std::min(std::min(d0, d1), std::min(d2, d3)), std::min(d4, d5));
+      const int top = std::max(std::max(std::max(d0, d1), std::max(d2, d3)), std::max(d4, d5));
+      mx[i] = top <= 0 ? 1 : top;
+      const int m3 = std::max(std::max(o[i - 1], o[i]), std::max(o[i + 1], 1));
+      c3[i] = m3;
+      c7[i] = std::max(std::max(std::max(o[i - 3], o[i - 2]), std::max(o[i + 2], o[i + 3])), m3);
+    }
+    for (int i = 4; i < n - 3; ++i) sp[i] = static_cast<float>(static_cast<double>(mn[i]) / mx[i] * 100);
+    for (int i = 1; i <= n; ++i)
+      if (i <= 3 || i >= n - 3) sp[i] = PeakSpacingOf(p, n, i);
+  }
+};
 
 // Background and amplitude of every base from its dome record.
 void DomeMeasuresOfRecords(const RWorkTraces& w, const std::vector<RDomeRecord>& records, TQvData& d) {
@@ -357,7 +390,7 @@ void UnCaRByWindows(const RBaseColumns& b, const TUncalledWindows& u, int n, TQv
       const int c = b.channel[static_cast<size_t>(i)];
       int m7 = 0, m3 = 0;
       if (c >= 0) u.InteriorMax(b.peak.data(), c, i, m7, m3);
-      UnCaRFromPair(m7, CalledPeakMax(b.own.data(), i, 3, 3), m3, CalledPeakMax(b.own.data(), i, 1, 1), m.UnCaR7,
+      UnCaRFromPair(m7, b.called7[static_cast<size_t>(i)], m3, b.called3[static_cast<size_t>(i)], m.UnCaR7,
                     m.UnCaR3);
     } else {
       const int c = b.channel[static_cast<size_t>(i)];
@@ -396,7 +429,7 @@ void ComputeQvData(const TTraceView& v, const RWorkTraces& w, TQvData& d, std::v
   thread_local TUncalledWindows windows;
   thread_local std::vector<RDomeSpan> domes;
   columns.Fill(v);
-  for (int i = 1; i <= n; ++i) d[static_cast<size_t>(i)].PeakSp = PeakSpacingOf(columns.peak.data(), n, i);
+  for (int i = 1; i <= n; ++i) d[static_cast<size_t>(i)].PeakSp = columns.peakSp[static_cast<size_t>(i)];
   const bool inOrder = PeaksInOrder(v);
   // The windows need peaks in order, and 7 bases so that every window lies within 1..n.
   if (inOrder && n >= 7) {
