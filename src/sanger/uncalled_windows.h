@@ -16,6 +16,11 @@ public:
   // channels of w, each position visited once for all four channels; w must stay as it
   // is while windows are read. The peaks must be in order (PeaksInOrder).
   void Assign(const TTraceView& v, const RWorkTraces& w);
+  // The same with the units taken sixteen positions at a time (wide: needs a processor
+  // with AVX2) or eight (the plain path of every x86-64); the tables come out the same.
+  void Assign(const TTraceView& v, const RWorkTraces& w, bool wide);
+  // Whether Assign takes the wide path on this processor.
+  static bool WideUnits();
   // TUncalledHeights::RangeMax(c, Peak(i-L)+2, Peak(i+R)-2) for a window of
   // 1 <= i-L, i+R <= n, L+R >= 1; peak[j] = Peak(j).
   int WindowMax(const int* peak, int c, int i, int L, int R) const;

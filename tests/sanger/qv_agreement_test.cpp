@@ -17,6 +17,7 @@
 #include "sanger/n_recall.h"
 #include "sanger/qv_measures.h"
 #include "sanger/trace_view.h"
+#include "sanger/uncalled_windows.h"
 #include "sanger/vyre_abstract_qv.h"
 
 namespace {
@@ -127,6 +128,47 @@ TEST(QvAgreement, PerSampleMeasuresEqualThePerBaseRoutines) {
   }
   EXPECT_GT(byRoad[0], 100);  // both roads were taken
   EXPECT_GT(byRoad[1], 100);
+}
+
+// The window maxima of uncalled heights, with the units taken sixteen positions at a time
+// (where the processor can) and eight at a time, against a walk over the positions:
+// units shorter and longer than sixteen positions, and units near the trace's end.
+TEST(QvAgreement, UncalledWindowsOfBothWidthsEqualTheRangeMaxima) {
+  std::mt19937 rng(40);
+  const bool widths[] = {false, true};
+  for (int round = 0; round < 300; ++round) {
+    const RRandomSample s = MakeSample(rng, 7 + static_cast<int>(rng() % 60), 1 + round % 8, TLinks::InOrder);
+    const TTraceView v = s.View();
+    RWorkTraces w;
+    w.Fill(s.trace);
+    const TUncalledHeights ref(w);
+    const int n = v.NoOfBases();
+    std::vector<int> peak(static_cast<size_t>(n) + 1);
+    for (int i = 1; i <= n; ++i) peak[i] = v.Peak(i);
+    for (bool wide : widths) {
+      if (wide && !TUncalledWindows::WideUnits()) continue;
+      TUncalledWindows u;
+      u.Assign(v, w, wide);
+      for (int i = 1; i <= n; ++i)
+        for (int c = 0; c < 4; ++c) {
+          SCOPED_TRACE("round " + std::to_string(round) + ", base " + std::to_string(i) + (wide ? ", wide" : ""));
+          int L7, R7, L3, R3;
+          BaseWindow(i, n, 3, L7, R7);
+          BaseWindow(i, n, 1, L3, R3);
+          const int e7 = ref.RangeMax(c, std::max(peak[i - L7] + 2, 1), std::min(peak[i + R7] - 2, v.NoOfSamples()));
+          const int e3 = ref.RangeMax(c, std::max(peak[i - L3] + 2, 1), std::min(peak[i + R3] - 2, v.NoOfSamples()));
+          if (i > 3 && i < n - 3) {
+            int m7 = -1, m3 = -1;
+            u.InteriorMax(peak.data(), c, i, m7, m3);
+            ASSERT_EQ(m7, e7);
+            ASSERT_EQ(m3, e3);
+          } else {
+            ASSERT_EQ(u.WindowMax(peak.data(), c, i, L7, R7), e7);
+            ASSERT_EQ(u.WindowMax(peak.data(), c, i, L3, R3), e3);
+          }
+        }
+    }
+  }
 }
 
 TEST(QvAgreement, BaseDomesEqualTheWalkedDomes) {
