@@ -43,6 +43,12 @@ RDomeSpan DomeBetweenStops(const RWorkTraces& w, int ch, int S, int prev, int ne
 // (noise); room is the number of positions readable from h on (and from x, y, z).
 void DomeSums(const std::uint16_t* h, const std::uint16_t* x, const std::uint16_t* y, const std::uint16_t* z,
               int count, int room, std::int64_t& area, std::int64_t& noise);
+// The same sixteen positions at a time (wide: needs a processor with AVX2, see
+// WideDomeSums) or eight (the plain path of every x86-64).
+void DomeSums(const std::uint16_t* h, const std::uint16_t* x, const std::uint16_t* y, const std::uint16_t* z,
+              int count, int room, std::int64_t& area, std::int64_t& noise, bool wide);
+// Whether DomeSums takes the wide path on this processor.
+bool WideDomeSums();
 
 // A base's dome in the channel of its letter, with its sums over the span (area: the
 // channel's heights; noise: the part the highest other channel shares), and what it was

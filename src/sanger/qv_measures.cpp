@@ -305,6 +305,35 @@ float PeakSpacingOf(const int* peak, int n, int i) {
   return static_cast<float>(static_cast<double>(dmin) / dmax * 100);
 }
 
+#if defined(__x86_64__) && defined(__has_attribute)
+#if __has_attribute(target_clones)
+#define QV_COLUMN_CLONES __attribute__((target_clones("avx2", "default")))
+#endif
+#endif
+#ifndef QV_COLUMN_CLONES
+#define QV_COLUMN_CLONES
+#endif
+}  // namespace
+
+// For bases 3 < i < n - 3: the smallest and the largest (1 for none above 0) distance
+// between neighbouring peaks of bases i-3..i+3, and the largest own peak (at least 1) of
+// bases i-1..i+1 and i-3..i+3. One straight loop for the vectorizer, cloned for AVX2.
+QV_COLUMN_CLONES
+void NeighbourColumns(const int* __restrict p, const int* __restrict o, int n, int* __restrict mn,
+                      int* __restrict mx, int* __restrict c3, int* __restrict c7) {
+  for (int i = 4; i < n - 3; ++i) {
+    const int d0 = p[i - 2] - p[i - 3], d1 = p[i - 1] - p[i - 2], d2 = p[i] - p[i - 1];
+    const int d3 = p[i + 1] - p[i], d4 = p[i + 2] - p[i + 1], d5 = p[i + 3] - p[i + 2];
+    mn[i] = std::min(std::min(std::min(d0, d1), std::min(d2, d3)), std::min(d4, d5));
+    const int top = std::max(std::max(std::max(d0, d1), std::max(d2, d3)), std::max(d4, d5));
+    mx[i] = top <= 0 ? 1 : top;
+    const int m3 = std::max(std::max(o[i - 1], o[i]), std::max(o[i + 1], 1));
+    c3[i] = m3;
+    c7[i] = std::max(std::max(std::max(o[i - 3], o[i - 2]), std::max(o[i + 2], o[i + 3])), m3);
+  }
+}
+
+namespace {
 // What the measures read of each base, by base number (element 0 unused), taken from the
 // cells once: their peaks, channels (-1 for none), N or not, own peak heights and
 // AveragePeakHeight; and what depends on the neighbours alone, as whole columns: the
@@ -341,22 +370,11 @@ struct RBaseColumns {
   }
 
 private:
-  // Straight loops over whole columns, for the vectorizer.
   void FillNeighbourColumns(int n) {
     const int* p = peak.data();
-    const int* o = own.data();
-    int *c7 = called7.data(), *c3 = called3.data(), *mn = lo.data(), *mx = hi.data();
+    int *mn = lo.data(), *mx = hi.data();
     float* sp = peakSp.data();
-    for (int i = 4; i < n - 3; ++i) {
-      const int d0 = p[i - 2] - p[i - 3], d1 = p[i - 1] - p[i - 2], d2 = p[i] - p[i - 1];
-      const int d3 = p[i + 1] - p[i], d4 = p[i + 2] - p[i + 1], d5 = p[i + 3] - p[i + 2];
-      mn[i] = std::min(std::min(std::min(d0, d1), std::min(d2, d3)), std::min(d4, d5));
-      const int top = std::max(std::max(std::max(d0, d1), std::max(d2, d3)), std::max(d4, d5));
-      mx[i] = top <= 0 ? 1 : top;
-      const int m3 = std::max(std::max(o[i - 1], o[i]), std::max(o[i + 1], 1));
-      c3[i] = m3;
-      c7[i] = std::max(std::max(std::max(o[i - 3], o[i - 2]), std::max(o[i + 2], o[i + 3])), m3);
-    }
+    NeighbourColumns(p, own.data(), n, mn, mx, called3.data(), called7.data());
     for (int i = 4; i < n - 3; ++i) sp[i] = static_cast<float>(static_cast<double>(mn[i]) / mx[i] * 100);
     for (int i = 1; i <= n; ++i)
       if (i <= 3 || i >= n - 3) sp[i] = PeakSpacingOf(p, n, i);

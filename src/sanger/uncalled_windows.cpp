@@ -168,16 +168,6 @@ void TUncalledWindows::Assign(const TTraceView& v, const RWorkTraces& w, bool wi
   }
 }
 
-void TUncalledWindows::InteriorMax(const int* peak, int c, int i, int& m7, int& m3) const {
-  const size_t ci = 4 * static_cast<size_t>(i) + static_cast<size_t>(c);
-  // Units that start before their window (peaks less than 3 positions apart) are read
-  // position by position.
-  if (peak[i - 2] - peak[i - 3] >= 3) m7 = std::max(FGap[ci - 12], FUnit5[ci]);
-  else m7 = WindowMax(peak, c, i, 3, 3);
-  if (peak[i] - peak[i - 1] >= 3) m3 = std::max(FGap[ci - 4], FUnit[ci]);
-  else m3 = WindowMax(peak, c, i, 1, 1);
-}
-
 int TUncalledWindows::WindowMax(const int* peak, int c, int i, int L, int R) const {
   const std::uint16_t* unit = FUnit.data() + c;
   const int from = peak[i - L] + 2, last = i + R - 1;

@@ -5,6 +5,7 @@
 // against recall base by base, also on real traces.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -169,6 +170,44 @@ TEST(QvAgreement, UncalledWindowsOfBothWidthsEqualTheRangeMaxima) {
         }
     }
   }
+}
+
+// The dome sums, sixteen positions at a time (where the processor can) and eight at a
+// time, against a position-by-position sum: short and long spans, spans that end at the
+// channels' end, tall heights, and one span past the 65,536 positions of a partial sum.
+TEST(QvAgreement, DomeSumsOfBothWidthsEqualASumByPosition) {
+  std::mt19937 rng(3);
+  std::vector<std::uint16_t> ch[4];
+  auto check = [&](int from, int count) {
+    const int room = static_cast<int>(ch[0].size()) - from;
+    std::int64_t ea = 0, en = 0;
+    for (int k = from; k < from + count; ++k) {
+      ea += ch[0][k];
+      en += std::min(ch[0][k], std::max({ch[1][k], ch[2][k], ch[3][k]}));
+    }
+    for (bool wide : {false, true}) {
+      if (wide && !WideDomeSums()) continue;
+      std::int64_t a = -1, b = -1;
+      DomeSums(ch[0].data() + from, ch[1].data() + from, ch[2].data() + from, ch[3].data() + from, count, room, a, b,
+               wide);
+      ASSERT_EQ(a, ea) << from << " " << count << (wide ? " wide" : "");
+      ASSERT_EQ(b, en) << from << " " << count << (wide ? " wide" : "");
+    }
+  };
+  for (int round = 0; round < 400; ++round) {
+    const int size = 1 + static_cast<int>(rng() % 120);
+    const int top = round % 2 ? 65535 : 300;
+    for (auto& c : ch) {
+      c.resize(static_cast<size_t>(size));
+      for (auto& h : c) h = static_cast<std::uint16_t>(rng() % (top + 1));
+    }
+    const int from = static_cast<int>(rng() % size);
+    check(from, 1 + static_cast<int>(rng() % (size - from)));
+    check(from, size - from);  // up to the last position
+  }
+  for (auto& c : ch) c.assign(70001, 65535);
+  ch[2][5] = 7;
+  check(0, 70001);
 }
 
 TEST(QvAgreement, BaseDomesEqualTheWalkedDomes) {
