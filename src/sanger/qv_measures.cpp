@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <climits>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "kestro/numeric_helpers.h"
 #include "sanger/base_domes.h"
@@ -132,32 +129,6 @@ float UnCaRFrom(int uncalledMax, int called) {
   const int uncalled = uncalledMax == 0 ? 1 : uncalledMax;
   return static_cast<float>(100 - static_cast<double>(uncalled) / called * 100);
 }
-
-// UnCaRFrom of two windows at once, the divisions side by side in one instruction.
-void UnCaRFromPair(int uncalledMax7, int called7, int uncalledMax3, int called3, float& r7, float& r3) {
-#if defined(__SSE2__)
-  const __m128d u = _mm_cvtepi32_pd(_mm_setr_epi32(uncalledMax7 == 0 ? 1 : uncalledMax7,
-                                                   uncalledMax3 == 0 ? 1 : uncalledMax3, 0, 0));
-  const __m128d c = _mm_cvtepi32_pd(_mm_setr_epi32(called7, called3, 0, 0));
-  const __m128d hundred = _mm_set1_pd(100);
-  const __m128d r = _mm_sub_pd(hundred, _mm_mul_pd(_mm_div_pd(u, c), hundred));
-  alignas(16) float out[4];
-  _mm_store_ps(out, _mm_cvtpd_ps(r));
-  r7 = out[0];
-  r3 = out[1];
-#else
-  r7 = UnCaRFrom(uncalledMax7, called7);
-  r3 = UnCaRFrom(uncalledMax3, called3);
-#endif
-}
-
-float UnCaRFromOwn(const TTraceView& v, const int* own, const TUncalledHeights& u, int i, int w) {
-  if (IsN(v.Letter(i))) return 0;
-  int L, R;
-  BaseWindow(i, v.NoOfBases(), w, L, R);
-  return UnCaRFrom(UncalledPeakMax(v, u, i, L, R), CalledPeakMax(own, i, L, R));
-}
-
 }  // namespace
 
 float UnCaRMeasure(const TTraceView& v, const TUncalledHeights& u, int i, int w) {
@@ -398,37 +369,82 @@ void DomeMeasuresOfRecords(const RWorkTraces& w, const std::vector<RDomeRecord>&
   }
 }
 
-// Both UnCaR windows of every base from the window maxima taken once per sample.
-void UnCaRByWindows(const RBaseColumns& b, const TUncalledWindows& u, int n, TQvData& d) {
+// What the UnCaR measures of base i are made of: the largest uncalled height of each
+// window (1 for none) and the largest own peak (at least 1), by base number.
+struct RUnCaRColumns {
+  std::vector<int> u7, c7, u3, c3;
+
+  void Size(int n) {
+    for (auto* c : {&u7, &c7, &u3, &c3}) c->resize(static_cast<size_t>(n) + 1);
+  }
+  void Set(int i, int uncalled7, int called7, int uncalled3, int called3) {
+    const size_t k = static_cast<size_t>(i);
+    u7[k] = uncalled7 == 0 ? 1 : uncalled7;
+    c7[k] = called7;
+    u3[k] = uncalled3 == 0 ? 1 : uncalled3;
+    c3[k] = called3;
+  }
+};
+
+// Both windows of every base from the window maxima taken once per sample.
+void UnCaRByWindows(const RBaseColumns& b, const TUncalledWindows& u, int n, RUnCaRColumns& out) {
   for (int i = 1; i <= n; ++i) {
-    RTempQvData& m = d[static_cast<size_t>(i)];
-    if (b.isN[static_cast<size_t>(i)]) {
-      m.UnCaR7 = m.UnCaR3 = 0;
-    } else if (i > 3 && i < n - 3) {
-      const int c = b.channel[static_cast<size_t>(i)];
+    const int c = b.channel[static_cast<size_t>(i)];
+    if (i > 3 && i < n - 3) {
       int m7 = 0, m3 = 0;
       if (c >= 0) u.InteriorMax(b.peak.data(), c, i, m7, m3);
-      UnCaRFromPair(m7, b.called7[static_cast<size_t>(i)], m3, b.called3[static_cast<size_t>(i)], m.UnCaR7,
-                    m.UnCaR3);
+      out.Set(i, m7, b.called7[static_cast<size_t>(i)], m3, b.called3[static_cast<size_t>(i)]);
     } else {
-      const int c = b.channel[static_cast<size_t>(i)];
-      int L, R;
-      BaseWindow(i, n, 3, L, R);
-      m.UnCaR7 = UnCaRFrom(c < 0 ? 0 : u.WindowMax(b.peak.data(), c, i, L, R), CalledPeakMax(b.own.data(), i, L, R));
-      BaseWindow(i, n, 1, L, R);
-      m.UnCaR3 = UnCaRFrom(c < 0 ? 0 : u.WindowMax(b.peak.data(), c, i, L, R), CalledPeakMax(b.own.data(), i, L, R));
+      int L7, R7, L3, R3;
+      BaseWindow(i, n, 3, L7, R7);
+      BaseWindow(i, n, 1, L3, R3);
+      out.Set(i, c < 0 ? 0 : u.WindowMax(b.peak.data(), c, i, L7, R7), CalledPeakMax(b.own.data(), i, L7, R7),
+              c < 0 ? 0 : u.WindowMax(b.peak.data(), c, i, L3, R3), CalledPeakMax(b.own.data(), i, L3, R3));
     }
   }
 }
 
 // The same through the uncalled heights, window by window.
-void UnCaRByRanges(const TTraceView& v, const RBaseColumns& b, const TUncalledHeights& u, TQvData& d) {
-  for (int i = 1; i <= v.NoOfBases(); ++i) {
-    d[static_cast<size_t>(i)].UnCaR7 = UnCaRFromOwn(v, b.own.data(), u, i, 3);
-    d[static_cast<size_t>(i)].UnCaR3 = UnCaRFromOwn(v, b.own.data(), u, i, 1);
+void UnCaRByRanges(const TTraceView& v, const RBaseColumns& b, const TUncalledHeights& u, RUnCaRColumns& out) {
+  const int n = v.NoOfBases();
+  for (int i = 1; i <= n; ++i) {
+    int L7, R7, L3, R3;
+    BaseWindow(i, n, 3, L7, R7);
+    BaseWindow(i, n, 1, L3, R3);
+    out.Set(i, UncalledPeakMax(v, u, i, L7, R7), CalledPeakMax(b.own.data(), i, L7, R7),
+            UncalledPeakMax(v, u, i, L3, R3), CalledPeakMax(b.own.data(), i, L3, R3));
   }
 }
 }  // namespace
+
+// The float measures that come from whole columns, for bases 1..n: UnCaR7, UnCaR3 and
+// UnCaR (0 for an N), and with average > 0 the peak height measure. Straight loops for
+// the vectorizer, cloned for AVX2; each value is the same double arithmetic as the
+// per-base routines.
+QV_COLUMN_CLONES
+void UnCaRColumn(const int* __restrict u7, const int* __restrict c7, const int* __restrict u3,
+                 const int* __restrict c3, const std::uint8_t* __restrict isN, int n, float* __restrict r7,
+                 float* __restrict r3, float* __restrict r) {
+  for (int i = 1; i <= n; ++i) {
+    const float a = static_cast<float>(100 - static_cast<double>(u7[i]) / c7[i] * 100);
+    const float b = static_cast<float>(100 - static_cast<double>(u3[i]) / c3[i] * 100);
+    const float a0 = isN[i] ? 0.0f : a, b0 = isN[i] ? 0.0f : b;
+    const float m = static_cast<float>((static_cast<double>(a0) + b0) / 2);
+    r7[i] = a0;
+    r3[i] = b0;
+    r[i] = 100.0f < m ? 100.0f : m;
+  }
+}
+
+// For own heights of 0..65535 and an average of 1..65535 the quotient in double gives the
+// same float as PercentInt64's long double (checked over every pair).
+QV_COLUMN_CLONES
+void PeakHeightColumn(const int* __restrict own, int n, int average, float* __restrict out) {
+  for (int i = 1; i <= n; ++i) {
+    const double pct = static_cast<double>(own[i]) * 100.0 / static_cast<double>(average);
+    out[i] = own[i] >= average ? 100.0f : static_cast<float>(std::min(pct, 100.0));
+  }
+}
 
 void ComputeQvData(const TTraceView& v, const RWorkTraces& w, TQvData& d) {
   thread_local std::vector<RDomeRecord> records;
@@ -446,22 +462,35 @@ void ComputeQvData(const TTraceView& v, const RWorkTraces& w, TQvData& d, std::v
   thread_local TUncalledHeights uncalled;
   thread_local TUncalledWindows windows;
   thread_local std::vector<RDomeSpan> domes;
+  thread_local RUnCaRColumns uncar;
+  thread_local std::vector<float> measures[4];
   columns.Fill(v);
-  for (int i = 1; i <= n; ++i) d[static_cast<size_t>(i)].PeakSp = columns.peakSp[static_cast<size_t>(i)];
+  uncar.Size(n);
   const bool inOrder = PeaksInOrder(v);
   // The windows need peaks in order, and 7 bases so that every window lies within 1..n.
   if (inOrder && n >= 7) {
     windows.Assign(v, w);
-    UnCaRByWindows(columns, windows, n, d);
+    UnCaRByWindows(columns, windows, n, uncar);
   } else {
     uncalled.Assign(w);
-    UnCaRByRanges(v, columns, uncalled, d);
+    UnCaRByRanges(v, columns, uncalled, uncar);
   }
+  for (auto& m : measures) m.resize(static_cast<size_t>(n) + 1);
+  float *r7 = measures[0].data(), *r3 = measures[1].data(), *r = measures[2].data(), *ph = measures[3].data();
+  UnCaRColumn(uncar.u7.data(), uncar.c7.data(), uncar.u3.data(), uncar.c3.data(), columns.isN.data(), n, r7, r3, r);
   const int average = columns.averagePeakHeight;
+  if (average > 0) {
+    PeakHeightColumn(columns.own.data(), n, average, ph);
+  } else {
+    for (int i = 1; i <= n; ++i) ph[i] = PeakHeightFromOwn(columns.own[static_cast<size_t>(i)], average);
+  }
   for (int i = 1; i <= n; ++i) {
     RTempQvData& m = d[static_cast<size_t>(i)];
-    m.UnCaR = std::min(static_cast<float>((static_cast<double>(m.UnCaR7) + m.UnCaR3) / 2), 100.0f);
-    m.PeakHeight = PeakHeightFromOwn(columns.own[static_cast<size_t>(i)], average);
+    m.PeakSp = columns.peakSp[static_cast<size_t>(i)];
+    m.UnCaR7 = r7[i];
+    m.UnCaR3 = r3[i];
+    m.UnCaR = r[i];
+    m.PeakHeight = ph[i];
   }
   if (DomeRecordsApply(v, w, inOrder)) {
     BaseDomeRecords(v, w, records);
@@ -477,6 +506,8 @@ void ComputeQvData(const TTraceView& v, const RWorkTraces& w, TQvData& d, std::v
   }
   if (w.A.Height.size() > (1u << 20)) {
     columns = RBaseColumns();
+    uncar = RUnCaRColumns();
+    for (auto& m : measures) std::vector<float>().swap(m);
     uncalled = TUncalledHeights();
     windows = TUncalledWindows();
     std::vector<RDomeSpan>().swap(domes);
