@@ -267,7 +267,70 @@ void DomeSumsEight(const std::uint16_t* h, const std::uint16_t* x, const std::ui
   }
 }
 
+
+void DomeAreaAndTopEight(const std::uint16_t* H, int size, int DS, int DE, std::int64_t& area, int& top) {
+  using namespace u16lanes;
+  area = 0;
+  top = 0;
+  if (DS <= 0 || DE < DS) return;
+  const int count = DE - DS + 1, whole = std::min(count, size - DS - 7);
+  int k = 0;
+  if (whole > 0) {
+    // Eight positions at a time while they can be read; 32-bit sums taken in in time.
+    Lanes m = Zero();
+    while (k < whole) {
+      Sums a;
+      for (const int end = std::min(whole, k + 65536); k < end; k += 8) {
+        const Lanes h = And(Load(H + DS + k), Below(count - k));
+        a.Add(h);
+        m = Max(m, h);
+      }
+      area += a.Total();
+    }
+    std::uint16_t tops[4];
+    Max4(m, m, m, m, tops);
+    top = tops[0];
+  }
+  for (; k < count; ++k) {
+    area += H[DS + k];
+    top = std::max<int>(top, H[DS + k]);
+  }
+}
+
+#if defined(BASE_DOMES_WIDE)
+[[gnu::target("avx2"), gnu::always_inline]] inline W ZeroExtendedSum(W a, W b) {
+  const W zero = _mm256_setzero_si256();
+  return _mm256_add_epi32(_mm256_add_epi32(_mm256_unpacklo_epi16(a, zero), _mm256_unpackhi_epi16(a, zero)),
+                          _mm256_add_epi32(_mm256_unpacklo_epi16(b, zero), _mm256_unpackhi_epi16(b, zero)));
+}
+
+// Domes of up to 32 positions with 32 readable: two blocks, masked, and no loop; longer
+// ones eight positions at a time.
+[[gnu::target("avx2")]] void DomeAreaAndTopSixteen(const std::uint16_t* H, int size, int DS, int DE,
+                                                   std::int64_t& area, int& top) {
+  const int count = DE - DS + 1;
+  if (DS <= 0 || DE < DS || count > 32 || size - DS < 32) return DomeAreaAndTopEight(H, size, DS, DE, area, top);
+  const W a = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const W*>(H + DS)), BelowSixteen(count));
+  const W b = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const W*>(H + DS + 16)), BelowSixteen(count - 16));
+  area = Total(ZeroExtendedSum(a, b));
+  const W m = _mm256_max_epu16(a, b);
+  __m128i t = _mm_max_epu16(_mm256_castsi256_si128(m), _mm256_extracti128_si256(m, 1));
+  t = _mm_max_epu16(t, _mm_srli_si128(t, 8));
+  t = _mm_max_epu16(t, _mm_srli_si128(t, 4));
+  t = _mm_max_epu16(t, _mm_srli_si128(t, 2));
+  top = _mm_extract_epi16(t, 0);
+}
+#endif
 }  // namespace
+
+void DomeAreaAndTop(const std::uint16_t* H, int size, int DS, int DE, std::int64_t& area, int& top, bool wide) {
+#if defined(BASE_DOMES_WIDE)
+  if (wide && WideDomeSums()) return DomeAreaAndTopSixteen(H, size, DS, DE, area, top);
+#else
+  (void)wide;
+#endif
+  DomeAreaAndTopEight(H, size, DS, DE, area, top);
+}
 
 void DomeSums(const std::uint16_t* h, const std::uint16_t* x, const std::uint16_t* y, const std::uint16_t* z,
               int count, int room, std::int64_t& area, std::int64_t& noise, bool wide) {

@@ -50,6 +50,10 @@ void DomeSums(const std::uint16_t* h, const std::uint16_t* x, const std::uint16_
 // Whether DomeSums takes the wide path on this processor.
 bool WideDomeSums();
 
+// Sum and largest of H[DS..DE] (0 and 0 for an empty or unusable span); size is H's.
+// Wide as for DomeSums.
+void DomeAreaAndTop(const std::uint16_t* H, int size, int DS, int DE, std::int64_t& area, int& top, bool wide);
+
 // A base's dome in the channel of its letter, with its sums over the span (area: the
 // channel's heights; noise: the part the highest other channel shares), and what it was
 // found from: its peak S, the channel ch (-1 for none) and the stopping peaks prev and

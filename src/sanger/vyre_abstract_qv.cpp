@@ -41,8 +41,19 @@ void TVyreAbstractQV::CalculateQVs() {
   }
   const RQvChoice choice{dbgShowPeakSp, dbgShowUnCaR, dbgShowPeakHeight, dbgShowBackground, dbgShowAmplitude,
                          dbgShowCombined};
-  for (int i = 1; i <= FNoOfBases; ++i)
-    CellsMX[i].QV = static_cast<std::uint8_t>(QvFromMeasures(data[i], CellLetter(CellsMX[i]), choice));
+  const bool combined = !choice.PeakSp && !choice.UnCaR && !choice.PeakHeight && !choice.Background &&
+                        !choice.Amplitude && choice.Combined;
+  if (combined) {
+    // The usual choice, without looking at the switches for every base.
+    for (int i = 1; i <= FNoOfBases; ++i) {
+      const int qv = QvOfMeasure(CombinedMeasure(data[i]));
+      const char l = CellLetter(CellsMX[i]);
+      CellsMX[i].QV = static_cast<std::uint8_t>(l == 'N' || l == 'n' ? 0 : qv);
+    }
+  } else {
+    for (int i = 1; i <= FNoOfBases; ++i)
+      CellsMX[i].QV = static_cast<std::uint8_t>(QvFromMeasures(data[i], CellLetter(CellsMX[i]), choice));
+  }
   FQVExist = true;
   FQvComputedInt = true;
   RamLog().AddVerb("  QVs computed with DNA Tolvo's internal algorithm.");

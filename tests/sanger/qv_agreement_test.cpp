@@ -172,9 +172,10 @@ TEST(QvAgreement, UncalledWindowsOfBothWidthsEqualTheRangeMaxima) {
   }
 }
 
-// The dome sums, sixteen positions at a time (where the processor can) and eight at a
-// time, against a position-by-position sum: short and long spans, spans that end at the
-// channels' end, tall heights, and one span past the 65,536 positions of a partial sum.
+// The dome sums (and N recall's area and top of a dome), sixteen positions at a time
+// (where the processor can) and eight at a time, against a position-by-position sum:
+// short and long spans, spans that end at the channels' end, tall heights, and one span
+// past the 65,536 positions of a partial sum.
 TEST(QvAgreement, DomeSumsOfBothWidthsEqualASumByPosition) {
   std::mt19937 rng(3);
   std::vector<std::uint16_t> ch[4];
@@ -192,6 +193,11 @@ TEST(QvAgreement, DomeSumsOfBothWidthsEqualASumByPosition) {
                wide);
       ASSERT_EQ(a, ea) << from << " " << count << (wide ? " wide" : "");
       ASSERT_EQ(b, en) << from << " " << count << (wide ? " wide" : "");
+      int top = -1;
+      DomeAreaAndTop(ch[0].data(), static_cast<int>(ch[0].size()), from, from + count - 1, a, top, wide);
+      const int etop = *std::max_element(ch[0].begin() + from, ch[0].begin() + from + count);
+      ASSERT_EQ(a, from > 0 ? ea : 0) << from << " " << count << (wide ? " wide" : "");  // position 0 is no dome's
+      ASSERT_EQ(top, from > 0 ? etop : 0) << from << " " << count << (wide ? " wide" : "");
     }
   };
   for (int round = 0; round < 400; ++round) {
