@@ -441,8 +441,9 @@ void UnCaRColumn(const int* __restrict u7, const int* __restrict c7, const int* 
 QV_COLUMN_CLONES
 void PeakHeightColumn(const int* __restrict own, int n, int average, float* __restrict out) {
   for (int i = 1; i <= n; ++i) {
+    // At or above the average the quotient is at least 100, so the limit alone gives 100.
     const double pct = static_cast<double>(own[i]) * 100.0 / static_cast<double>(average);
-    out[i] = own[i] >= average ? 100.0f : static_cast<float>(std::min(pct, 100.0));
+    out[i] = static_cast<float>(std::min(pct, 100.0));
   }
 }
 
