@@ -342,14 +342,14 @@ void DomeSums(const std::uint16_t* h, const std::uint16_t* x, const std::uint16_
   DomeSumsEight(h, x, y, z, count, room, area, noise);
 }
 
-void BaseDomeRecords(const TTraceView& v, const RWorkTraces& w, std::vector<RDomeRecord>& io) {
+void BaseDomeRecords(const TTraceView& v, const RWorkTraces& w, TDomeRecords& io) {
   const int n = v.NoOfBases(), N = v.NoOfSamples();
   const std::uint16_t* H[4] = {w.A.Height.data(), w.C.Height.data(), w.G.Height.data(), w.T.Height.data()};
   static constexpr int kOthers[4][3] = {{1, 2, 3}, {0, 2, 3}, {0, 1, 3}, {0, 1, 2}};
   const int room = N + 1;
   const bool wide = WideDomeSums();
-  io.resize(static_cast<size_t>(n) + 1);
-  if (w.Walks.size() < static_cast<size_t>(n) + 1) w.Walks.resize(static_cast<size_t>(n) + 1);
+  const std::uint32_t fill = io.Fill();
+  io.Reserve(n);
   // Right to left: the nearest stopping peak after each base.
   thread_local std::vector<int> nextStop;
   nextStop.resize(static_cast<size_t>(n) + 1);
@@ -368,15 +368,20 @@ void BaseDomeRecords(const TTraceView& v, const RWorkTraces& w, std::vector<RDom
     RDomeRecord& r = io[static_cast<size_t>(i)];
     if (ch < 0) {
       r = RDomeRecord{};
+      r.fill = fill;
     } else {
       const int prev = last[ch], next = nextStop[static_cast<size_t>(i)];
-      if (r.S != S || r.ch != ch || r.prev != prev || r.next != next) {
-        const RDomeWalk& k = WalkOf(w, H[ch], N, i, S, ch);
+      const bool sameWalks = r.fill == fill && r.S == S && r.ch == ch;
+      if (!sameWalks) {
         r.S = S;
         r.ch = ch;
+        r.foot = FootOfRise(H[ch], S);
+        r.valley = FirstValley(H[ch], N, S);
+      }
+      if (!sameWalks || r.prev != prev || r.next != next) {
         r.prev = prev;
         r.next = next;
-        r.span = {DomeStartAt(k.foot, S, prev), DomeEndAt(k.valley, S, next)};
+        r.span = {DomeStartAt(r.foot, S, prev), DomeEndAt(r.valley, S, next)};
         const int DS = r.span.DS, DE = r.span.DE;
         const int* o = kOthers[ch];
         const std::uint16_t *h = H[ch] + DS, *x = H[o[0]] + DS, *y = H[o[1]] + DS, *z = H[o[2]] + DS;
@@ -387,6 +392,7 @@ void BaseDomeRecords(const TTraceView& v, const RWorkTraces& w, std::vector<RDom
         DomeSumsEight(h, x, y, z, DE - DS + 1, room - DS, r.area, r.noise);
 #endif
       }
+      r.fill = fill;
     }
     NoteDomeStop(last, l, S);
   }

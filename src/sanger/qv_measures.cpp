@@ -353,9 +353,9 @@ private:
 };
 
 // Background and amplitude of every base from its dome record.
-void DomeMeasuresOfRecords(const RWorkTraces& w, const std::vector<RDomeRecord>& records, TQvData& d) {
+void DomeMeasuresOfRecords(const RWorkTraces& w, const TDomeRecords& records, int n, TQvData& d) {
   const std::uint16_t* H[4] = {w.A.Height.data(), w.C.Height.data(), w.G.Height.data(), w.T.Height.data()};
-  for (size_t i = 1; i < records.size(); ++i) {
+  for (size_t i = 1; i <= static_cast<size_t>(n); ++i) {
     const RDomeRecord& r = records[i];
     RTempQvData& m = d[i];
     if (r.ch < 0) {
@@ -448,13 +448,13 @@ void PeakHeightColumn(const int* __restrict own, int n, int average, float* __re
 }
 
 void ComputeQvData(const TTraceView& v, const RWorkTraces& w, TQvData& d) {
-  thread_local std::vector<RDomeRecord> records;
-  records.clear();
+  thread_local TDomeRecords records;
+  records.Forget();
   ComputeQvData(v, w, d, records);
-  if (records.capacity() > (1u << 16)) std::vector<RDomeRecord>().swap(records);
+  if (records.Size() > (1u << 16)) records = TDomeRecords();
 }
 
-void ComputeQvData(const TTraceView& v, const RWorkTraces& w, TQvData& d, std::vector<RDomeRecord>& records) {
+void ComputeQvData(const TTraceView& v, const RWorkTraces& w, TQvData& d, TDomeRecords& records) {
   const int n = v.NoOfBases();
   d.resize(static_cast<size_t>(n) + 1);
   d[0] = {};
@@ -495,7 +495,7 @@ void ComputeQvData(const TTraceView& v, const RWorkTraces& w, TQvData& d, std::v
   }
   if (DomeRecordsApply(v, w, inOrder)) {
     BaseDomeRecords(v, w, records);
-    DomeMeasuresOfRecords(w, records, d);
+    DomeMeasuresOfRecords(w, records, n, d);
   } else {
     BaseDomeSpans(v, w, inOrder, domes);
     for (int i = 1; i <= n; ++i) {

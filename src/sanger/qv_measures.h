@@ -57,7 +57,7 @@ TQvData ComputeQvData(const TTraceView& v, const RWorkTraces& w);
 void ComputeQvData(const TTraceView& v, const RWorkTraces& w, TQvData& d);
 // The same with the base domes kept in records (see BaseDomeRecords): those made over the
 // same channels of w for an earlier set of letters serve where they still apply.
-void ComputeQvData(const TTraceView& v, const RWorkTraces& w, TQvData& d, std::vector<RDomeRecord>& records);
+void ComputeQvData(const TTraceView& v, const RWorkTraces& w, TQvData& d, TDomeRecords& records);
 // The smallest of the five measures as std::min over {PeakHeight, Background, Amplitude,
 // PeakSp, UnCaR} gives it: the earlier wins a tie, and a NaN is kept only in first place.
 // Each step is one minss, so the smallest costs no branch.

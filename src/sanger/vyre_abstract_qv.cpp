@@ -249,17 +249,17 @@ double TVyreAbstractQV::SmallDomeArea() {
 // ---- working channels
 
 void TVyreAbstractQV::ExtractTraces() {
-  FDomes.clear();
+  FDomes.Forget();
   FTraces.Fill(Chroma);
 }
 
 void TVyreAbstractQV::ExtractTraces(const std::uint16_t* const channels[4]) {
-  FDomes.clear();
+  FDomes.Forget();
   FTraces.Fill(Chroma, channels);
 }
 
 void TVyreAbstractQV::FreeTraces() {
-  FDomes.clear();
+  FDomes.Forget();
   FTraces.Free();
 }
 

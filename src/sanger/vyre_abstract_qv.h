@@ -83,8 +83,8 @@ protected:
   void SetGoodRange(int Start, int End);
 
   // The base domes over FTraces, shared by AverageDomeArea (before N recall) and the QVs
-  // (after it); emptied whenever FTraces is filled or freed.
-  std::vector<RDomeRecord> FDomes;
+  // (after it); forgotten whenever FTraces is filled or freed.
+  TDomeRecords FDomes;
   int FAverageDomeArea = 0;
   bool FAverageDomeAreaComputed = false;
   bool FQvComputedInt = false;

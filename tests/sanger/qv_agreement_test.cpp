@@ -106,7 +106,7 @@ TEST(QvAgreement, PerSampleMeasuresEqualThePerBaseRoutines) {
     RWorkTraces w;
     w.Fill(s.trace);
     ++byRoad[PeaksInOrder(v)];
-    std::vector<RDomeRecord> records;
+    TDomeRecords records;
     if (round % 2) {
       // Domes found first for other letters (as N recall does before the QVs): the walks
       // kept with the channels and the dome records must serve only where they still apply.
@@ -117,6 +117,13 @@ TEST(QvAgreement, PerSampleMeasuresEqualThePerBaseRoutines) {
       std::vector<RDomeSpan> spans;
       BaseDomeSpans(earlier, w, PeaksInOrder(earlier), spans);
       if (DomeRecordsApply(earlier, w, PeaksInOrder(earlier))) BaseDomeRecords(earlier, w, records);
+    } else if (round % 4 == 2 && DomeRecordsApply(v, w, PeaksInOrder(v))) {
+      // Records of the same bases over other heights, then forgotten: none may serve.
+      RWorkTraces other;
+      other.Fill(s.trace);
+      for (auto& h : other.A.Height) h = static_cast<std::uint16_t>(h / 2 + 7);
+      BaseDomeRecords(v, other, records);
+      records.Forget();
     }
     TQvData d;
     ComputeQvData(v, w, d, records);
