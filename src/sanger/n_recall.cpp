@@ -1,6 +1,7 @@
 #include "sanger/n_recall.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "sanger/base_domes.h"
 #include "sanger/dome.h"
@@ -28,7 +29,10 @@ char BestDome(const RWorkTraces& w, char own, double smallDomeArea, DomeOf dome,
     int top;
     DomeAreaAndTop(X.Height.data(), static_cast<int>(X.Height.size()), DS, DE, a, top, wide);
     if (static_cast<double>(a) <= smallDomeArea) continue;
-    const std::int64_t mean = DE > DS ? a / (DE - DS) : 0;
+    // In 32 bits where the area allows: the same quotient at a fraction of the cost.
+    const std::int64_t mean = DE <= DS ? 0
+                              : a <= UINT32_MAX ? static_cast<std::uint32_t>(a) / static_cast<std::uint32_t>(DE - DS)
+                                                : a / (DE - DS);
     const std::int64_t score = (mean + top + a) / 3;
     if (score > best) {
       best = score;

@@ -111,7 +111,8 @@ void TVyreAbstractQV::RecallNBases() {
   // instead of walking the trace for them: those on the right from the letters before
   // the recall (a base is recalled before any on its right), those on the left as they
   // become.
-  const double small = SmallDomeArea();
+  // SmallDomeArea, the peaks being known to be in order.
+  const double small = static_cast<double>(AverageDomeArea(1)) * SmallDomeThreshold / 100;
   thread_local std::vector<std::array<int, 4>> next;
   next.resize(static_cast<size_t>(FNoOfBases) + 1);
   int last[4] = {0, 0, 0, 0};
@@ -212,12 +213,15 @@ std::int64_t TVyreAbstractQV::BaseDomeArea(int BasePos) const {
   return DomeArea(CellsMX[BasePos].Ptr2Smpl, GetTraceByBase(letter), DE, DS);
 }
 
-int TVyreAbstractQV::AverageDomeArea() {
+int TVyreAbstractQV::AverageDomeArea() { return AverageDomeArea(-1); }
+
+int TVyreAbstractQV::AverageDomeArea(int peaksInOrder) {
   if (FAverageDomeAreaComputed) return FAverageDomeArea;
   if (!TracesFilled() || FNoOfBases < 1) return 0;
   const TTraceView v = View();
   std::int64_t sum = 0;
-  if (!PeaksInOrder(v)) {
+  if (peaksInOrder < 0) peaksInOrder = PeaksInOrder(v);
+  if (!peaksInOrder) {
     for (int i = 1; i <= FNoOfBases; ++i) sum += BaseDomeArea(i);
   } else if (DomeRecordsApply(v, FTraces, true)) {
     // The same areas with each dome found once, kept for the QVs.

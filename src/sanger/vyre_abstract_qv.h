@@ -79,6 +79,8 @@ protected:
   // The letter L chosen for base BasePos (an N) as RecallBase gives it: its probability
   // set to 1 unless L is N or n.
   char RecalledLetter(int BasePos, char L);
+  // AverageDomeArea with PeaksInOrder(View()) known (1 or 0) or not (-1).
+  int AverageDomeArea(int peaksInOrder);
   // Marks exactly Start..End good and the rest trimmed, whatever the range was before.
   void SetGoodRange(int Start, int End);
 
