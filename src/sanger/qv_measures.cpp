@@ -286,6 +286,7 @@ float PeakSpacingOf(const int* peak, int n, int i) {
 #endif
 }  // namespace
 
+namespace qv_columns {
 // For bases 3 < i < n - 3: the smallest and the largest (1 for none above 0) distance
 // between neighbouring peaks of bases i-3..i+3, and the largest own peak (at least 1) of
 // bases i-1..i+1 and i-3..i+3. One straight loop for the vectorizer, cloned for AVX2.
@@ -303,6 +304,7 @@ void NeighbourColumns(const int* __restrict p, const int* __restrict o, int n, i
     c7[i] = std::max(std::max(std::max(o[i - 3], o[i - 2]), std::max(o[i + 2], o[i + 3])), m3);
   }
 }
+}  // namespace qv_columns
 
 namespace {
 // What the measures read of each base, by base number (element 0 unused), taken from the
@@ -345,7 +347,7 @@ private:
     const int* p = peak.data();
     int *mn = lo.data(), *mx = hi.data();
     float* sp = peakSp.data();
-    NeighbourColumns(p, own.data(), n, mn, mx, called3.data(), called7.data());
+    qv_columns::NeighbourColumns(p, own.data(), n, mn, mx, called3.data(), called7.data());
     for (int i = 4; i < n - 3; ++i) sp[i] = static_cast<float>(static_cast<double>(mn[i]) / mx[i] * 100);
     for (int i = 1; i <= n; ++i)
       if (i <= 3 || i >= n - 3) sp[i] = PeakSpacingOf(p, n, i);
@@ -417,6 +419,7 @@ void UnCaRByRanges(const TTraceView& v, const RBaseColumns& b, const TUncalledHe
 }
 }  // namespace
 
+namespace qv_columns {
 // The float measures that come from whole columns, for bases 1..n: UnCaR7, UnCaR3 and
 // UnCaR (0 for an N), and with average > 0 the peak height measure. Straight loops for
 // the vectorizer, cloned for AVX2; each value is the same double arithmetic as the
@@ -446,6 +449,7 @@ void PeakHeightColumn(const int* __restrict own, int n, int average, float* __re
     out[i] = static_cast<float>(std::min(pct, 100.0));
   }
 }
+}  // namespace qv_columns
 
 void ComputeQvData(const TTraceView& v, const RWorkTraces& w, TQvData& d) {
   thread_local TDomeRecords records;
@@ -478,10 +482,11 @@ void ComputeQvData(const TTraceView& v, const RWorkTraces& w, TQvData& d, TDomeR
   }
   for (auto& m : measures) m.resize(static_cast<size_t>(n) + 1);
   float *r7 = measures[0].data(), *r3 = measures[1].data(), *r = measures[2].data(), *ph = measures[3].data();
-  UnCaRColumn(uncar.u7.data(), uncar.c7.data(), uncar.u3.data(), uncar.c3.data(), columns.isN.data(), n, r7, r3, r);
+  qv_columns::UnCaRColumn(uncar.u7.data(), uncar.c7.data(), uncar.u3.data(), uncar.c3.data(), columns.isN.data(), n,
+                          r7, r3, r);
   const int average = columns.averagePeakHeight;
   if (average > 0) {
-    PeakHeightColumn(columns.own.data(), n, average, ph);
+    qv_columns::PeakHeightColumn(columns.own.data(), n, average, ph);
   } else {
     for (int i = 1; i <= n; ++i) ph[i] = PeakHeightFromOwn(columns.own[static_cast<size_t>(i)], average);
   }

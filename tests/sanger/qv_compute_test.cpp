@@ -169,7 +169,8 @@ TEST(QvFromMeasures, SameAsTheMinimumAndRoundingByBranches) {
         for (float d : edges)
           for (float e : edges) {
             const RTempQvData m{a, e, 0, 0, b, c, d};  // PeakSp, UnCaR, -, -, PeakHeight, Background, Amplitude
-            ASSERT_EQ(QvFromMeasures(m, 'A', combined), QvByBranches(m, 'A')) << a << " " << b << " " << c << " " << d << " " << e;
+            ASSERT_EQ(QvFromMeasures(m, 'A', combined), QvByBranches(m, 'A'))
+                << a << " " << b << " " << c << " " << d << " " << e;
           }
   // Each value near every half step, and a fine grid over -1..101.
   auto same = [&](float q) {
