@@ -6,6 +6,11 @@
 #include "sanger/invariant.h"
 #include "sanger/u16_lanes.h"
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define BASE_DOMES_WIDE 1
+#endif
+
 bool PeaksInOrder(const TTraceView& v) {
   // Rising peaks, each linked back, and no other position of 1..N linked: the links of
   // 1..N are then exactly the peaks, in the same order.
@@ -22,11 +27,18 @@ bool PeaksInOrder(const TTraceView& v) {
 
 namespace {
 // The walks of GetDomeStart and GetDomeEnd from S: down the rise to its foot (S for a
-// rise from position 1), and to the first local minimum on the right (S for none). Eight
-// positions are tested at once, so a walk ends without a mispredicted branch per step.
+// rise from position 1), and to the first local minimum on the right (S for none). Sixteen
+// and then eight positions are tested at once, so a walk ends without a mispredicted
+// branch per step.
 [[gnu::always_inline]] inline int FootOfRise(const std::uint16_t* H, int S) {
   using namespace u16lanes;
   int k = S;
+  // Sixteen positions first, so that most rises end within one step: bit j tests
+  // position k-15+j (from 2 up).
+  for (; k >= 17; k -= 16) {
+    const unsigned stops = Bits16(LessEq(Load(H + k - 15), Load(H + k - 16)), LessEq(Load(H + k - 7), Load(H + k - 8)));
+    if (stops) return k - 15 + (31 - __builtin_clz(stops));
+  }
   // Lane j tests position k-7+j (from 2 up): H[k-8+j] < H[k-7+j] or not.
   for (; k >= 9; k -= 8) {
     const unsigned stops = Bits(LessEq(Load(H + k - 7), Load(H + k - 8)));
@@ -39,6 +51,13 @@ namespace {
 [[gnu::always_inline]] inline int FirstValley(const std::uint16_t* H, int N, int S) {
   using namespace u16lanes;
   int k = S;
+  // Sixteen positions first: bit j tests position k+j (up to N-2).
+  for (; k + 17 <= N; k += 16) {
+    const Lanes mid = Load(H + k + 1), mid8 = Load(H + k + 9);
+    const unsigned valleys = Bits16(And(LessEq(mid, Load(H + k)), LessEq(mid, Load(H + k + 2))),
+                                    And(LessEq(mid8, Load(H + k + 8)), LessEq(mid8, Load(H + k + 10))));
+    if (valleys) return k + __builtin_ctz(valleys) + 1;
+  }
   // Lane j tests position k+j (up to N-2).
   for (; k + 9 <= N; k += 8) {
     const Lanes mid = Load(H + k + 1);
@@ -119,6 +138,263 @@ void BaseDomeSpans(const TTraceView& v, const RWorkTraces& w, bool peaksInOrder,
     const int S = v.Peak(i);
     Require(S >= 1 && S <= v.NoOfSamples());
     out[i] = {GetDomeStart(v, S, X), GetDomeEnd(v, S, X)};
+  }
+}
+
+bool DomeRecordsApply(const TTraceView& v, const RWorkTraces& w, bool peaksInOrder) {
+  const size_t size = v.trace.size();
+  return peaksInOrder && size > 0 && w.A.Height.size() == size && w.C.Height.size() == size &&
+         w.G.Height.size() == size && w.T.Height.size() == size;
+}
+
+namespace {
+// Both sums of eight positions from k, own's lanes already masked where they must not count.
+[[gnu::always_inline]] inline void AddEight(u16lanes::Sums& area, u16lanes::Sums& noise, u16lanes::Lanes own,
+                                            const std::uint16_t* x, const std::uint16_t* y, const std::uint16_t* z,
+                                            int k) {
+  using namespace u16lanes;
+  area.Add(own);
+  noise.Add(Min(own, Max(Max(Load(x + k), Load(y + k)), Load(z + k))));
+}
+}  // namespace
+
+#if defined(BASE_DOMES_WIDE)
+namespace {
+using W = __m256i;
+
+// Both sums of sixteen positions from k into 32-bit lanes, own's lanes already masked.
+[[gnu::target("avx2"), gnu::always_inline]] inline void AddSixteen(W& area, W& noise, W own, const std::uint16_t* x,
+                                                                   const std::uint16_t* y, const std::uint16_t* z,
+                                                                   int k) {
+  const W zero = _mm256_setzero_si256();
+  const W top = _mm256_max_epu16(_mm256_max_epu16(_mm256_loadu_si256(reinterpret_cast<const W*>(x + k)),
+                                                   _mm256_loadu_si256(reinterpret_cast<const W*>(y + k))),
+                                 _mm256_loadu_si256(reinterpret_cast<const W*>(z + k)));
+  const W shared = _mm256_min_epu16(own, top);
+  area = _mm256_add_epi32(area, _mm256_add_epi32(_mm256_unpacklo_epi16(own, zero), _mm256_unpackhi_epi16(own, zero)));
+  noise = _mm256_add_epi32(noise,
+                           _mm256_add_epi32(_mm256_unpacklo_epi16(shared, zero), _mm256_unpackhi_epi16(shared, zero)));
+}
+
+[[gnu::target("avx2"), gnu::always_inline]] inline std::uint32_t Total(W v) {
+  __m128i s = _mm_add_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
+  s = _mm_add_epi32(s, _mm_srli_si128(s, 8));
+  s = _mm_add_epi32(s, _mm_srli_si128(s, 4));
+  return static_cast<std::uint32_t>(_mm_cvtsi128_si32(s));
+}
+
+[[gnu::target("avx2"), gnu::always_inline]] inline W BelowSixteen(int count) {
+  const W iota = _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  return _mm256_cmpgt_epi16(_mm256_set1_epi16(static_cast<short>(std::clamp(count, 0, 16))), iota);
+}
+
+[[gnu::target("avx2")]] void DomeSumsSixteen(const std::uint16_t* h, const std::uint16_t* x, const std::uint16_t* y,
+                                             const std::uint16_t* z, int count, int room, std::int64_t& area,
+                                             std::int64_t& noise) {
+  if (count <= 32 && room >= 32) {
+    // Most domes: two blocks, masked, and no loop.
+    W a = _mm256_setzero_si256(), b = _mm256_setzero_si256();
+    AddSixteen(a, b, _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const W*>(h)), BelowSixteen(count)), x, y, z,
+               0);
+    AddSixteen(a, b, _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const W*>(h + 16)), BelowSixteen(count - 16)),
+               x, y, z, 16);
+    area = Total(a);
+    noise = Total(b);
+    return;
+  }
+  area = noise = 0;
+  int k = 0;
+  // Sixteen positions from k are readable while k < room - 15.
+  const int whole = std::min(count, room - 15);
+  while (k < whole) {
+    // 32-bit partial sums, taken in before they could overflow.
+    W a = _mm256_setzero_si256(), b = _mm256_setzero_si256();
+    const int end = std::min(whole, k + 65536);
+    for (; k + 16 <= end; k += 16) AddSixteen(a, b, _mm256_loadu_si256(reinterpret_cast<const W*>(h + k)), x, y, z, k);
+    if (k < end) {
+      const W below = BelowSixteen(count - k);
+      AddSixteen(a, b, _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const W*>(h + k)), below), x, y, z, k);
+      k += 16;
+    }
+    area += Total(a);
+    noise += Total(b);
+  }
+  for (; k < count; ++k) {
+    area += h[k];
+    noise += std::min(h[k], std::max(std::max(x[k], y[k]), z[k]));
+  }
+}
+}  // namespace
+#endif
+
+bool WideDomeSums() {
+#if defined(BASE_DOMES_WIDE)
+  static const bool wide = __builtin_cpu_supports("avx2");
+  return wide;
+#else
+  return false;
+#endif
+}
+
+void DomeSums(const std::uint16_t* h, const std::uint16_t* x, const std::uint16_t* y, const std::uint16_t* z,
+              int count, int room, std::int64_t& area, std::int64_t& noise) {
+  DomeSums(h, x, y, z, count, room, area, noise, WideDomeSums());
+}
+
+namespace {
+void DomeSumsEight(const std::uint16_t* h, const std::uint16_t* x, const std::uint16_t* y, const std::uint16_t* z,
+                   int count, int room, std::int64_t& area, std::int64_t& noise) {
+  using namespace u16lanes;
+  area = noise = 0;
+  int k = 0;
+  // Eight positions from k are readable while k < room - 7.
+  const int whole = std::min(count, room - 7);
+  while (k < whole) {
+    // 32-bit partial sums, taken in before they could overflow.
+    Sums a, b;
+    const int end = std::min(whole, k + 65536);
+    for (; k + 8 <= end; k += 8) AddEight(a, b, Load(h + k), x, y, z, k);
+    if (k < end) {
+      AddEight(a, b, And(Load(h + k), Below(count - k)), x, y, z, k);
+      k += 8;
+    }
+    area += a.Total();
+    noise += b.Total();
+  }
+  for (; k < count; ++k) {
+    area += h[k];
+    noise += std::min(h[k], std::max(std::max(x[k], y[k]), z[k]));
+  }
+}
+
+
+void DomeAreaAndTopEight(const std::uint16_t* H, int size, int DS, int DE, std::int64_t& area, int& top) {
+  using namespace u16lanes;
+  area = 0;
+  top = 0;
+  if (DS <= 0 || DE < DS) return;
+  const int count = DE - DS + 1, whole = std::min(count, size - DS - 7);
+  int k = 0;
+  if (whole > 0) {
+    // Eight positions at a time while they can be read; 32-bit sums taken in in time.
+    Lanes m = Zero();
+    while (k < whole) {
+      Sums a;
+      for (const int end = std::min(whole, k + 65536); k < end; k += 8) {
+        const Lanes h = And(Load(H + DS + k), Below(count - k));
+        a.Add(h);
+        m = Max(m, h);
+      }
+      area += a.Total();
+    }
+    std::uint16_t tops[4];
+    Max4(m, m, m, m, tops);
+    top = tops[0];
+  }
+  for (; k < count; ++k) {
+    area += H[DS + k];
+    top = std::max<int>(top, H[DS + k]);
+  }
+}
+
+#if defined(BASE_DOMES_WIDE)
+[[gnu::target("avx2"), gnu::always_inline]] inline W ZeroExtendedSum(W a, W b) {
+  const W zero = _mm256_setzero_si256();
+  return _mm256_add_epi32(_mm256_add_epi32(_mm256_unpacklo_epi16(a, zero), _mm256_unpackhi_epi16(a, zero)),
+                          _mm256_add_epi32(_mm256_unpacklo_epi16(b, zero), _mm256_unpackhi_epi16(b, zero)));
+}
+
+// Domes of up to 32 positions with 32 readable: two blocks, masked, and no loop; longer
+// ones eight positions at a time.
+[[gnu::target("avx2")]] void DomeAreaAndTopSixteen(const std::uint16_t* H, int size, int DS, int DE,
+                                                   std::int64_t& area, int& top) {
+  const int count = DE - DS + 1;
+  if (DS <= 0 || DE < DS || count > 32 || size - DS < 32) return DomeAreaAndTopEight(H, size, DS, DE, area, top);
+  const W a = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const W*>(H + DS)), BelowSixteen(count));
+  const W b = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const W*>(H + DS + 16)), BelowSixteen(count - 16));
+  area = Total(ZeroExtendedSum(a, b));
+  const W m = _mm256_max_epu16(a, b);
+  __m128i t = _mm_max_epu16(_mm256_castsi256_si128(m), _mm256_extracti128_si256(m, 1));
+  t = _mm_max_epu16(t, _mm_srli_si128(t, 8));
+  t = _mm_max_epu16(t, _mm_srli_si128(t, 4));
+  t = _mm_max_epu16(t, _mm_srli_si128(t, 2));
+  top = _mm_extract_epi16(t, 0);
+}
+#endif
+}  // namespace
+
+void DomeAreaAndTop(const std::uint16_t* H, int size, int DS, int DE, std::int64_t& area, int& top, bool wide) {
+#if defined(BASE_DOMES_WIDE)
+  if (wide && WideDomeSums()) return DomeAreaAndTopSixteen(H, size, DS, DE, area, top);
+#else
+  (void)wide;
+#endif
+  DomeAreaAndTopEight(H, size, DS, DE, area, top);
+}
+
+void DomeSums(const std::uint16_t* h, const std::uint16_t* x, const std::uint16_t* y, const std::uint16_t* z,
+              int count, int room, std::int64_t& area, std::int64_t& noise, bool wide) {
+#if defined(BASE_DOMES_WIDE)
+  if (wide && WideDomeSums()) return DomeSumsSixteen(h, x, y, z, count, room, area, noise);
+#else
+  (void)wide;
+#endif
+  DomeSumsEight(h, x, y, z, count, room, area, noise);
+}
+
+void BaseDomeRecords(const TTraceView& v, const RWorkTraces& w, TDomeRecords& io) {
+  const int n = v.NoOfBases(), N = v.NoOfSamples();
+  const std::uint16_t* H[4] = {w.A.Height.data(), w.C.Height.data(), w.G.Height.data(), w.T.Height.data()};
+  static constexpr int kOthers[4][3] = {{1, 2, 3}, {0, 2, 3}, {0, 1, 3}, {0, 1, 2}};
+  const int room = N + 1;
+  const bool wide = WideDomeSums();
+  const std::uint32_t fill = io.Fill();
+  io.Reserve(n);
+  // Right to left: the nearest stopping peak after each base.
+  thread_local std::vector<int> nextStop;
+  nextStop.resize(static_cast<size_t>(n) + 1);
+  int last[4] = {0, 0, 0, 0};
+  for (int i = n; i >= 1; --i) {
+    const char l = v.Letter(i);
+    const int ch = ChannelOfLetter(l);
+    nextStop[static_cast<size_t>(i)] = ch >= 0 ? last[ch] : 0;
+    NoteDomeStop(last, l, v.Peak(i));
+  }
+  // Left to right: the nearest stopping peak before, then the record unless it stands.
+  std::fill(last, last + 4, 0);
+  for (int i = 1; i <= n; ++i) {
+    const char l = v.Letter(i);
+    const int ch = ChannelOfLetter(l), S = v.Peak(i);
+    RDomeRecord& r = io[static_cast<size_t>(i)];
+    if (ch < 0) {
+      r = RDomeRecord{};
+      r.fill = fill;
+    } else {
+      const int prev = last[ch], next = nextStop[static_cast<size_t>(i)];
+      const bool sameWalks = r.fill == fill && r.S == S && r.ch == ch;
+      if (!sameWalks) {
+        r.S = S;
+        r.ch = ch;
+        r.foot = FootOfRise(H[ch], S);
+        r.valley = FirstValley(H[ch], N, S);
+      }
+      if (!sameWalks || r.prev != prev || r.next != next) {
+        r.prev = prev;
+        r.next = next;
+        r.span = {DomeStartAt(r.foot, S, prev), DomeEndAt(r.valley, S, next)};
+        const int DS = r.span.DS, DE = r.span.DE;
+        const int* o = kOthers[ch];
+        const std::uint16_t *h = H[ch] + DS, *x = H[o[0]] + DS, *y = H[o[1]] + DS, *z = H[o[2]] + DS;
+#if defined(BASE_DOMES_WIDE)
+        if (wide) DomeSumsSixteen(h, x, y, z, DE - DS + 1, room - DS, r.area, r.noise);
+        else DomeSumsEight(h, x, y, z, DE - DS + 1, room - DS, r.area, r.noise);
+#else
+        DomeSumsEight(h, x, y, z, DE - DS + 1, room - DS, r.area, r.noise);
+#endif
+      }
+      r.fill = fill;
+    }
+    NoteDomeStop(last, l, S);
   }
 }
 

@@ -1,6 +1,7 @@
 // The dome of every base in its own channel, found once per sample and shared by every
 // measure that needs it (background, amplitude, the mean dome area of N recall).
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "sanger/trace_view.h"
@@ -37,3 +38,66 @@ inline void NoteDomeStop(int* last, char l, int peak) {
 // order: prev and next are the nearest peaks left and right of S of bases that stop the
 // channel's domes (0 for none).
 RDomeSpan DomeBetweenStops(const RWorkTraces& w, int ch, int S, int prev, int next);
+
+// Sums over k < count of h[k] (area) and of min(h[k], the largest of x, y, z at k)
+// (noise); room is the number of positions readable from h on (and from x, y, z).
+void DomeSums(const std::uint16_t* h, const std::uint16_t* x, const std::uint16_t* y, const std::uint16_t* z,
+              int count, int room, std::int64_t& area, std::int64_t& noise);
+// The same sixteen positions at a time (wide: needs a processor with AVX2, see
+// WideDomeSums) or eight (the plain path of every x86-64).
+void DomeSums(const std::uint16_t* h, const std::uint16_t* x, const std::uint16_t* y, const std::uint16_t* z,
+              int count, int room, std::int64_t& area, std::int64_t& noise, bool wide);
+// Whether DomeSums takes the wide path on this processor.
+bool WideDomeSums();
+
+// Sum and largest of H[DS..DE] (0 and 0 for an empty or unusable span); size is H's.
+// Wide as for DomeSums.
+void DomeAreaAndTop(const std::uint16_t* H, int size, int DS, int DE, std::int64_t& area, int& top, bool wide);
+
+// A base's dome in the channel of its letter, with its sums over the span (area: the
+// channel's heights; noise: the part the highest other channel shares), and what it was
+// found from: its peak S, the channel ch (-1 for none), the walks from S (foot of the
+// rise, first valley) and the stopping peaks prev and next. Over the same channels the
+// dome depends on S, ch, prev and next only, the walks on S and ch.
+struct RDomeRecord {
+  int S = 0, ch = -1, prev = 0, next = 0, foot = 0, valley = 0;
+  RDomeSpan span;
+  std::int64_t area = 0, noise = 0;
+  std::uint32_t fill = 0;  // the fill of the channels it was made over (see TDomeRecords)
+};
+
+// The records of one sample's bases by base number (element 0 unused; more elements may
+// follow the last base), valid for one fill of the working channels.
+class TDomeRecords {
+public:
+  // The channels were filled afresh: every record is stale, and none is touched.
+  void Forget() {
+    if (++FFill == 0) {  // after 2^32 fills: the stamps start again
+      FAt.clear();
+      FFill = 1;
+    }
+  }
+  std::uint32_t Fill() const { return FFill; }
+  // At least n + 1 records; those added are stale.
+  void Reserve(int n) {
+    if (FAt.size() < static_cast<size_t>(n) + 1) FAt.resize(static_cast<size_t>(n) + 1);
+  }
+  size_t Size() const { return FAt.size(); }
+  RDomeRecord& operator[](size_t i) { return FAt[i]; }
+  const RDomeRecord& operator[](size_t i) const { return FAt[i]; }
+
+private:
+  std::vector<RDomeRecord> FAt;
+  std::uint32_t FFill = 1;
+};
+
+// The records of bases 1..n of v, with peaks in order (PeaksInOrder) and the four
+// channels of w sized like the trace. Records of io's fill that were made for the same S,
+// ch, prev and next are kept as they are (N recall, then the QVs, change only the domes
+// around the recalled letters), walks made for the same S and ch are reused; all others
+// are made afresh and stamped with the fill. io must be Forget-ed whenever w is filled
+// afresh.
+void BaseDomeRecords(const TTraceView& v, const RWorkTraces& w, TDomeRecords& io);
+
+// Whether BaseDomeRecords applies: peaks in order and the channels sized like the trace.
+bool DomeRecordsApply(const TTraceView& v, const RWorkTraces& w, bool peaksInOrder);

@@ -1,11 +1,11 @@
 #include "sanger/n_recall.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "sanger/base_domes.h"
 #include "sanger/dome.h"
 #include "sanger/invariant.h"
-#include "sanger/u16_lanes.h"
 
 namespace {
 void RequireN(const TTraceView& v, const RWorkTraces& w, int BasePos) {
@@ -14,51 +14,25 @@ void RequireN(const TTraceView& v, const RWorkTraces& w, int BasePos) {
   Require(w.Filled());
 }
 
-// Sum and largest of H[DS..DE] (0 and 0 for an empty or unusable span); size is H's.
-void DomeAreaAndTop(const std::uint16_t* H, int size, int DS, int DE, std::int64_t& area, int& top) {
-  using namespace u16lanes;
-  area = 0;
-  top = 0;
-  if (DS <= 0 || DE < DS) return;
-  const int count = DE - DS + 1, whole = std::min(count, size - DS - 7);
-  int k = 0;
-  if (whole > 0) {
-    // Eight positions at a time while they can be read; 32-bit sums taken in in time.
-    Lanes m = Zero();
-    while (k < whole) {
-      Sums a;
-      for (const int end = std::min(whole, k + 65536); k < end; k += 8) {
-        const Lanes h = And(Load(H + DS + k), Below(count - k));
-        a.Add(h);
-        m = Max(m, h);
-      }
-      area += a.Total();
-    }
-    std::uint16_t tops[4];
-    Max4(m, m, m, m, tops);
-    top = tops[0];
-  }
-  for (; k < count; ++k) {
-    area += H[DS + k];
-    top = std::max<int>(top, H[DS + k]);
-  }
-}
-
 // The choice among the four channels' domes, dome(c, DS, DE) giving channel c's (0..3).
 template <class DomeOf>
 char BestDome(const RWorkTraces& w, char own, double smallDomeArea, DomeOf dome, int& DomeStart, int& DomeEnd) {
   const RTrace* all[4] = {&w.A, &w.C, &w.G, &w.T};
   char result = own;
   std::int64_t best = 0;
+  const bool wide = WideDomeSums();
   for (int c = 0; c < 4; ++c) {
     const RTrace& X = *all[c];
     int DS, DE;
     dome(c, DS, DE);
     std::int64_t a;
     int top;
-    DomeAreaAndTop(X.Height.data(), static_cast<int>(X.Height.size()), DS, DE, a, top);
+    DomeAreaAndTop(X.Height.data(), static_cast<int>(X.Height.size()), DS, DE, a, top, wide);
     if (static_cast<double>(a) <= smallDomeArea) continue;
-    const std::int64_t mean = DE > DS ? a / (DE - DS) : 0;
+    // In 32 bits where the area allows: the same quotient at a fraction of the cost.
+    const std::int64_t mean = DE <= DS ? 0
+                              : a <= UINT32_MAX ? static_cast<std::uint32_t>(a) / static_cast<std::uint32_t>(DE - DS)
+                                                : a / (DE - DS);
     const std::int64_t score = (mean + top + a) / 3;
     if (score > best) {
       best = score;

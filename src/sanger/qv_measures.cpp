@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <climits>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "kestro/numeric_helpers.h"
 #include "sanger/base_domes.h"
@@ -132,32 +129,6 @@ float UnCaRFrom(int uncalledMax, int called) {
   const int uncalled = uncalledMax == 0 ? 1 : uncalledMax;
   return static_cast<float>(100 - static_cast<double>(uncalled) / called * 100);
 }
-
-// UnCaRFrom of two windows at once, the divisions side by side in one instruction.
-void UnCaRFromPair(int uncalledMax7, int called7, int uncalledMax3, int called3, float& r7, float& r3) {
-#if defined(__SSE2__)
-  const __m128d u = _mm_cvtepi32_pd(_mm_setr_epi32(uncalledMax7 == 0 ? 1 : uncalledMax7,
-                                                   uncalledMax3 == 0 ? 1 : uncalledMax3, 0, 0));
-  const __m128d c = _mm_cvtepi32_pd(_mm_setr_epi32(called7, called3, 0, 0));
-  const __m128d hundred = _mm_set1_pd(100);
-  const __m128d r = _mm_sub_pd(hundred, _mm_mul_pd(_mm_div_pd(u, c), hundred));
-  alignas(16) float out[4];
-  _mm_store_ps(out, _mm_cvtpd_ps(r));
-  r7 = out[0];
-  r3 = out[1];
-#else
-  r7 = UnCaRFrom(uncalledMax7, called7);
-  r3 = UnCaRFrom(uncalledMax3, called3);
-#endif
-}
-
-float UnCaRFromOwn(const TTraceView& v, const int* own, const TUncalledHeights& u, int i, int w) {
-  if (IsN(v.Letter(i))) return 0;
-  int L, R;
-  BaseWindow(i, v.NoOfBases(), w, L, R);
-  return UnCaRFrom(UncalledPeakMax(v, u, i, L, R), CalledPeakMax(own, i, L, R));
-}
-
 }  // namespace
 
 float UnCaRMeasure(const TTraceView& v, const TUncalledHeights& u, int i, int w) {
@@ -224,29 +195,16 @@ RBaseDome BaseDome(const TTraceView& v, const RWorkTraces& w, int i) {
   return d;
 }
 
-// Sums over k < count of h[k] and of min(h[k], the largest of x, y, z at k), eight
-// positions at a time where room (the positions readable from h on) allows.
-void DomeSums(const std::uint16_t* h, const std::uint16_t* x, const std::uint16_t* y, const std::uint16_t* z,
-              int count, int room, std::int64_t& area, std::int64_t& noise) {
-  using namespace u16lanes;
-  int k = 0;
-  // Eight positions from k are readable while k < room - 7.
-  const int whole = std::min(count, room - 7);
-  while (k < whole) {
-    // 32-bit partial sums, taken in before they could overflow.
-    Sums a, b;
-    for (const int end = std::min(whole, k + 65536); k < end; k += 8) {
-      const Lanes own = And(Load(h + k), Below(count - k));
-      a.Add(own);
-      b.Add(Min(own, Max(Max(Load(x + k), Load(y + k)), Load(z + k))));
-    }
-    area += a.Total();
-    noise += b.Total();
-  }
-  for (; k < count; ++k) {
-    area += h[k];
-    noise += std::min(h[k], std::max(std::max(x[k], y[k]), z[k]));
-  }
+// The percent of NoiseInDome from the dome's sums.
+float NoisePercent(std::int64_t area, std::int64_t noise) {
+  if (area == 0) return 0;
+  return static_cast<float>(static_cast<double>(noise) / static_cast<double>(area) * 100);
+}
+
+float BackgroundOfNoise(float m) {
+  if (m <= 0) m = 0.1f;
+  const double b = 0.0059 * m * m - 1.5537 * m + 71;
+  return static_cast<float>(std::min(b, 100.0));
 }
 
 // Percent of the dome's area that the highest other channel shares with it.
@@ -259,26 +217,26 @@ float NoiseInDome(const RWorkTraces& w, const RBaseDome& d) {
   const size_t size = std::min({w.A.Height.size(), w.C.Height.size(), w.G.Height.size(), w.T.Height.size()});
   DomeSums(d.X->Height.data() + d.DS, all[o[0]] + d.DS, all[o[1]] + d.DS, all[o[2]] + d.DS, d.DE - d.DS + 1,
            static_cast<int>(size) - d.DS, area, noise);
-  if (area == 0) return 0;
-  return static_cast<float>(static_cast<double>(noise) / static_cast<double>(area) * 100);
+  return NoisePercent(area, noise);
 }
 
 float BackgroundOfDome(const RWorkTraces& w, const RBaseDome& d) {
   if (d.ch < 0) return 0;
-  float m = NoiseInDome(w, d);
-  if (m <= 0) m = 0.1f;
-  const double b = 0.0059 * m * m - 1.5537 * m + 71;
-  return static_cast<float>(std::min(b, 100.0));
+  return BackgroundOfNoise(NoiseInDome(w, d));
+}
+
+// Amplitude from the heights at the peak and at the dome's margins.
+float AmplitudeOfHeights(int p, int atStart, int atEnd) {
+  if (p == 0) p = 1;
+  const int f = std::max(atStart, atEnd);
+  if (p < f) return 0;
+  return static_cast<float>(static_cast<double>(p - f) * 100 / p);
 }
 
 float AmplitudeOfDome(const RBaseDome& d) {
   if (d.ch < 0) return 1.0f;
   const auto& H = d.X->Height;
-  int p = H[static_cast<size_t>(d.S)];
-  if (p == 0) p = 1;
-  const int f = std::max(H[static_cast<size_t>(d.DS)], H[static_cast<size_t>(d.DE)]);
-  if (p < f) return 0;
-  return static_cast<float>(static_cast<double>(p - f) * 100 / p);
+  return AmplitudeOfHeights(H[static_cast<size_t>(d.S)], H[static_cast<size_t>(d.DS)], H[static_cast<size_t>(d.DE)]);
 }
 }  // namespace
 
@@ -301,34 +259,9 @@ float AmplitudeMeasure(const TTraceView& v, const RWorkTraces& w, int i) {
 }
 
 namespace {
-// What the measures read of each base, by base number (element 0 unused), taken from the
-// cells once: their peaks, channels (-1 for none), N or not and own peak heights, and
-// AveragePeakHeight.
-struct RBaseColumns {
-  std::vector<int> peak, own;
-  std::vector<std::int8_t> channel;
-  std::vector<std::uint8_t> isN;
-  int averagePeakHeight = 0;
-
-  void Fill(const TTraceView& v) {
-    Require(v.NoOfSamples() > 0);
-    const int n = v.NoOfBases();
-    const size_t size = static_cast<size_t>(n) + 1;
-    peak.resize(size);
-    own.resize(size);
-    channel.resize(size);
-    isN.resize(size);
-    for (int j = 1; j <= n; ++j) {
-      const char l = v.Letter(j);
-      const int p = v.Peak(j);
-      peak[static_cast<size_t>(j)] = p;
-      channel[static_cast<size_t>(j)] = static_cast<std::int8_t>(ChannelOfLetter(l));
-      isN[static_cast<size_t>(j)] = IsN(l);
-      own[static_cast<size_t>(j)] = OwnPeakHeight(v, j);
-    }
-    averagePeakHeight = AveragePeakHeight(v);
-  }
-};
+// A channel's height in a trace point, by channel number 0..3.
+constexpr std::uint16_t RTracePoint::*kHeightOf[4] = {&RTracePoint::HeightA, &RTracePoint::HeightC,
+                                                     &RTracePoint::HeightG, &RTracePoint::HeightT};
 
 float PeakSpacingOf(const int* peak, int n, int i) {
   int L, R;
@@ -343,39 +276,189 @@ float PeakSpacingOf(const int* peak, int n, int i) {
   return static_cast<float>(static_cast<double>(dmin) / dmax * 100);
 }
 
-// Both UnCaR windows of every base from the window maxima taken once per sample.
-void UnCaRByWindows(const RBaseColumns& b, const TUncalledWindows& u, int n, TQvData& d) {
+#if defined(__x86_64__) && defined(__has_attribute)
+#if __has_attribute(target_clones)
+#define QV_COLUMN_CLONES __attribute__((target_clones("avx2", "default")))
+#endif
+#endif
+#ifndef QV_COLUMN_CLONES
+#define QV_COLUMN_CLONES
+#endif
+}  // namespace
+
+namespace qv_columns {
+// For bases 3 < i < n - 3: the smallest and the largest (1 for none above 0) distance
+// between neighbouring peaks of bases i-3..i+3, and the largest own peak (at least 1) of
+// bases i-1..i+1 and i-3..i+3. One straight loop for the vectorizer, cloned for AVX2.
+QV_COLUMN_CLONES
+void NeighbourColumns(const int* __restrict p, const int* __restrict o, int n, int* __restrict mn,
+                      int* __restrict mx, int* __restrict c3, int* __restrict c7) {
+  for (int i = 4; i < n - 3; ++i) {
+    const int d0 = p[i - 2] - p[i - 3], d1 = p[i - 1] - p[i - 2], d2 = p[i] - p[i - 1];
+    const int d3 = p[i + 1] - p[i], d4 = p[i + 2] - p[i + 1], d5 = p[i + 3] - p[i + 2];
+    mn[i] = std::min(std::min(std::min(d0, d1), std::min(d2, d3)), std::min(d4, d5));
+    const int top = std::max(std::max(std::max(d0, d1), std::max(d2, d3)), std::max(d4, d5));
+    mx[i] = top <= 0 ? 1 : top;
+    const int m3 = std::max(std::max(o[i - 1], o[i]), std::max(o[i + 1], 1));
+    c3[i] = m3;
+    c7[i] = std::max(std::max(std::max(o[i - 3], o[i - 2]), std::max(o[i + 2], o[i + 3])), m3);
+  }
+}
+}  // namespace qv_columns
+
+namespace {
+// What the measures read of each base, by base number (element 0 unused), taken from the
+// cells once: their peaks, channels (-1 for none), N or not, own peak heights and
+// AveragePeakHeight; and what depends on the neighbours alone, as whole columns: the
+// peak spacing measure, and for bases with three neighbours or more on either side
+// (3 < i < n - 3) the largest own peak (at least 1) of the bases i-3..i+3 and i-1..i+1.
+struct RBaseColumns {
+  std::vector<int> peak, own, called7, called3, lo, hi;
+  std::vector<std::int8_t> channel;
+  std::vector<std::uint8_t> isN;
+  std::vector<float> peakSp;
+  int averagePeakHeight = 0;
+
+  void Fill(const TTraceView& v) {
+    Require(v.NoOfSamples() > 0);
+    const int n = v.NoOfBases(), N = v.NoOfSamples();
+    const size_t size = static_cast<size_t>(n) + 1;
+    for (auto* c : {&peak, &own, &called7, &called3, &lo, &hi}) c->resize(size);
+    channel.resize(size);
+    isN.resize(size);
+    peakSp.resize(size);
+    std::int64_t highest = 0;
+    for (int j = 1; j <= n; ++j) {
+      const char l = v.Letter(j);
+      const int p = v.Peak(j), ch = ChannelOfLetter(l);
+      peak[static_cast<size_t>(j)] = p;
+      channel[static_cast<size_t>(j)] = static_cast<std::int8_t>(ch);
+      isN[static_cast<size_t>(j)] = IsN(l);
+      own[static_cast<size_t>(j)] = ch >= 0 && p >= 1 && p <= N ? v.trace[static_cast<size_t>(p)].*kHeightOf[ch] : 0;
+      // AveragePeakHeight's sum, in the same pass.
+      if (l != '-') highest += HighestHeight(v.trace[static_cast<size_t>(std::clamp(p, 1, N))]);
+    }
+    averagePeakHeight = n < 1 ? 0 : static_cast<int>(highest / n);
+    FillNeighbourColumns(n);
+  }
+
+private:
+  void FillNeighbourColumns(int n) {
+    const int* p = peak.data();
+    int *mn = lo.data(), *mx = hi.data();
+    float* sp = peakSp.data();
+    qv_columns::NeighbourColumns(p, own.data(), n, mn, mx, called3.data(), called7.data());
+    for (int i = 4; i < n - 3; ++i) sp[i] = static_cast<float>(static_cast<double>(mn[i]) / mx[i] * 100);
+    for (int i = 1; i <= n; ++i)
+      if (i <= 3 || i >= n - 3) sp[i] = PeakSpacingOf(p, n, i);
+  }
+};
+
+// Background and amplitude of every base from its dome record.
+void DomeMeasuresOfRecords(const RWorkTraces& w, const TDomeRecords& records, int n, TQvData& d) {
+  const std::uint16_t* H[4] = {w.A.Height.data(), w.C.Height.data(), w.G.Height.data(), w.T.Height.data()};
+  for (size_t i = 1; i <= static_cast<size_t>(n); ++i) {
+    const RDomeRecord& r = records[i];
+    RTempQvData& m = d[i];
+    if (r.ch < 0) {
+      m.Background = 0;
+      m.Amplitude = 1.0f;
+      continue;
+    }
+    const std::uint16_t* h = H[r.ch];
+    m.Background = BackgroundOfNoise(NoisePercent(r.area, r.noise));
+    m.Amplitude = AmplitudeOfHeights(h[r.S], h[r.span.DS], h[r.span.DE]);
+  }
+}
+
+// What the UnCaR measures of base i are made of: the largest uncalled height of each
+// window (1 for none) and the largest own peak (at least 1), by base number.
+struct RUnCaRColumns {
+  std::vector<int> u7, c7, u3, c3;
+
+  void Size(int n) {
+    for (auto* c : {&u7, &c7, &u3, &c3}) c->resize(static_cast<size_t>(n) + 1);
+  }
+  void Set(int i, int uncalled7, int called7, int uncalled3, int called3) {
+    const size_t k = static_cast<size_t>(i);
+    u7[k] = uncalled7 == 0 ? 1 : uncalled7;
+    c7[k] = called7;
+    u3[k] = uncalled3 == 0 ? 1 : uncalled3;
+    c3[k] = called3;
+  }
+};
+
+// Both windows of every base from the window maxima taken once per sample.
+void UnCaRByWindows(const RBaseColumns& b, const TUncalledWindows& u, int n, RUnCaRColumns& out) {
   for (int i = 1; i <= n; ++i) {
-    RTempQvData& m = d[static_cast<size_t>(i)];
-    if (b.isN[static_cast<size_t>(i)]) {
-      m.UnCaR7 = m.UnCaR3 = 0;
-    } else if (i > 3 && i < n - 3) {
-      const int c = b.channel[static_cast<size_t>(i)];
+    const int c = b.channel[static_cast<size_t>(i)];
+    if (i > 3 && i < n - 3) {
       int m7 = 0, m3 = 0;
       if (c >= 0) u.InteriorMax(b.peak.data(), c, i, m7, m3);
-      UnCaRFromPair(m7, CalledPeakMax(b.own.data(), i, 3, 3), m3, CalledPeakMax(b.own.data(), i, 1, 1), m.UnCaR7,
-                    m.UnCaR3);
+      out.Set(i, m7, b.called7[static_cast<size_t>(i)], m3, b.called3[static_cast<size_t>(i)]);
     } else {
-      const int c = b.channel[static_cast<size_t>(i)];
-      int L, R;
-      BaseWindow(i, n, 3, L, R);
-      m.UnCaR7 = UnCaRFrom(c < 0 ? 0 : u.WindowMax(b.peak.data(), c, i, L, R), CalledPeakMax(b.own.data(), i, L, R));
-      BaseWindow(i, n, 1, L, R);
-      m.UnCaR3 = UnCaRFrom(c < 0 ? 0 : u.WindowMax(b.peak.data(), c, i, L, R), CalledPeakMax(b.own.data(), i, L, R));
+      int L7, R7, L3, R3;
+      BaseWindow(i, n, 3, L7, R7);
+      BaseWindow(i, n, 1, L3, R3);
+      out.Set(i, c < 0 ? 0 : u.WindowMax(b.peak.data(), c, i, L7, R7), CalledPeakMax(b.own.data(), i, L7, R7),
+              c < 0 ? 0 : u.WindowMax(b.peak.data(), c, i, L3, R3), CalledPeakMax(b.own.data(), i, L3, R3));
     }
   }
 }
 
 // The same through the uncalled heights, window by window.
-void UnCaRByRanges(const TTraceView& v, const RBaseColumns& b, const TUncalledHeights& u, TQvData& d) {
-  for (int i = 1; i <= v.NoOfBases(); ++i) {
-    d[static_cast<size_t>(i)].UnCaR7 = UnCaRFromOwn(v, b.own.data(), u, i, 3);
-    d[static_cast<size_t>(i)].UnCaR3 = UnCaRFromOwn(v, b.own.data(), u, i, 1);
+void UnCaRByRanges(const TTraceView& v, const RBaseColumns& b, const TUncalledHeights& u, RUnCaRColumns& out) {
+  const int n = v.NoOfBases();
+  for (int i = 1; i <= n; ++i) {
+    int L7, R7, L3, R3;
+    BaseWindow(i, n, 3, L7, R7);
+    BaseWindow(i, n, 1, L3, R3);
+    out.Set(i, UncalledPeakMax(v, u, i, L7, R7), CalledPeakMax(b.own.data(), i, L7, R7),
+            UncalledPeakMax(v, u, i, L3, R3), CalledPeakMax(b.own.data(), i, L3, R3));
   }
 }
 }  // namespace
 
+namespace qv_columns {
+// The float measures that come from whole columns, for bases 1..n: UnCaR7, UnCaR3 and
+// UnCaR (0 for an N), and with average > 0 the peak height measure. Straight loops for
+// the vectorizer, cloned for AVX2; each value is the same double arithmetic as the
+// per-base routines.
+QV_COLUMN_CLONES
+void UnCaRColumn(const int* __restrict u7, const int* __restrict c7, const int* __restrict u3,
+                 const int* __restrict c3, const std::uint8_t* __restrict isN, int n, float* __restrict r7,
+                 float* __restrict r3, float* __restrict r) {
+  for (int i = 1; i <= n; ++i) {
+    const float a = static_cast<float>(100 - static_cast<double>(u7[i]) / c7[i] * 100);
+    const float b = static_cast<float>(100 - static_cast<double>(u3[i]) / c3[i] * 100);
+    const float a0 = isN[i] ? 0.0f : a, b0 = isN[i] ? 0.0f : b;
+    const float m = static_cast<float>((static_cast<double>(a0) + b0) / 2);
+    r7[i] = a0;
+    r3[i] = b0;
+    r[i] = 100.0f < m ? 100.0f : m;
+  }
+}
+
+// For own heights of 0..65535 and an average of 1..65535 the quotient in double gives the
+// same float as PercentInt64's long double (checked over every pair).
+QV_COLUMN_CLONES
+void PeakHeightColumn(const int* __restrict own, int n, int average, float* __restrict out) {
+  for (int i = 1; i <= n; ++i) {
+    // At or above the average the quotient is at least 100, so the limit alone gives 100.
+    const double pct = static_cast<double>(own[i]) * 100.0 / static_cast<double>(average);
+    out[i] = static_cast<float>(std::min(pct, 100.0));
+  }
+}
+}  // namespace qv_columns
+
 void ComputeQvData(const TTraceView& v, const RWorkTraces& w, TQvData& d) {
+  thread_local TDomeRecords records;
+  records.Forget();
+  ComputeQvData(v, w, d, records);
+  if (records.Size() > (1u << 16)) records = TDomeRecords();
+}
+
+void ComputeQvData(const TTraceView& v, const RWorkTraces& w, TQvData& d, TDomeRecords& records) {
   const int n = v.NoOfBases();
   d.resize(static_cast<size_t>(n) + 1);
   d[0] = {};
@@ -384,32 +467,53 @@ void ComputeQvData(const TTraceView& v, const RWorkTraces& w, TQvData& d) {
   thread_local TUncalledHeights uncalled;
   thread_local TUncalledWindows windows;
   thread_local std::vector<RDomeSpan> domes;
+  thread_local RUnCaRColumns uncar;
+  thread_local std::vector<float> measures[4];
   columns.Fill(v);
-  for (int i = 1; i <= n; ++i) d[static_cast<size_t>(i)].PeakSp = PeakSpacingOf(columns.peak.data(), n, i);
+  uncar.Size(n);
   const bool inOrder = PeaksInOrder(v);
   // The windows need peaks in order, and 7 bases so that every window lies within 1..n.
   if (inOrder && n >= 7) {
     windows.Assign(v, w);
-    UnCaRByWindows(columns, windows, n, d);
+    UnCaRByWindows(columns, windows, n, uncar);
   } else {
     uncalled.Assign(w);
-    UnCaRByRanges(v, columns, uncalled, d);
+    UnCaRByRanges(v, columns, uncalled, uncar);
   }
+  for (auto& m : measures) m.resize(static_cast<size_t>(n) + 1);
+  float *r7 = measures[0].data(), *r3 = measures[1].data(), *r = measures[2].data(), *ph = measures[3].data();
+  qv_columns::UnCaRColumn(uncar.u7.data(), uncar.c7.data(), uncar.u3.data(), uncar.c3.data(), columns.isN.data(), n,
+                          r7, r3, r);
   const int average = columns.averagePeakHeight;
+  if (average > 0) {
+    qv_columns::PeakHeightColumn(columns.own.data(), n, average, ph);
+  } else {
+    for (int i = 1; i <= n; ++i) ph[i] = PeakHeightFromOwn(columns.own[static_cast<size_t>(i)], average);
+  }
   for (int i = 1; i <= n; ++i) {
     RTempQvData& m = d[static_cast<size_t>(i)];
-    m.UnCaR = std::min(static_cast<float>((static_cast<double>(m.UnCaR7) + m.UnCaR3) / 2), 100.0f);
-    m.PeakHeight = PeakHeightFromOwn(columns.own[static_cast<size_t>(i)], average);
+    m.PeakSp = columns.peakSp[static_cast<size_t>(i)];
+    m.UnCaR7 = r7[i];
+    m.UnCaR3 = r3[i];
+    m.UnCaR = r[i];
+    m.PeakHeight = ph[i];
   }
-  BaseDomeSpans(v, w, inOrder, domes);
-  for (int i = 1; i <= n; ++i) {
-    const RBaseDome dome = BaseDomeOf(w, columns.channel[static_cast<size_t>(i)], columns.peak[static_cast<size_t>(i)],
-                                      domes[static_cast<size_t>(i)]);
-    d[static_cast<size_t>(i)].Background = BackgroundOfDome(w, dome);
-    d[static_cast<size_t>(i)].Amplitude = AmplitudeOfDome(dome);
+  if (DomeRecordsApply(v, w, inOrder)) {
+    BaseDomeRecords(v, w, records);
+    DomeMeasuresOfRecords(w, records, n, d);
+  } else {
+    BaseDomeSpans(v, w, inOrder, domes);
+    for (int i = 1; i <= n; ++i) {
+      const RBaseDome dome = BaseDomeOf(w, columns.channel[static_cast<size_t>(i)],
+                                        columns.peak[static_cast<size_t>(i)], domes[static_cast<size_t>(i)]);
+      d[static_cast<size_t>(i)].Background = BackgroundOfDome(w, dome);
+      d[static_cast<size_t>(i)].Amplitude = AmplitudeOfDome(dome);
+    }
   }
   if (w.A.Height.size() > (1u << 20)) {
     columns = RBaseColumns();
+    uncar = RUnCaRColumns();
+    for (auto& m : measures) std::vector<float>().swap(m);
     uncalled = TUncalledHeights();
     windows = TUncalledWindows();
     std::vector<RDomeSpan>().swap(domes);
@@ -420,17 +524,4 @@ TQvData ComputeQvData(const TTraceView& v, const RWorkTraces& w) {
   TQvData d;
   ComputeQvData(v, w, d);
   return d;
-}
-
-int QvFromMeasures(const RTempQvData& d, char letter, const RQvChoice& choice) {
-  if (IsN(letter)) return 0;
-  float q = -777.0f;
-  if (choice.PeakSp) q = d.PeakSp;
-  else if (choice.UnCaR) q = d.UnCaR;
-  else if (choice.PeakHeight) q = d.PeakHeight;
-  else if (choice.Background) q = d.Background;
-  else if (choice.Amplitude) q = d.Amplitude;
-  else if (choice.Combined)
-    q = std::min({d.PeakHeight, d.Background, d.Amplitude, d.PeakSp, d.UnCaR});
-  return RoundHalfUp(std::clamp(q, 0.0f, 100.0f));
 }

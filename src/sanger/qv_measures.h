@@ -3,6 +3,11 @@
 #pragma once
 #include <vector>
 
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+
+#include "sanger/base_domes.h"
 #include "sanger/trace_view.h"
 
 struct RTempQvData {
@@ -50,5 +55,46 @@ float AmplitudeMeasure(const TTraceView& v, const RWorkTraces& w, int i);
 TQvData ComputeQvData(const TTraceView& v, const RWorkTraces& w);
 // The same into d, reusing its storage.
 void ComputeQvData(const TTraceView& v, const RWorkTraces& w, TQvData& d);
+// The same with the base domes kept in records (see BaseDomeRecords): those made over the
+// same channels of w for an earlier set of letters serve where they still apply.
+void ComputeQvData(const TTraceView& v, const RWorkTraces& w, TQvData& d, TDomeRecords& records);
+// The smallest of the five measures as std::min over {PeakHeight, Background, Amplitude,
+// PeakSp, UnCaR} gives it: the earlier wins a tie, and a NaN is kept only in first place.
+// Each step is one minss, so the smallest costs no branch.
+inline float CombinedMeasure(const RTempQvData& d) {
+  float m = d.PeakHeight;
+  m = d.Background < m ? d.Background : m;
+  m = d.Amplitude < m ? d.Amplitude : m;
+  m = d.PeakSp < m ? d.PeakSp : m;
+  return d.UnCaR < m ? d.UnCaR : m;
+}
+
+// RoundHalfUp(std::clamp(q, 0, 100)) without a branch: a NaN gives 0. Within 0..100 a
+// float plus 0.5 is exact in double, so truncation rounds half up.
+inline int QvOfMeasure(float q) {
+#if defined(__SSE2__)
+  // maxss gives its second operand for a NaN; the compiler would branch on the plain form.
+  const float c = _mm_cvtss_f32(_mm_min_ss(_mm_max_ss(_mm_set_ss(q), _mm_setzero_ps()), _mm_set_ss(100.0f)));
+#else
+  float c = q > 0.0f ? q : 0.0f;
+  c = c < 100.0f ? c : 100.0f;
+#endif
+  return static_cast<int>(static_cast<double>(c) + 0.5);
+}
+
+// The measure that choice makes the QV (-777 when no switch is set, which gives QV 0).
+inline float ChosenMeasure(const RTempQvData& d, const RQvChoice& choice) {
+  if (choice.PeakSp) return d.PeakSp;
+  if (choice.UnCaR) return d.UnCaR;
+  if (choice.PeakHeight) return d.PeakHeight;
+  if (choice.Background) return d.Background;
+  if (choice.Amplitude) return d.Amplitude;
+  if (choice.Combined) return CombinedMeasure(d);
+  return -777.0f;
+}
+
 // The QV of one base from its measures; an N gets 0.
-int QvFromMeasures(const RTempQvData& d, char letter, const RQvChoice& choice);
+inline int QvFromMeasures(const RTempQvData& d, char letter, const RQvChoice& choice) {
+  const int qv = QvOfMeasure(ChosenMeasure(d, choice));
+  return letter == 'N' || letter == 'n' ? 0 : qv;
+}

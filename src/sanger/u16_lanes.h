@@ -35,6 +35,10 @@ inline unsigned Bits(Lanes m) {
   const __m128i packed = _mm_packs_epi16(m.v, _mm_setzero_si128());
   return static_cast<unsigned>(_mm_movemask_epi8(packed));
 }
+// Bits(lo) | Bits(hi) << 8.
+inline unsigned Bits16(Lanes lo, Lanes hi) {
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(lo.v, hi.v)));
+}
 // The largest lane of each of a, b, c, d.
 inline void Max4(Lanes a, Lanes b, Lanes c, Lanes d, std::uint16_t out[4]) {
   const Lanes ab = Max({_mm_unpacklo_epi16(a.v, b.v)}, {_mm_unpackhi_epi16(a.v, b.v)});
@@ -97,6 +101,7 @@ inline unsigned Bits(Lanes m) {
   for (int k = 0; k < 8; ++k) b |= (m.v[k] ? 1u : 0u) << k;
   return b;
 }
+inline unsigned Bits16(Lanes lo, Lanes hi) { return Bits(lo) | Bits(hi) << 8; }
 inline void Max4(Lanes a, Lanes b, Lanes c, Lanes d, std::uint16_t out[4]) {
   const Lanes* all[4] = {&a, &b, &c, &d};
   for (int x = 0; x < 4; ++x) out[x] = *std::max_element(all[x]->v, all[x]->v + 8);

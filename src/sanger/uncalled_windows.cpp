@@ -4,6 +4,11 @@
 
 #include "sanger/u16_lanes.h"
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define UNCALLED_WIDE_UNITS 1
+#endif
+
 namespace {
 using namespace u16lanes;
 
@@ -26,7 +31,82 @@ int TUncalledWindows::UncalledAt(int c, int s) const {
   return m;
 }
 
-void TUncalledWindows::Assign(const TTraceView& v, const RWorkTraces& w) {
+#if defined(UNCALLED_WIDE_UNITS)
+namespace {
+using W = __m256i;
+
+[[gnu::target("avx2"), gnu::always_inline]] inline W UpToW(W x, W limit) {
+  return _mm256_and_si256(_mm256_cmpeq_epi16(_mm256_min_epu16(x, limit), x), x);
+}
+
+// Uncalled4 over sixteen positions from s.
+[[gnu::target("avx2"), gnu::always_inline]] inline void Uncalled4W(const std::uint16_t* const H[4], int s, W out[4]) {
+  W h[4];
+  for (int c = 0; c < 4; ++c) h[c] = _mm256_loadu_si256(reinterpret_cast<const W*>(H[c] + s));
+  out[0] = _mm256_max_epu16(_mm256_max_epu16(UpToW(h[1], h[0]), UpToW(h[2], h[0])), UpToW(h[3], h[0]));
+  out[1] = _mm256_max_epu16(_mm256_max_epu16(UpToW(h[0], h[1]), UpToW(h[2], h[1])), UpToW(h[3], h[1]));
+  out[2] = _mm256_max_epu16(_mm256_max_epu16(UpToW(h[0], h[2]), UpToW(h[1], h[2])), UpToW(h[3], h[2]));
+  out[3] = _mm256_max_epu16(_mm256_max_epu16(UpToW(h[0], h[3]), UpToW(h[1], h[3])), UpToW(h[2], h[3]));
+}
+
+// All ones in lanes k < count (count may lie outside 0..16).
+[[gnu::target("avx2"), gnu::always_inline]] inline W BelowW(int count) {
+  const int c = std::clamp(count, 0, 16);
+  const W iota = _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  return _mm256_cmpgt_epi16(_mm256_set1_epi16(static_cast<short>(c)), iota);
+}
+
+// The largest lane of each of a, b, c, d.
+[[gnu::target("avx2"), gnu::always_inline]] inline void Max4W(W a, W b, W c, W d, std::uint16_t out[4]) {
+  const W ab = _mm256_max_epu16(_mm256_unpacklo_epi16(a, b), _mm256_unpackhi_epi16(a, b));
+  const W cd = _mm256_max_epu16(_mm256_unpacklo_epi16(c, d), _mm256_unpackhi_epi16(c, d));
+  const W abcd = _mm256_max_epu16(_mm256_unpacklo_epi32(ab, cd), _mm256_unpackhi_epi32(ab, cd));
+  const W m = _mm256_max_epu16(abcd, _mm256_srli_si256(abcd, 8));
+  const __m128i both = _mm_max_epu16(_mm256_castsi256_si128(m), _mm256_extracti128_si256(m, 1));
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out), both);
+}
+
+// The units and stretches of bases from j on, sixteen positions at a time, while their
+// reads stay within the channels (positions up to last); returns the first base not done.
+[[gnu::target("avx2")]] int UnitsSixteenAtATime(const TTraceView& v, const std::uint16_t* const H[4], int j, int n,
+                                                int last, std::uint16_t* unit, std::uint16_t* gap) {
+  const W fromThird = _mm256_andnot_si256(BelowW(3), BelowW(16));
+  for (; j < n; ++j) {
+    const int from = v.Peak(j) - 1, len = v.Peak(j + 1) - v.Peak(j);
+    if (from + len + 15 > last) break;
+    W u[4], core[4], g[4];
+    Uncalled4W(H, from, u);
+    const W inCore = BelowW(std::min(len, 3)), inGap = _mm256_and_si256(BelowW(len), fromThird);
+    for (int c = 0; c < 4; ++c) {
+      core[c] = _mm256_and_si256(u[c], inCore);
+      g[c] = _mm256_and_si256(u[c], inGap);
+    }
+    for (int k = 16; k < len; k += 16) {
+      Uncalled4W(H, from + k, u);
+      const W inUnit = BelowW(len - k);
+      for (int c = 0; c < 4; ++c) g[c] = _mm256_max_epu16(g[c], _mm256_and_si256(u[c], inUnit));
+    }
+    Max4W(g[0], g[1], g[2], g[3], gap + 4 * static_cast<size_t>(j));
+    Max4W(_mm256_max_epu16(core[0], g[0]), _mm256_max_epu16(core[1], g[1]), _mm256_max_epu16(core[2], g[2]),
+          _mm256_max_epu16(core[3], g[3]), unit + 4 * static_cast<size_t>(j));
+  }
+  return j;
+}
+}  // namespace
+#endif
+
+bool TUncalledWindows::WideUnits() {
+#if defined(UNCALLED_WIDE_UNITS)
+  static const bool wide = __builtin_cpu_supports("avx2");
+  return wide;
+#else
+  return false;
+#endif
+}
+
+void TUncalledWindows::Assign(const TTraceView& v, const RWorkTraces& w) { Assign(v, w, WideUnits()); }
+
+void TUncalledWindows::Assign(const TTraceView& v, const RWorkTraces& w, bool wide) {
   const std::uint16_t* const H[4] = {w.A.Height.data(), w.C.Height.data(), w.G.Height.data(), w.T.Height.data()};
   std::copy(H, H + 4, FH);
   const int n = v.NoOfBases();
@@ -37,7 +117,13 @@ void TUncalledWindows::Assign(const TTraceView& v, const RWorkTraces& w) {
   FUnit.assign(4 * (static_cast<size_t>(n) + 4), 0);
   FUnit5.resize(4 * (static_cast<size_t>(n) + 2));
   const Lanes fromThird = AndNot(Below(3), Below(8));
-  for (int j = 1; j < n; ++j) {
+  int first = 1;
+#if defined(UNCALLED_WIDE_UNITS)
+  if (wide && WideUnits()) first = UnitsSixteenAtATime(v, H, 1, n, last, FUnit.data(), FGap.data());
+#else
+  (void)wide;
+#endif
+  for (int j = first; j < n; ++j) {
     // The unit Peak(j)-1 .. Peak(j+1)-2: its first three positions (position 0, before a
     // peak at 1, holds 0), then the stretch.
     const int from = v.Peak(j) - 1, len = v.Peak(j + 1) - v.Peak(j);
@@ -80,16 +166,6 @@ void TUncalledWindows::Assign(const TTraceView& v, const RWorkTraces& w) {
     const Lanes m = Max(Max(Max(Load(row), Load(row + 4)), Max(Load(row + 8), Load(row + 12))), Load(row + 16));
     Store(m, FUnit5.data() + 4 * static_cast<size_t>(j));
   }
-}
-
-void TUncalledWindows::InteriorMax(const int* peak, int c, int i, int& m7, int& m3) const {
-  const size_t ci = 4 * static_cast<size_t>(i) + static_cast<size_t>(c);
-  // Units that start before their window (peaks less than 3 positions apart) are read
-  // position by position.
-  if (peak[i - 2] - peak[i - 3] >= 3) m7 = std::max(FGap[ci - 12], FUnit5[ci]);
-  else m7 = WindowMax(peak, c, i, 3, 3);
-  if (peak[i] - peak[i - 1] >= 3) m3 = std::max(FGap[ci - 4], FUnit[ci]);
-  else m3 = WindowMax(peak, c, i, 1, 1);
 }
 
 int TUncalledWindows::WindowMax(const int* peak, int c, int i, int L, int R) const {

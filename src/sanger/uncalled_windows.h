@@ -5,6 +5,7 @@
 // look-ups. A unit that starts before its window (peaks less than 3 positions apart) is
 // read from the window's start instead.
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -16,6 +17,11 @@ public:
   // channels of w, each position visited once for all four channels; w must stay as it
   // is while windows are read. The peaks must be in order (PeaksInOrder).
   void Assign(const TTraceView& v, const RWorkTraces& w);
+  // The same with the units taken sixteen positions at a time (wide: needs a processor
+  // with AVX2) or eight (the plain path of every x86-64); the tables come out the same.
+  void Assign(const TTraceView& v, const RWorkTraces& w, bool wide);
+  // Whether Assign takes the wide path on this processor.
+  static bool WideUnits();
   // TUncalledHeights::RangeMax(c, Peak(i-L)+2, Peak(i+R)-2) for a window of
   // 1 <= i-L, i+R <= n, L+R >= 1; peak[j] = Peak(j).
   int WindowMax(const int* peak, int c, int i, int L, int R) const;
@@ -33,3 +39,13 @@ private:
   // The same indexing: the maxima over the units j-2 .. j+2 (bases 3..n-3).
   std::vector<std::uint16_t> FUnit5;
 };
+
+inline void TUncalledWindows::InteriorMax(const int* peak, int c, int i, int& m7, int& m3) const {
+  const size_t ci = 4 * static_cast<size_t>(i) + static_cast<size_t>(c);
+  // Units that start before their window (peaks less than 3 positions apart) are read
+  // position by position.
+  if (peak[i - 2] - peak[i - 3] >= 3) m7 = std::max(FGap[ci - 12], FUnit5[ci]);
+  else m7 = WindowMax(peak, c, i, 3, 3);
+  if (peak[i] - peak[i - 1] >= 3) m3 = std::max(FGap[ci - 4], FUnit[ci]);
+  else m3 = WindowMax(peak, c, i, 1, 1);
+}

@@ -37,12 +37,23 @@ void TVyreAbstractQV::CalculateQVs() {
   thread_local TQvData data;
   {
     TWorkTracesScope scope(*this);
-    ComputeQvData(View(), FTraces, data);
+    ComputeQvData(View(), FTraces, data, FDomes);
   }
   const RQvChoice choice{dbgShowPeakSp, dbgShowUnCaR, dbgShowPeakHeight, dbgShowBackground, dbgShowAmplitude,
                          dbgShowCombined};
-  for (int i = 1; i <= FNoOfBases; ++i)
-    CellsMX[i].QV = static_cast<std::uint8_t>(QvFromMeasures(data[i], CellLetter(CellsMX[i]), choice));
+  const bool combined = !choice.PeakSp && !choice.UnCaR && !choice.PeakHeight && !choice.Background &&
+                        !choice.Amplitude && choice.Combined;
+  if (combined) {
+    // The usual choice, without looking at the switches for every base.
+    for (int i = 1; i <= FNoOfBases; ++i) {
+      const int qv = QvOfMeasure(CombinedMeasure(data[i]));
+      const char l = CellLetter(CellsMX[i]);
+      CellsMX[i].QV = static_cast<std::uint8_t>(l == 'N' || l == 'n' ? 0 : qv);
+    }
+  } else {
+    for (int i = 1; i <= FNoOfBases; ++i)
+      CellsMX[i].QV = static_cast<std::uint8_t>(QvFromMeasures(data[i], CellLetter(CellsMX[i]), choice));
+  }
   FQVExist = true;
   FQvComputedInt = true;
   RamLog().AddVerb("  QVs computed with DNA Tolvo's internal algorithm.");
@@ -100,7 +111,8 @@ void TVyreAbstractQV::RecallNBases() {
   // instead of walking the trace for them: those on the right from the letters before
   // the recall (a base is recalled before any on its right), those on the left as they
   // become.
-  const double small = SmallDomeArea();
+  // SmallDomeArea, the peaks being known to be in order.
+  const double small = static_cast<double>(AverageDomeArea(1)) * SmallDomeThreshold / 100;
   thread_local std::vector<std::array<int, 4>> next;
   next.resize(static_cast<size_t>(FNoOfBases) + 1);
   int last[4] = {0, 0, 0, 0};
@@ -201,15 +213,24 @@ std::int64_t TVyreAbstractQV::BaseDomeArea(int BasePos) const {
   return DomeArea(CellsMX[BasePos].Ptr2Smpl, GetTraceByBase(letter), DE, DS);
 }
 
-int TVyreAbstractQV::AverageDomeArea() {
+int TVyreAbstractQV::AverageDomeArea() { return AverageDomeArea(-1); }
+
+int TVyreAbstractQV::AverageDomeArea(int peaksInOrder) {
   if (FAverageDomeAreaComputed) return FAverageDomeArea;
   if (!TracesFilled() || FNoOfBases < 1) return 0;
   const TTraceView v = View();
   std::int64_t sum = 0;
-  if (!PeaksInOrder(v)) {
+  if (peaksInOrder < 0) peaksInOrder = PeaksInOrder(v);
+  if (!peaksInOrder) {
     for (int i = 1; i <= FNoOfBases; ++i) sum += BaseDomeArea(i);
+  } else if (DomeRecordsApply(v, FTraces, true)) {
+    // The same areas with each dome found once, kept for the QVs.
+    BaseDomeRecords(v, FTraces, FDomes);
+    for (int i = 1; i <= FNoOfBases; ++i) {
+      const RDomeRecord& d = FDomes[static_cast<size_t>(i)];
+      if (ChannelNo(CellLetter(CellsMX[i])) >= 0 && d.span.DE >= d.span.DS) sum += d.area;
+    }
   } else {
-    // The same areas with each dome found once.
     std::vector<RDomeSpan> domes;
     BaseDomeSpans(v, FTraces, true, domes);
     for (int i = 1; i <= FNoOfBases; ++i) {
@@ -231,9 +252,20 @@ double TVyreAbstractQV::SmallDomeArea() {
 
 // ---- working channels
 
-void TVyreAbstractQV::ExtractTraces() { FTraces.Fill(Chroma); }
-void TVyreAbstractQV::ExtractTraces(const std::uint16_t* const channels[4]) { FTraces.Fill(Chroma, channels); }
-void TVyreAbstractQV::FreeTraces() { FTraces.Free(); }
+void TVyreAbstractQV::ExtractTraces() {
+  FDomes.Forget();
+  FTraces.Fill(Chroma);
+}
+
+void TVyreAbstractQV::ExtractTraces(const std::uint16_t* const channels[4]) {
+  FDomes.Forget();
+  FTraces.Fill(Chroma, channels);
+}
+
+void TVyreAbstractQV::FreeTraces() {
+  FDomes.Forget();
+  FTraces.Free();
+}
 
 // ---- channel A
 

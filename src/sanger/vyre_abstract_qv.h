@@ -5,6 +5,9 @@
 #pragma once
 #include <cstdint>
 
+#include <vector>
+
+#include "sanger/base_domes.h"
 #include "sanger/eng_settings.h"
 #include "sanger/qv_measures.h"
 #include "sanger/trace_view.h"
@@ -76,9 +79,14 @@ protected:
   // The letter L chosen for base BasePos (an N) as RecallBase gives it: its probability
   // set to 1 unless L is N or n.
   char RecalledLetter(int BasePos, char L);
+  // AverageDomeArea with PeaksInOrder(View()) known (1 or 0) or not (-1).
+  int AverageDomeArea(int peaksInOrder);
   // Marks exactly Start..End good and the rest trimmed, whatever the range was before.
   void SetGoodRange(int Start, int End);
 
+  // The base domes over FTraces, shared by AverageDomeArea (before N recall) and the QVs
+  // (after it); forgotten whenever FTraces is filled or freed.
+  TDomeRecords FDomes;
   int FAverageDomeArea = 0;
   bool FAverageDomeAreaComputed = false;
   bool FQvComputedInt = false;

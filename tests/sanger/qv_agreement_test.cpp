@@ -5,6 +5,7 @@
 // against recall base by base, also on real traces.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "sanger/n_recall.h"
 #include "sanger/qv_measures.h"
 #include "sanger/trace_view.h"
+#include "sanger/uncalled_windows.h"
 #include "sanger/vyre_abstract_qv.h"
 
 namespace {
@@ -104,17 +106,27 @@ TEST(QvAgreement, PerSampleMeasuresEqualThePerBaseRoutines) {
     RWorkTraces w;
     w.Fill(s.trace);
     ++byRoad[PeaksInOrder(v)];
+    TDomeRecords records;
     if (round % 2) {
-      // Domes walked first for other letters (as N recall does before the QVs): the
-      // walks kept with the channels must serve only where they still apply.
+      // Domes found first for other letters (as N recall does before the QVs): the walks
+      // kept with the channels and the dome records must serve only where they still apply.
       std::vector<RCell5> before = s.cells;
       for (size_t i = 1; i < before.size(); ++i)
         if (rng() % 4 == 0) before[i].Base = LetterCode("NACGTn"[rng() % 6]);
       const TTraceView earlier{before, s.trace};
       std::vector<RDomeSpan> spans;
       BaseDomeSpans(earlier, w, PeaksInOrder(earlier), spans);
+      if (DomeRecordsApply(earlier, w, PeaksInOrder(earlier))) BaseDomeRecords(earlier, w, records);
+    } else if (round % 4 == 2 && DomeRecordsApply(v, w, PeaksInOrder(v))) {
+      // Records of the same bases over other heights, then forgotten: none may serve.
+      RWorkTraces other;
+      other.Fill(s.trace);
+      for (auto& h : other.A.Height) h = static_cast<std::uint16_t>(h / 2 + 7);
+      BaseDomeRecords(v, other, records);
+      records.Forget();
     }
-    const TQvData d = ComputeQvData(v, w);
+    TQvData d;
+    ComputeQvData(v, w, d, records);
     const TUncalledHeights u(w);
     const int average = AveragePeakHeight(v);
     for (int i = 1; i <= v.NoOfBases(); ++i) {
@@ -124,6 +136,91 @@ TEST(QvAgreement, PerSampleMeasuresEqualThePerBaseRoutines) {
   }
   EXPECT_GT(byRoad[0], 100);  // both roads were taken
   EXPECT_GT(byRoad[1], 100);
+}
+
+// The window maxima of uncalled heights, with the units taken sixteen positions at a time
+// (where the processor can) and eight at a time, against a walk over the positions:
+// units shorter and longer than sixteen positions, and units near the trace's end.
+TEST(QvAgreement, UncalledWindowsOfBothWidthsEqualTheRangeMaxima) {
+  std::mt19937 rng(40);
+  const bool widths[] = {false, true};
+  for (int round = 0; round < 300; ++round) {
+    const RRandomSample s = MakeSample(rng, 7 + static_cast<int>(rng() % 60), 1 + round % 8, TLinks::InOrder);
+    const TTraceView v = s.View();
+    RWorkTraces w;
+    w.Fill(s.trace);
+    const TUncalledHeights ref(w);
+    const int n = v.NoOfBases();
+    std::vector<int> peak(static_cast<size_t>(n) + 1);
+    for (int i = 1; i <= n; ++i) peak[i] = v.Peak(i);
+    for (bool wide : widths) {
+      if (wide && !TUncalledWindows::WideUnits()) continue;
+      TUncalledWindows u;
+      u.Assign(v, w, wide);
+      for (int i = 1; i <= n; ++i)
+        for (int c = 0; c < 4; ++c) {
+          SCOPED_TRACE("round " + std::to_string(round) + ", base " + std::to_string(i) + (wide ? ", wide" : ""));
+          int L7, R7, L3, R3;
+          BaseWindow(i, n, 3, L7, R7);
+          BaseWindow(i, n, 1, L3, R3);
+          const int e7 = ref.RangeMax(c, std::max(peak[i - L7] + 2, 1), std::min(peak[i + R7] - 2, v.NoOfSamples()));
+          const int e3 = ref.RangeMax(c, std::max(peak[i - L3] + 2, 1), std::min(peak[i + R3] - 2, v.NoOfSamples()));
+          if (i > 3 && i < n - 3) {
+            int m7 = -1, m3 = -1;
+            u.InteriorMax(peak.data(), c, i, m7, m3);
+            ASSERT_EQ(m7, e7);
+            ASSERT_EQ(m3, e3);
+          } else {
+            ASSERT_EQ(u.WindowMax(peak.data(), c, i, L7, R7), e7);
+            ASSERT_EQ(u.WindowMax(peak.data(), c, i, L3, R3), e3);
+          }
+        }
+    }
+  }
+}
+
+// The dome sums (and N recall's area and top of a dome), sixteen positions at a time
+// (where the processor can) and eight at a time, against a position-by-position sum:
+// short and long spans, spans that end at the channels' end, tall heights, and one span
+// past the 65,536 positions of a partial sum.
+TEST(QvAgreement, DomeSumsOfBothWidthsEqualASumByPosition) {
+  std::mt19937 rng(3);
+  std::vector<std::uint16_t> ch[4];
+  auto check = [&](int from, int count) {
+    const int room = static_cast<int>(ch[0].size()) - from;
+    std::int64_t ea = 0, en = 0;
+    for (int k = from; k < from + count; ++k) {
+      ea += ch[0][k];
+      en += std::min(ch[0][k], std::max({ch[1][k], ch[2][k], ch[3][k]}));
+    }
+    for (bool wide : {false, true}) {
+      if (wide && !WideDomeSums()) continue;
+      std::int64_t a = -1, b = -1;
+      DomeSums(ch[0].data() + from, ch[1].data() + from, ch[2].data() + from, ch[3].data() + from, count, room, a, b,
+               wide);
+      ASSERT_EQ(a, ea) << from << " " << count << (wide ? " wide" : "");
+      ASSERT_EQ(b, en) << from << " " << count << (wide ? " wide" : "");
+      int top = -1;
+      DomeAreaAndTop(ch[0].data(), static_cast<int>(ch[0].size()), from, from + count - 1, a, top, wide);
+      const int etop = *std::max_element(ch[0].begin() + from, ch[0].begin() + from + count);
+      ASSERT_EQ(a, from > 0 ? ea : 0) << from << " " << count << (wide ? " wide" : "");  // position 0 is no dome's
+      ASSERT_EQ(top, from > 0 ? etop : 0) << from << " " << count << (wide ? " wide" : "");
+    }
+  };
+  for (int round = 0; round < 400; ++round) {
+    const int size = 1 + static_cast<int>(rng() % 120);
+    const int top = round % 2 ? 65535 : 300;
+    for (auto& c : ch) {
+      c.resize(static_cast<size_t>(size));
+      for (auto& h : c) h = static_cast<std::uint16_t>(rng() % (top + 1));
+    }
+    const int from = static_cast<int>(rng() % size);
+    check(from, 1 + static_cast<int>(rng() % (size - from)));
+    check(from, size - from);  // up to the last position
+  }
+  for (auto& c : ch) c.assign(70001, 65535);
+  ch[2][5] = 7;
+  check(0, 70001);
 }
 
 TEST(QvAgreement, BaseDomesEqualTheWalkedDomes) {

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "kestro/assertion.h"
+#include "kestro/numeric_helpers.h"
 #include "sanger/invariant.h"
 #include "sanger/qv_measures.h"
 #include "sanger/vyre_abstract_qv.h"
@@ -139,6 +144,45 @@ TEST(QvFromMeasures, RoundingLimitsAndChoice) {
       {{100, 100, 0, 0, 100, 100, 12.5f}, 'A', 13},     // Amplitude; UnCaR7/3 take no part
   };
   for (const auto& c : cases) EXPECT_EQ(QvFromMeasures(c.d, c.letter, combined), c.qv) << c.letter;
+}
+
+// The QV as first written, with std::min and std::clamp: the branch-free form must give
+// the same for every value, NaN and infinities included, in every field.
+namespace {
+int QvByBranches(const RTempQvData& d, char letter) {
+  if (letter == 'N' || letter == 'n') return 0;
+  const float q = std::min({d.PeakHeight, d.Background, d.Amplitude, d.PeakSp, d.UnCaR});
+  return RoundHalfUp(std::clamp(q, 0.0f, 100.0f));
+}
+}  // namespace
+
+TEST(QvFromMeasures, SameAsTheMinimumAndRoundingByBranches) {
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  const float tiny = std::numeric_limits<float>::denorm_min();
+  // Every five-field combination of values around the limits and a rounding edge.
+  const float edges[] = {nan,  -inf, -5,          -0.0f, 0,   tiny, std::nextafter(0.5f, 0.0f), 0.5f, 70.5f,
+                         std::nextafter(70.5f, 0.0f), 99.5f, std::nextafter(99.5f, 0.0f), 100, 100.5f, inf};
+  const RQvChoice combined;
+  for (float a : edges)
+    for (float b : edges)
+      for (float c : edges)
+        for (float d : edges)
+          for (float e : edges) {
+            const RTempQvData m{a, e, 0, 0, b, c, d};  // PeakSp, UnCaR, -, -, PeakHeight, Background, Amplitude
+            ASSERT_EQ(QvFromMeasures(m, 'A', combined), QvByBranches(m, 'A'))
+                << a << " " << b << " " << c << " " << d << " " << e;
+          }
+  // Each value near every half step, and a fine grid over -1..101.
+  auto same = [&](float q) {
+    const RTempQvData m{q, q, q, q, q, q, q};
+    return QvFromMeasures(m, 'G', combined) == QvByBranches(m, 'G');
+  };
+  for (int k = 0; k <= 100; ++k) {
+    float q = static_cast<float>(k) + 0.5f;
+    for (int step = 0; step < 64; ++step) q = std::nextafter(q, 0.0f);
+    for (int step = 0; step < 128; ++step, q = std::nextafter(q, 200.0f)) ASSERT_TRUE(same(q)) << q;
+  }
+  for (float q = -1; q <= 101; q += 1.0f / 1024) ASSERT_TRUE(same(q)) << q;
 }
 
 TEST(QvWindow, BasesAroundTheEnds) {
