@@ -352,7 +352,7 @@ void BaseDomeRecords(const TTraceView& v, const RWorkTraces& w, TDomeRecords& io
   io.Reserve(n);
   // Right to left: the nearest stopping peak after each base.
   thread_local std::vector<int> nextStop;
-  nextStop.resize(static_cast<size_t>(n) + 1);
+  if (nextStop.size() < static_cast<size_t>(n) + 1) nextStop.resize(static_cast<size_t>(n) + 1);
   int last[4] = {0, 0, 0, 0};
   for (int i = n; i >= 1; --i) {
     const char l = v.Letter(i);
