@@ -15,14 +15,22 @@ bool PeaksInOrder(const TTraceView& v) {
   // Rising peaks, each linked back, and no other position of 1..N linked: the links of
   // 1..N are then exactly the peaks, in the same order.
   const int n = v.NoOfBases(), N = v.NoOfSamples();
-  size_t k = FirstLinkFrom(v.links, 1);
+  const size_t first = FirstLinkFrom(v.links, 1);
+  if (n < 1) return first == FirstLinkFrom(v.links, N + 1);
+  if (v.links.size() - first < static_cast<size_t>(n)) return false;  // a base without its link
+  const RTraceLink* link = v.links.data() + first - 1;
+  // The tests of a stretch of bases folded into one flag, so a base costs no branch.
   int prev = 0;
-  for (int i = 1; i <= n; ++i, ++k) {
-    const int p = v.Peak(i);
-    if (p <= prev || p > N || k >= v.links.size() || v.links[k].Pos != p || v.links[k].Base != i) return false;
-    prev = p;
+  for (int i = 1; i <= n;) {
+    bool bad = false;
+    for (const int end = std::min(n, i + 63); i <= end; ++i) {
+      const int p = v.Peak(i);
+      bad |= (p <= prev) | (p > N) | (link[i].Pos != p) | (link[i].Base != i);
+      prev = p;
+    }
+    if (bad) return false;
   }
-  return k == FirstLinkFrom(v.links, N + 1);
+  return first + static_cast<size_t>(n) == FirstLinkFrom(v.links, N + 1);
 }
 
 namespace {
