@@ -15,14 +15,22 @@ bool PeaksInOrder(const TTraceView& v) {
   // Rising peaks, each linked back, and no other position of 1..N linked: the links of
   // 1..N are then exactly the peaks, in the same order.
   const int n = v.NoOfBases(), N = v.NoOfSamples();
-  size_t k = FirstLinkFrom(v.links, 1);
+  const size_t first = FirstLinkFrom(v.links, 1);
+  if (n < 1) return first == FirstLinkFrom(v.links, N + 1);
+  if (v.links.size() - first < static_cast<size_t>(n)) return false;  // a base without its link
+  const RTraceLink* link = v.links.data() + first - 1;
+  // The tests of a stretch of bases folded into one flag, so a base costs no branch.
   int prev = 0;
-  for (int i = 1; i <= n; ++i, ++k) {
-    const int p = v.Peak(i);
-    if (p <= prev || p > N || k >= v.links.size() || v.links[k].Pos != p || v.links[k].Base != i) return false;
-    prev = p;
+  for (int i = 1; i <= n;) {
+    bool bad = false;
+    for (const int end = std::min(n, i + 63); i <= end; ++i) {
+      const int p = v.Peak(i);
+      bad |= (p <= prev) | (p > N) | (link[i].Pos != p) | (link[i].Base != i);
+      prev = p;
+    }
+    if (bad) return false;
   }
-  return k == FirstLinkFrom(v.links, N + 1);
+  return first + static_cast<size_t>(n) == FirstLinkFrom(v.links, N + 1);
 }
 
 namespace {
@@ -148,6 +156,9 @@ bool DomeRecordsApply(const TTraceView& v, const RWorkTraces& w, bool peaksInOrd
 }
 
 namespace {
+// The three channels other than each channel.
+constexpr int kOtherChannels[4][3] = {{1, 2, 3}, {0, 2, 3}, {0, 1, 3}, {0, 1, 2}};
+
 // Both sums of eight positions from k, own's lanes already masked where they must not count.
 [[gnu::always_inline]] inline void AddEight(u16lanes::Sums& area, u16lanes::Sums& noise, u16lanes::Lanes own,
                                             const std::uint16_t* x, const std::uint16_t* y, const std::uint16_t* z,
@@ -188,9 +199,10 @@ using W = __m256i;
   return _mm256_cmpgt_epi16(_mm256_set1_epi16(static_cast<short>(std::clamp(count, 0, 16))), iota);
 }
 
-[[gnu::target("avx2")]] void DomeSumsSixteen(const std::uint16_t* h, const std::uint16_t* x, const std::uint16_t* y,
-                                             const std::uint16_t* z, int count, int room, std::int64_t& area,
-                                             std::int64_t& noise) {
+[[gnu::target("avx2"), gnu::always_inline]] inline void DomeSumsSixteenAt(const std::uint16_t* h, const std::uint16_t* x,
+                                                                       const std::uint16_t* y, const std::uint16_t* z,
+                                                                       int count, int room, std::int64_t& area,
+                                                                       std::int64_t& noise) {
   if (count <= 32 && room >= 32) {
     // Most domes: two blocks, masked, and no loop.
     W a = _mm256_setzero_si256(), b = _mm256_setzero_si256();
@@ -222,6 +234,25 @@ using W = __m256i;
   for (; k < count; ++k) {
     area += h[k];
     noise += std::min(h[k], std::max(std::max(x[k], y[k]), z[k]));
+  }
+}
+
+[[gnu::target("avx2")]] void DomeSumsSixteen(const std::uint16_t* h, const std::uint16_t* x, const std::uint16_t* y,
+                                             const std::uint16_t* z, int count, int room, std::int64_t& area,
+                                             std::int64_t& noise) {
+  DomeSumsSixteenAt(h, x, y, z, count, room, area, noise);
+}
+
+// The sums of the records of the bases listed in which (their spans set), in one loop
+// with the sums inlined.
+[[gnu::target("avx2")]] void RecordSumsSixteen(const std::uint16_t* const H[4], int room, TDomeRecords& io,
+                                               const int* which, size_t count) {
+  for (size_t k = 0; k < count; ++k) {
+    RDomeRecord& r = io[static_cast<size_t>(which[k])];
+    const int DS = r.span.DS, DE = r.span.DE;
+    const int* o = kOtherChannels[r.ch];
+    DomeSumsSixteenAt(H[r.ch] + DS, H[o[0]] + DS, H[o[1]] + DS, H[o[2]] + DS, DE - DS + 1, room - DS, r.area,
+                      r.noise);
   }
 }
 }  // namespace
@@ -345,14 +376,13 @@ void DomeSums(const std::uint16_t* h, const std::uint16_t* x, const std::uint16_
 void BaseDomeRecords(const TTraceView& v, const RWorkTraces& w, TDomeRecords& io) {
   const int n = v.NoOfBases(), N = v.NoOfSamples();
   const std::uint16_t* H[4] = {w.A.Height.data(), w.C.Height.data(), w.G.Height.data(), w.T.Height.data()};
-  static constexpr int kOthers[4][3] = {{1, 2, 3}, {0, 2, 3}, {0, 1, 3}, {0, 1, 2}};
   const int room = N + 1;
   const bool wide = WideDomeSums();
   const std::uint32_t fill = io.Fill();
   io.Reserve(n);
   // Right to left: the nearest stopping peak after each base.
   thread_local std::vector<int> nextStop;
-  nextStop.resize(static_cast<size_t>(n) + 1);
+  if (nextStop.size() < static_cast<size_t>(n) + 1) nextStop.resize(static_cast<size_t>(n) + 1);
   int last[4] = {0, 0, 0, 0};
   for (int i = n; i >= 1; --i) {
     const char l = v.Letter(i);
@@ -360,7 +390,11 @@ void BaseDomeRecords(const TTraceView& v, const RWorkTraces& w, TDomeRecords& io
     nextStop[static_cast<size_t>(i)] = ch >= 0 ? last[ch] : 0;
     NoteDomeStop(last, l, v.Peak(i));
   }
-  // Left to right: the nearest stopping peak before, then the record unless it stands.
+  // Left to right: the nearest stopping peak before, then the record unless it stands;
+  // the sums of the records made afresh follow in a loop of their own.
+  thread_local std::vector<int> fresh;
+  if (fresh.size() < static_cast<size_t>(n)) fresh.resize(static_cast<size_t>(n));
+  size_t made = 0;
   std::fill(last, last + 4, 0);
   for (int i = 1; i <= n; ++i) {
     const char l = v.Letter(i);
@@ -382,19 +416,22 @@ void BaseDomeRecords(const TTraceView& v, const RWorkTraces& w, TDomeRecords& io
         r.prev = prev;
         r.next = next;
         r.span = {DomeStartAt(r.foot, S, prev), DomeEndAt(r.valley, S, next)};
-        const int DS = r.span.DS, DE = r.span.DE;
-        const int* o = kOthers[ch];
-        const std::uint16_t *h = H[ch] + DS, *x = H[o[0]] + DS, *y = H[o[1]] + DS, *z = H[o[2]] + DS;
-#if defined(BASE_DOMES_WIDE)
-        if (wide) DomeSumsSixteen(h, x, y, z, DE - DS + 1, room - DS, r.area, r.noise);
-        else DomeSumsEight(h, x, y, z, DE - DS + 1, room - DS, r.area, r.noise);
-#else
-        DomeSumsEight(h, x, y, z, DE - DS + 1, room - DS, r.area, r.noise);
-#endif
+        fresh[made++] = i;
       }
       r.fill = fill;
     }
     NoteDomeStop(last, l, S);
+  }
+#if defined(BASE_DOMES_WIDE)
+  if (wide) return RecordSumsSixteen(H, room, io, fresh.data(), made);
+#else
+  (void)wide;
+#endif
+  for (size_t k = 0; k < made; ++k) {
+    RDomeRecord& r = io[static_cast<size_t>(fresh[k])];
+    const int DS = r.span.DS, DE = r.span.DE;
+    const int* o = kOtherChannels[r.ch];
+    DomeSumsEight(H[r.ch] + DS, H[o[0]] + DS, H[o[1]] + DS, H[o[2]] + DS, DE - DS + 1, room - DS, r.area, r.noise);
   }
 }
 

@@ -11,7 +11,7 @@ RGoodRange TrimRange(std::span<const RCell5> cells, const REngTrim& e, bool qvEx
   // Good bases among 1..i, so that a window's count is one subtraction; kept per thread
   // so that a folder of samples reuses it.
   thread_local std::vector<int> upTo;
-  upTo.resize(static_cast<size_t>(n) + 1);
+  if (upTo.size() < static_cast<size_t>(n) + 1) upTo.resize(static_cast<size_t>(n) + 1);
   upTo[0] = 0;
   for (int i = 1; i <= n; ++i) upTo[static_cast<size_t>(i)] = upTo[static_cast<size_t>(i) - 1] + good(i);
   auto goodIn = [&](int from, int to) { return upTo[static_cast<size_t>(to)] - upTo[static_cast<size_t>(from) - 1]; };

@@ -27,26 +27,40 @@ int NearbyTop(std::span<const RTracePoint> trace, int S, int ch) {
   }
   return 0;
 }
+
+// FirstLinkFrom(links, k) for a position k next to S, the peak of base i, whose link is
+// expected at index own: when it is there, the answer is own's neighbour or own itself
+// unless another link lies between S and k.
+std::size_t FirstLinkAt(std::span<const RTraceLink> links, int k, int S, int i, std::size_t own) {
+  if (own < links.size() && links[own].Pos == S && links[own].Base == i) {
+    if (k > S && (own + 1 == links.size() || links[own + 1].Pos >= k)) return own + 1;
+    if (k < S && (own == 0 || links[own - 1].Pos < k)) return own;
+  }
+  return FirstLinkFrom(links, k, own);
+}
 }  // namespace
 
 int ReassignPeaks(std::span<RCell5> cells, AChromaMX& trace) {
   const int n = cells.empty() ? 0 : static_cast<int>(cells.size()) - 1;
   const int last = trace.empty() ? 0 : static_cast<int>(trace.size()) - 1;
   int moved = 0;
-  std::size_t near = 0;  // a link index near the last peak looked at: the peaks rise
+  // With every base linked at its peak, in order, base i's link is the i-th from the
+  // first past position 0: the search for a position near its peak starts there.
+  const std::size_t first = FirstLinkFrom(trace.Links(), 1);
   for (int i = 1; i <= n; ++i) {
     const int ch = ChannelOfLetter(CellLetter(cells[i]));
     if (ch < 0) continue;
     const int S = cells[i].Ptr2Smpl;
     const int k = NearbyTop(trace, S, ch);
     if (k == 0 || k == S) continue;
-    const std::span<const RTraceLink> links = trace.Links();
-    near = FirstLinkFrom(links, k, near);
-    if (near < links.size() && links[near].Pos == k) continue;  // k carries a base
     const int before = i > 1 ? cells[i - 1].Ptr2Smpl : 0;
     const int after = i < n ? cells[i + 1].Ptr2Smpl : last + 1;
     if (k <= before || (after > 0 && k >= after)) continue;
-    trace.MoveBase(S, k, i, near);
+    const std::span<const RTraceLink> links = trace.Links();
+    const std::size_t own = first + static_cast<std::size_t>(i) - 1;
+    const std::size_t at = FirstLinkAt(links, k, S, i, own);
+    if (at < links.size() && links[at].Pos == k) continue;  // k carries a base
+    trace.MoveBase(S, k, i, own);
     cells[i].Ptr2Smpl = k;
     ++moved;
   }

@@ -14,6 +14,13 @@
 namespace {
 bool IsN(char c) { return c == 'N' || c == 'n'; }
 
+// Scratch kept from one sample to the next: grown when too short, never cleared (every
+// element read is written first).
+template <class V>
+void GrowTo(V& v, size_t size) {
+  if (v.size() < size) v.resize(size);
+}
+
 // Height of the base's own channel at its peak; 0 for another letter or no peak.
 int OwnPeakHeight(const TTraceView& v, int j) {
   const int ch = ChannelOfLetter(v.Letter(j));
@@ -323,10 +330,10 @@ struct RBaseColumns {
     Require(v.NoOfSamples() > 0);
     const int n = v.NoOfBases(), N = v.NoOfSamples();
     const size_t size = static_cast<size_t>(n) + 1;
-    for (auto* c : {&peak, &own, &called7, &called3, &lo, &hi}) c->resize(size);
-    channel.resize(size);
-    isN.resize(size);
-    peakSp.resize(size);
+    for (auto* c : {&peak, &own, &called7, &called3, &lo, &hi}) GrowTo(*c, size);
+    GrowTo(channel, size);
+    GrowTo(isN, size);
+    GrowTo(peakSp, size);
     std::int64_t highest = 0;
     for (int j = 1; j <= n; ++j) {
       const char l = v.Letter(j);
@@ -377,7 +384,7 @@ struct RUnCaRColumns {
   std::vector<int> u7, c7, u3, c3;
 
   void Size(int n) {
-    for (auto* c : {&u7, &c7, &u3, &c3}) c->resize(static_cast<size_t>(n) + 1);
+    for (auto* c : {&u7, &c7, &u3, &c3}) GrowTo(*c, static_cast<size_t>(n) + 1);
   }
   void Set(int i, int uncalled7, int called7, int uncalled3, int called3) {
     const size_t k = static_cast<size_t>(i);
@@ -480,7 +487,7 @@ void ComputeQvData(const TTraceView& v, const RWorkTraces& w, TQvData& d, TDomeR
     uncalled.Assign(w);
     UnCaRByRanges(v, columns, uncalled, uncar);
   }
-  for (auto& m : measures) m.resize(static_cast<size_t>(n) + 1);
+  for (auto& m : measures) GrowTo(m, static_cast<size_t>(n) + 1);
   float *r7 = measures[0].data(), *r3 = measures[1].data(), *r = measures[2].data(), *ph = measures[3].data();
   qv_columns::UnCaRColumn(uncar.u7.data(), uncar.c7.data(), uncar.u3.data(), uncar.c3.data(), columns.isN.data(), n,
                           r7, r3, r);

@@ -12,6 +12,11 @@
 namespace {
 using namespace u16lanes;
 
+// Scratch kept from one sample to the next: grown when too short, never cleared.
+void GrowTo(std::vector<std::uint16_t>& v, size_t size) {
+  if (v.size() < size) v.resize(size);
+}
+
 // The uncalled heights of the four channels at eight positions from s: in channel c the
 // largest height of another channel that does not exceed c's (0 for none).
 [[gnu::always_inline]] inline void Uncalled4(const std::uint16_t* const H[4], int s, Lanes out[4]) {
@@ -113,9 +118,13 @@ void TUncalledWindows::Assign(const TTraceView& v, const RWorkTraces& w, bool wi
   const int last =
       static_cast<int>(std::min({w.A.Height.size(), w.C.Height.size(), w.G.Height.size(), w.T.Height.size()})) - 1;
   // Four rows of padding, so that the five-unit maxima below read whole rows of eight.
-  FGap.resize(4 * static_cast<size_t>(n));
-  FUnit.assign(4 * (static_cast<size_t>(n) + 4), 0);
-  FUnit5.resize(4 * (static_cast<size_t>(n) + 2));
+  // The tables only grow: every row read is written below, and rows 0 and n..n+3 are
+  // the zeros no unit writes, so nothing is cleared twice.
+  GrowTo(FGap, 4 * static_cast<size_t>(n));
+  GrowTo(FUnit, 4 * (static_cast<size_t>(n) + 4));
+  GrowTo(FUnit5, 4 * (static_cast<size_t>(n) + 2));
+  std::fill_n(FUnit.begin(), 4, 0);
+  std::fill_n(FUnit.begin() + 4 * static_cast<std::ptrdiff_t>(n), 16, 0);
   const Lanes fromThird = AndNot(Below(3), Below(8));
   int first = 1;
 #if defined(UNCALLED_WIDE_UNITS)

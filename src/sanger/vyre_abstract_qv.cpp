@@ -114,7 +114,7 @@ void TVyreAbstractQV::RecallNBases() {
   // SmallDomeArea, the peaks being known to be in order.
   const double small = static_cast<double>(AverageDomeArea(1)) * SmallDomeThreshold / 100;
   thread_local std::vector<std::array<int, 4>> next;
-  next.resize(static_cast<size_t>(FNoOfBases) + 1);
+  if (next.size() < static_cast<size_t>(FNoOfBases) + 1) next.resize(static_cast<size_t>(FNoOfBases) + 1);
   int last[4] = {0, 0, 0, 0};
   for (int i = FNoOfBases; i >= 1; --i) {
     std::copy(last, last + 4, next[static_cast<size_t>(i)].begin());

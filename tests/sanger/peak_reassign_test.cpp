@@ -57,3 +57,22 @@ TEST(ReasignPeaks, MovesOntoTheTopOfItsChannel) {
     EXPECT_EQ(linked, s.NoOfBases()) << c.what;  // the old positions were released
   }
 }
+
+// Links that are not exactly one per base at its peak (a stray link before the peak, or
+// between the peak and the top) still leave the base's link on the top alone.
+TEST(ReasignPeaks, MovesPastStrayLinks) {
+  for (const int stray : {3, 19}) {
+    TRamLog log;
+    TVyreAbstractQV s(&log);
+    small::Build(s, Domes(40, {20, 32}), {{18, 'A'}, {34, 'A'}});
+    RSample r = s.getSample(stray);
+    r.Ptr2Base = 2;
+    s.setSample(stray, r);
+    s.ReasignPeaks();
+    EXPECT_EQ(s.getPtr2Smpl(1), 20) << stray;
+    EXPECT_EQ(s.getPtr2Smpl(2), 32) << stray;
+    EXPECT_EQ(s.getSample(20).Ptr2Base, 1) << stray;
+    EXPECT_EQ(s.getSample(18).Ptr2Base, 0) << stray;
+    EXPECT_EQ(s.getSample(32).Ptr2Base, 2) << stray;
+  }
+}
