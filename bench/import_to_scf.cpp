@@ -9,9 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -19,20 +18,35 @@
 #include "kestro/file_batch.h"
 #include "kestro/heap_tuning.h"
 #include "kestro/ram_log.h"
+#include "kestro/whole_file.h"
 #include "sanger/vyre_import.h"
 
 namespace {
 
 using TJob = std::pair<std::string, std::string>;
 
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+// The first two words of each line (lines with fewer are skipped); the whole list is read
+// at once and split by hand, which costs far less than a stream per line.
 bool ReadList(const char* path, std::vector<TJob>& jobs) {
-  std::ifstream in(path);
-  if (!in) return false;
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream words(line);
-    TJob j;
-    if (words >> j.first >> j.second) jobs.push_back(std::move(j));
+  std::string text;
+  if (!ReadWholeFile(path, text)) return false;
+  std::string_view rest(text);
+  while (!rest.empty()) {
+    const size_t end = rest.find('\n');
+    std::string_view line = rest.substr(0, end);
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+    std::string_view words[2];
+    for (std::string_view& w : words) {
+      size_t i = 0;
+      while (i < line.size() && IsSpace(line[i])) ++i;
+      size_t j = i;
+      while (j < line.size() && !IsSpace(line[j])) ++j;
+      w = line.substr(i, j - i);
+      line.remove_prefix(j);
+    }
+    if (!words[1].empty()) jobs.emplace_back(std::string(words[0]), std::string(words[1]));
   }
   return true;
 }

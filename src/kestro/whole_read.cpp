@@ -36,8 +36,9 @@ bool OpenWholeRead(const std::string& path, RFd& f, std::uint64_t& size, std::st
     if (err) *err = "Cannot read file \"" + path + "\": not a regular file";
     return false;
   }
-  const int flags = ::fcntl(f.fd, F_GETFL);
-  if (flags >= 0) ::fcntl(f.fd, F_SETFL, flags & ~O_NONBLOCK);
+  // Of the flags F_SETFL sets, the open gave O_NONBLOCK only: clearing them all needs no
+  // F_GETFL first.
+  ::fcntl(f.fd, F_SETFL, 0);
   size = static_cast<std::uint64_t>(st.st_size);
   if (size > maxBytes) {
     if (tooLarge) *tooLarge = true;
