@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "sanger/cpu_features.h"
 #include "sanger/dome.h"
 #include "sanger/invariant.h"
 #include "sanger/u16_lanes.h"
@@ -260,8 +261,7 @@ using W = __m256i;
 
 bool WideDomeSums() {
 #if defined(BASE_DOMES_WIDE)
-  static const bool wide = __builtin_cpu_supports("avx2");
-  return wide;
+  return CpuHasAvx2();
 #else
   return false;
 #endif

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "sanger/cpu_features.h"
 #include "sanger/file_bytes.h"
 
 // The 32-byte helpers below are inlined into the AVX2 function only, so no call ever
@@ -136,20 +137,11 @@ void Encode(const RTracePoint* in, std::size_t n, std::uint8_t* a, std::uint8_t*
   CodeOneByOne(in, k, n, a, c, g, t);
 }
 
-bool HasAvx2() {
-#if defined(__x86_64__)
-  static const bool yes = __builtin_cpu_supports("avx2");
-  return yes;
-#else
-  return false;
-#endif
-}
-
 }  // namespace
 
 void ScfEncodeTrace16(const RTracePoint* in, std::size_t n, std::uint8_t* a, std::uint8_t* c, std::uint8_t* g,
                       std::uint8_t* t) {
-  Encode(in, n, a, c, g, t, HasAvx2());
+  Encode(in, n, a, c, g, t, CpuHasAvx2());
 }
 
 void ScfEncodeTrace16Baseline(const RTracePoint* in, std::size_t n, std::uint8_t* a, std::uint8_t* c,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "sanger/cpu_features.h"
 #include "sanger/u16_lanes.h"
 
 #if defined(__x86_64__) && defined(__GNUC__)
@@ -102,8 +103,7 @@ using W = __m256i;
 
 bool TUncalledWindows::WideUnits() {
 #if defined(UNCALLED_WIDE_UNITS)
-  static const bool wide = __builtin_cpu_supports("avx2");
-  return wide;
+  return CpuHasAvx2();
 #else
   return false;
 #endif
