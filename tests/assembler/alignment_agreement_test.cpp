@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 #include <vector>
 
 #include "alignment_reference.h"
@@ -13,6 +14,21 @@
 #include "random_pairs.h"
 
 namespace {
+
+// A copy of s with about perMille / 1000 of its letters changed: half replaced, a quarter
+// followed by an inserted letter, a quarter dropped; pick(lo, hi) draws, letter() gives the
+// new letters. Never empty.
+template <class Pick, class Letter>
+std::string MutateLetters(const std::string& s, int perMille, Pick& pick, Letter letter) {
+  std::string out;
+  for (char c : s) {
+    const int r = pick(0, 999);
+    if (r < perMille / 2) out += letter();
+    else if (r < 3 * perMille / 4) out += c, out += letter();
+    else if (r >= perMille) out += c;
+  }
+  return out.empty() ? std::string("A") : out;
+}
 // The sanitizer build runs a fifth of the cases to stay quick.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int kCases = 20000;
@@ -90,14 +106,7 @@ TEST(AlignmentAgreement, ReadPairsMatchReferenceInTheBand) {
   std::mt19937_64 rng(8801);
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
   auto mutate = [&](const std::string& s, int perMille, bool two) {
-    std::string out;
-    for (char c : s) {
-      const int r = pick(0, 999);
-      if (r < perMille / 2) out += gen.Text(1, two);
-      else if (r < 3 * perMille / 4) out += c, out += gen.Text(1, two);
-      else if (r >= perMille) out += c;
-    }
-    return out.empty() ? std::string("A") : out;
+    return MutateLetters(s, perMille, pick, [&] { return gen.Text(1, two); });
   };
   struct Restore {
     ~Restore() { AlignForceWideScores = false; }
@@ -148,14 +157,7 @@ TEST(AlignmentAgreement, ShortAgainstLongMatchesReference) {
   std::mt19937_64 rng(5);
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
   auto mutate = [&](const std::string& s, bool two) {
-    std::string out;
-    for (char c : s) {
-      const int r = pick(0, 99);
-      if (r < 3) out += gen.Text(1, two);
-      else if (r < 5) out += c, out += gen.Text(1, two);
-      else if (r >= 7) out += c;
-    }
-    return out.empty() ? std::string("A") : out;
+    return MutateLetters(s, 70, pick, [&] { return gen.Text(1, two); });
   };
   struct Restore {
     ~Restore() {
@@ -199,14 +201,7 @@ TEST(AlignmentAgreement, ReadsInLongTextsMatchReferenceInWindowsAndWhole) {
     return s;
   };
   auto mutate = [&](const std::string& s, int perMille) {
-    std::string out;
-    for (char c : s) {
-      const int r = pick(0, 999);
-      if (r < perMille / 2) out += "ACGT"[pick(0, 3)];
-      else if (r < 3 * perMille / 4) out += c, out += "ACGT"[pick(0, 3)];
-      else if (r >= perMille) out += c;
-    }
-    return out;
+    return MutateLetters(s, perMille, pick, [&] { return "ACGT"[pick(0, 3)]; });
   };
   auto everyTwelfth = [&](std::string s) {
     for (std::size_t i = 11; i < s.size(); i += 12) s[i] = s[i] == 'A' ? 'C' : 'A';
