@@ -10,6 +10,11 @@
 #include "test_data.h"
 
 namespace {
+// The directory's offset as the header of a whole ABIF file gives it (big-endian, bytes 26-29).
+std::uint32_t DirectoryOffset(const std::string& whole) {
+  return (std::uint32_t{std::uint8_t(whole[26])} << 24) | (std::uint32_t{std::uint8_t(whole[27])} << 16) |
+         (std::uint32_t{std::uint8_t(whole[28])} << 8) | std::uint8_t(whole[29]);
+}
 
 std::vector<std::string> RealAbifFiles() {
   std::vector<std::string> files;
@@ -106,8 +111,7 @@ TEST(AbifRobustness, ChangedBytesNeverBreakTheReader) {
   for (const std::string& path : RealAbifFiles()) {
     SCOPED_TRACE(path);
     const std::string whole = testdata::ReadAll(path);
-    const std::uint32_t dir = (std::uint8_t(whole[26]) << 24) | (std::uint8_t(whole[27]) << 16) |
-                              (std::uint8_t(whole[28]) << 8) | std::uint8_t(whole[29]);
+    const std::uint32_t dir = DirectoryOffset(whole);
     for (int round = 0; round < 300; ++round) {
       std::string copy = whole;
       const int changes = 1 + static_cast<int>(rng() % 12);
@@ -160,8 +164,7 @@ TEST(AbifRobustness, FileReadGivesWhatTheWholeBytesGive) {
   for (const std::string& path : files) {
     SCOPED_TRACE(path);
     const std::string whole = testdata::ReadAll(path);
-    const std::uint32_t dirAt = (std::uint8_t(whole[26]) << 24) | (std::uint8_t(whole[27]) << 16) |
-                                (std::uint8_t(whole[28]) << 8) | std::uint8_t(whole[29]);
+    const std::uint32_t dirAt = DirectoryOffset(whole);
     for (int round = 0; round < 40; ++round) {
       std::string copy = whole;
       if (round > 0 && dirAt < copy.size()) {
