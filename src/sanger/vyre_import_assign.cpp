@@ -2,6 +2,7 @@
 // 0-based sample index and the trace from sample 0, while trace positions count from 1:
 // file sample k is trace position k + 1, and so is a peak stored as k.
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 
 #include "sanger/abif_reader.h"
@@ -13,6 +14,17 @@ namespace {
 
 void Check(bool ok, const char* message) {
   if (!ok) throw std::runtime_error(message);
+}
+
+// The trace number (1..4) of channels A, C, G and T by the traces' letters: a later
+// trace of the same letter wins, and 0 marks a channel no trace names.
+std::array<int, 4> TracesByChannel(const TAbiObj& ABI) {
+  std::array<int, 4> by{};
+  for (int t = 1; t <= 4; ++t) {
+    const int ch = ChannelNo(ABI.Trace(t).Name);
+    if (ch >= 0) by[static_cast<size_t>(ch)] = t;
+  }
+  return by;
 }
 
 }  // namespace
@@ -118,19 +130,19 @@ bool TVyreImport::AssignAbi(const TAbiObj& ABI, bool EditedField) {
 
 bool TVyreImport::MergeAbiChannels(const TAbiObj& ABI) {
   const size_t S = static_cast<size_t>(FSamples);
-  // The channels by letter (a later one of the same name wins); a letter no channel
-  // names keeps heights of 0.
+  // A channel no trace names keeps heights of 0.
+  const std::array<int, 4> traces = TracesByChannel(ABI);
   const std::uint16_t* by[4] = {nullptr, nullptr, nullptr, nullptr};
-  for (int t = 1; t <= 4; ++t) {
-    const int ch = ChannelNo(ABI.Trace(t).Name);
-    if (ch >= 0) by[ch] = ABI.Trace(t).Points.data();
-  }
   std::vector<std::uint16_t> zeros;
-  for (const std::uint16_t*& p : by)
-    if (!p) {
+  for (int ch = 0; ch < 4; ++ch) {
+    const int t = traces[static_cast<size_t>(ch)];
+    if (t > 0) {
+      by[ch] = ABI.Trace(t).Points.data();
+    } else {
       if (zeros.empty()) zeros.assign(S, 0);
-      p = zeros.data();
+      by[ch] = zeros.data();
     }
+  }
   if (S > 0) MergeChannels(by[0], by[1], by[2], by[3], S, Chroma.data() + 1);
   return PostImport(by);
 }
@@ -142,9 +154,10 @@ std::array<std::uint16_t*, 4> TVyreImport::DecodeAbiFileChannels(const TAbiObj& 
   if (S == 0) return {};
   const std::uint8_t* be[4] = {nullptr, nullptr, nullptr, nullptr};
   std::uint64_t count[4] = {0, 0, 0, 0};
-  for (int t = 1; t <= 4; ++t) {  // as MergeAbiChannels picks them
-    const int ch = ChannelNo(ABI.Trace(t).Name);
-    if (ch < 0) continue;
+  const std::array<int, 4> traces = TracesByChannel(ABI);
+  for (int ch = 0; ch < 4; ++ch) {
+    const int t = traces[static_cast<size_t>(ch)];
+    if (t == 0) continue;
     be[ch] = ABI.PointsInFile(t);
     count[ch] = ABI.Trace(t).NumberOf;
   }

@@ -1,6 +1,5 @@
 // A sample written as SCF 3.00 or as plain sequence, whole or cut to its clean range.
 #include <algorithm>
-#include <array>
 #include <span>
 #include <cstring>
 
@@ -10,6 +9,7 @@
 #include "sanger/file_types.h"
 #include "sanger/invariant.h"
 #include "sanger/scf_writer.h"
+#include "sanger/trace_view.h"
 #include "sanger/vyre_import.h"
 
 // The clean range within 1..n: the good-quality range less the detected vectors.
@@ -36,14 +36,10 @@ void ReleaseIfLarge(TScfWriter& w, int samples) {
 }
 
 // The probability column of a called letter: 0..3 for A, C, G, T, 4 for any other.
-constexpr std::array<std::uint8_t, 256> kProbColumns = [] {
-  std::array<std::uint8_t, 256> t{};
-  t.fill(4);
-  t['A'] = 0, t['C'] = 1, t['G'] = 2, t['T'] = 3;
-  return t;
-}();
-
-inline int ProbColumn(char letter) { return kProbColumns[static_cast<std::uint8_t>(letter)]; }
+inline int ProbColumn(char letter) {
+  const int ch = ChannelNo(letter);
+  return ch >= 0 ? ch : 4;
+}
 }  // namespace
 
 bool TVyreImport::ExportToSCF(const std::string& aFileName, bool Clean) { return ExportScf(aFileName, Clean, nullptr); }
@@ -97,12 +93,13 @@ bool TVyreImport::ExportScf(const std::string& aFileName, bool Clean, TFileBatch
     col.PutPtr2Smpl(j, static_cast<std::uint32_t>(c.Ptr2Smpl - 1));  // 0-based in the file
     // The called letter's column takes the QV (a spare slot for other letters), with no
     // branch on the letter.
+    const int column = ProbColumn(letter);
     std::uint8_t prob[5] = {0, 0, 0, 0, 0};
     if (fromScf) {
       prob[0] = c.CellProb.A, prob[1] = c.CellProb.C, prob[2] = c.CellProb.G, prob[3] = c.CellProb.T;
-      if (ProbColumn(letter) == 4) prob[0] = prob[1] = prob[2] = prob[3] = c.QV;
+      if (column == 4) prob[0] = prob[1] = prob[2] = prob[3] = c.QV;
     }
-    prob[ProbColumn(letter)] = c.QV;
+    prob[column] = c.QV;
     probA[j] = prob[0], probC[j] = prob[1], probG[j] = prob[2], probT[j] = prob[3];
     col.Base[j] = static_cast<std::uint8_t>(letter);
     ++j;
