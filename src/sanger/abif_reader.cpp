@@ -9,6 +9,7 @@
 #include "kestro/ram_log.h"
 #include "sanger/abif_parts.h"
 #include "sanger/abif_peaks.h"
+#include "sanger/dna_utils.h"
 
 namespace {
 
@@ -26,20 +27,6 @@ std::string Num(std::uint64_t v) { return std::to_string(v); }
 std::string TagName(const char* name, std::int64_t number) {
   return std::string(name) + " " + std::to_string(number);
 }
-
-// Letters of base calls: IUPAC codes without U or gap, either case; everything else is N.
-struct RAcceptedLetters {
-  bool yes[256] = {};
-  constexpr RAcceptedLetters() {
-    for (const char c : std::string_view("ABCDGHKMNRSTVWY")) {
-      yes[static_cast<unsigned char>(c)] = true;
-      yes[static_cast<unsigned char>(c - 'A' + 'a')] = true;
-    }
-  }
-};
-constexpr RAcceptedLetters kAccepted{};
-
-bool AcceptedLetter(std::uint8_t c) { return kAccepted.yes[c]; }
 
 std::string ShortName(const std::string& path) {
   const size_t cut = path.find_last_of("/\\");
@@ -272,7 +259,7 @@ void TAbiObj::ReadLetters(TFileBytes file, TSide& side, bool& replaced) {
   side.BaseArray.assign(reinterpret_cast<const char*>(file.data() + side.BaseArrayOfset),
                         side.NrOfBases);
   for (char& c : side.BaseArray)
-    if (!AcceptedLetter(static_cast<std::uint8_t>(c))) {
+    if (!IsCalledBaseLetter(static_cast<std::uint8_t>(c))) {
       c = 'N';
       replaced = true;
     }

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "kestro/ascii_case.h"
+#include "sanger/dna_utils.h"
 #include "sanger/file_bytes.h"
 #include "sanger/scf_delta.h"
 
@@ -20,16 +21,6 @@ class EScfFormat : public std::runtime_error {
 public:
   using std::runtime_error::runtime_error;
 };
-
-constexpr std::array<bool, 256> MakeBaseTable() {
-  std::array<bool, 256> t{};
-  for (const char* p = "ABCDGHKMNRSTVWY"; *p; ++p) {
-    t[static_cast<unsigned char>(*p)] = true;
-    t[static_cast<unsigned char>(*p + 32)] = true;
-  }
-  return t;
-}
-constexpr std::array<bool, 256> kAcceptedBase = MakeBaseTable();
 
 // Every line break (CR LF, LF or CR) becomes CR LF.
 std::string ToCrLf(std::string_view s) {
@@ -239,7 +230,7 @@ void TScfRead::ReadBases(std::span<const std::uint8_t> file) {
   bool replaced = false;
   for (std::size_t i = 1; i <= n; ++i) {
     const std::uint8_t c = p[i - 1];
-    const bool ok = kAcceptedBase[c];
+    const bool ok = IsCalledBaseLetter(c);
     b[i].Base = ok ? static_cast<char>(c) : 'N';
     replaced |= !ok;
   }
