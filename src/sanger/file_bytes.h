@@ -36,6 +36,11 @@ inline void PutBe16(std::uint8_t* dst, std::uint16_t v) {
   std::memcpy(dst, &v, 2);
 }
 
+inline void PutBe32(std::uint8_t* dst, std::uint32_t v) {
+  if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap32(v);
+  std::memcpy(dst, &v, 4);
+}
+
 // n big-endian 16-bit values from src into dst; blocks of a fixed length so the
 // compiler turns the loop into vector code at -O2 as well.
 inline void DecodeBe16(const std::uint8_t* __restrict src, std::uint16_t* __restrict dst, std::uint64_t n) {

@@ -10,13 +10,6 @@
 
 namespace {
 
-void PutBE32(std::uint8_t* p, std::uint32_t v) {
-  p[0] = static_cast<std::uint8_t>(v >> 24);
-  p[1] = static_cast<std::uint8_t>(v >> 16);
-  p[2] = static_cast<std::uint8_t>(v >> 8);
-  p[3] = static_cast<std::uint8_t>(v);
-}
-
 std::uint32_t Checked32(std::uint64_t v) {
   if (v > UINT32_MAX) throw std::overflow_error("SCF writer: the file would exceed 4 GB");
   return static_cast<std::uint32_t>(v);
@@ -124,7 +117,7 @@ void TScfWriter::WriteHeader(std::uint8_t* out) {
 
   std::uint8_t* p = out;
   auto put = [&p](std::uint32_t v) {
-    PutBE32(p, v);
+    PutBe32(p, v);
     p += 4;
   };
   std::memcpy(p, H.MagicNumber, 4);

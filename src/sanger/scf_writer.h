@@ -1,14 +1,13 @@
 // Writes a TScfObj as an SCF version-3 file.
 #pragma once
-#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <span>
 #include <string>
 
 #include "kestro/file_buffer.h"
 #include "sanger/chroma_mx.h"
+#include "sanger/file_bytes.h"
 #include "sanger/scf_obj.h"
 
 class TFileBatch;
@@ -21,10 +20,7 @@ struct RScfBaseColumns {
   std::uint8_t* Base;
   std::uint8_t* Spare;  // three columns one after the other
 
-  void PutPtr2Smpl(std::size_t j, std::uint32_t v) const {
-    if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap32(v);
-    std::memcpy(Ptr2Smpl + 4 * j, &v, 4);
-  }
+  void PutPtr2Smpl(std::size_t j, std::uint32_t v) const { PutBe32(Ptr2Smpl + 4 * j, v); }
 };
 
 class TScfWriter : public TScfObj {
