@@ -45,11 +45,8 @@ void TVyreAbstractQV::CalculateQVs() {
                         !choice.Amplitude && choice.Combined;
   if (combined) {
     // The usual choice, without looking at the switches for every base.
-    for (int i = 1; i <= FNoOfBases; ++i) {
-      const int qv = QvOfMeasure(CombinedMeasure(data[i]));
-      const char l = CellLetter(CellsMX[i]);
-      CellsMX[i].QV = static_cast<std::uint8_t>(l == 'N' || l == 'n' ? 0 : qv);
-    }
+    for (int i = 1; i <= FNoOfBases; ++i)
+      CellsMX[i].QV = static_cast<std::uint8_t>(QvOfBase(CombinedMeasure(data[i]), CellLetter(CellsMX[i])));
   } else {
     for (int i = 1; i <= FNoOfBases; ++i)
       CellsMX[i].QV = static_cast<std::uint8_t>(QvFromMeasures(data[i], CellLetter(CellsMX[i]), choice));
