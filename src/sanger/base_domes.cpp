@@ -173,6 +173,7 @@ constexpr int kOtherChannels[4][3] = {{1, 2, 3}, {0, 2, 3}, {0, 1, 3}, {0, 1, 2}
 #if defined(BASE_DOMES_WIDE)
 namespace {
 using W = __m256i;
+using u16lanes::BelowSixteen;
 
 // Both sums of sixteen positions from k into 32-bit lanes, own's lanes already masked.
 [[gnu::target("avx2"), gnu::always_inline]] inline void AddSixteen(W& area, W& noise, W own, const std::uint16_t* x,
@@ -193,11 +194,6 @@ using W = __m256i;
   s = _mm_add_epi32(s, _mm_srli_si128(s, 8));
   s = _mm_add_epi32(s, _mm_srli_si128(s, 4));
   return static_cast<std::uint32_t>(_mm_cvtsi128_si32(s));
-}
-
-[[gnu::target("avx2"), gnu::always_inline]] inline W BelowSixteen(int count) {
-  const W iota = _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-  return _mm256_cmpgt_epi16(_mm256_set1_epi16(static_cast<short>(std::clamp(count, 0, 16))), iota);
 }
 
 [[gnu::target("avx2"), gnu::always_inline]] inline void DomeSumsSixteenAt(const std::uint16_t* h, const std::uint16_t* x,

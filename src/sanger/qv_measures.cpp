@@ -21,12 +21,23 @@ void GrowTo(V& v, size_t size) {
   if (v.size() < size) v.resize(size);
 }
 
+// A channel's height in a trace point, by channel number 0..3.
+constexpr std::uint16_t RTracePoint::*kHeightOf[4] = {&RTracePoint::HeightA, &RTracePoint::HeightC,
+                                                     &RTracePoint::HeightG, &RTracePoint::HeightT};
+
+// Height of channel ch (-1 for none) at peak p; 0 for no channel or no peak.
+int OwnHeightAt(const TTraceView& v, int ch, int p) {
+  return ch >= 0 && p >= 1 && p <= v.NoOfSamples() ? v.trace[static_cast<size_t>(p)].*kHeightOf[ch] : 0;
+}
+
 // Height of the base's own channel at its peak; 0 for another letter or no peak.
-int OwnPeakHeight(const TTraceView& v, int j) {
-  const int ch = ChannelOfLetter(v.Letter(j));
-  const int p = v.Peak(j);
-  if (ch < 0 || p < 1 || p > v.NoOfSamples()) return 0;
-  return ChannelHeight(v.trace[p], ch);
+int OwnPeakHeight(const TTraceView& v, int j) { return OwnHeightAt(v, ChannelOfLetter(v.Letter(j)), v.Peak(j)); }
+
+// A base's part of AveragePeakHeight's sum: the highest channel at its peak (clamped to
+// the trace), nothing for a gap.
+std::int64_t AverageTerm(const TTraceView& v, char letter, int p) {
+  if (letter == '-') return 0;
+  return HighestHeight(v.trace[static_cast<size_t>(std::clamp(p, 1, v.NoOfSamples()))]);
 }
 
 int CalledPeakMax(const int* own, int i, int L, int R) {
@@ -152,11 +163,7 @@ int AveragePeakHeight(const TTraceView& v) {
   const int n = v.NoOfBases();
   if (n < 1) return 0;
   std::int64_t sum = 0;
-  for (int i = 1; i <= n; ++i) {
-    if (v.Letter(i) == '-') continue;
-    const int s = std::clamp(v.Peak(i), 1, v.NoOfSamples());
-    sum += HighestHeight(v.trace[s]);
-  }
+  for (int i = 1; i <= n; ++i) sum += AverageTerm(v, v.Letter(i), v.Peak(i));
   return static_cast<int>(sum / n);
 }
 
@@ -266,10 +273,6 @@ float AmplitudeMeasure(const TTraceView& v, const RWorkTraces& w, int i) {
 }
 
 namespace {
-// A channel's height in a trace point, by channel number 0..3.
-constexpr std::uint16_t RTracePoint::*kHeightOf[4] = {&RTracePoint::HeightA, &RTracePoint::HeightC,
-                                                     &RTracePoint::HeightG, &RTracePoint::HeightT};
-
 float PeakSpacingOf(const int* peak, int n, int i) {
   int L, R;
   BaseWindow(i, n, 3, L, R);
@@ -328,7 +331,7 @@ struct RBaseColumns {
 
   void Fill(const TTraceView& v) {
     Require(v.NoOfSamples() > 0);
-    const int n = v.NoOfBases(), N = v.NoOfSamples();
+    const int n = v.NoOfBases();
     const size_t size = static_cast<size_t>(n) + 1;
     for (auto* c : {&peak, &own, &called7, &called3, &lo, &hi}) GrowTo(*c, size);
     GrowTo(channel, size);
@@ -341,9 +344,9 @@ struct RBaseColumns {
       peak[static_cast<size_t>(j)] = p;
       channel[static_cast<size_t>(j)] = static_cast<std::int8_t>(ch);
       isN[static_cast<size_t>(j)] = IsN(l);
-      own[static_cast<size_t>(j)] = ch >= 0 && p >= 1 && p <= N ? v.trace[static_cast<size_t>(p)].*kHeightOf[ch] : 0;
+      own[static_cast<size_t>(j)] = OwnHeightAt(v, ch, p);
       // AveragePeakHeight's sum, in the same pass.
-      if (l != '-') highest += HighestHeight(v.trace[static_cast<size_t>(std::clamp(p, 1, N))]);
+      highest += AverageTerm(v, l, p);
     }
     averagePeakHeight = n < 1 ? 0 : static_cast<int>(highest / n);
     FillNeighbourColumns(n);

@@ -93,8 +93,13 @@ inline float ChosenMeasure(const RTempQvData& d, const RQvChoice& choice) {
   return -777.0f;
 }
 
+// The QV of a base with the letter from its chosen measure q; an N gets 0.
+inline int QvOfBase(float q, char letter) {
+  const int qv = QvOfMeasure(q);
+  return letter == 'N' || letter == 'n' ? 0 : qv;
+}
+
 // The QV of one base from its measures; an N gets 0.
 inline int QvFromMeasures(const RTempQvData& d, char letter, const RQvChoice& choice) {
-  const int qv = QvOfMeasure(ChosenMeasure(d, choice));
-  return letter == 'N' || letter == 'n' ? 0 : qv;
+  return QvOfBase(ChosenMeasure(d, choice), letter);
 }

@@ -119,3 +119,16 @@ struct Sums {
 inline Lanes UpTo(Lanes x, Lanes limit) { return And(LessEq(x, limit), x); }
 
 }  // namespace u16lanes
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+
+// Sixteen lanes in an AVX2 register, for code that runs only where CpuHasAvx2().
+namespace u16lanes {
+// All ones in lanes k < count (count may lie outside 0..16).
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i BelowSixteen(int count) {
+  const __m256i iota = _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  return _mm256_cmpgt_epi16(_mm256_set1_epi16(static_cast<short>(std::clamp(count, 0, 16))), iota);
+}
+}  // namespace u16lanes
+#endif

@@ -55,13 +55,6 @@ using W = __m256i;
   out[3] = _mm256_max_epu16(_mm256_max_epu16(UpToW(h[0], h[3]), UpToW(h[1], h[3])), UpToW(h[2], h[3]));
 }
 
-// All ones in lanes k < count (count may lie outside 0..16).
-[[gnu::target("avx2"), gnu::always_inline]] inline W BelowW(int count) {
-  const int c = std::clamp(count, 0, 16);
-  const W iota = _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-  return _mm256_cmpgt_epi16(_mm256_set1_epi16(static_cast<short>(c)), iota);
-}
-
 // The largest lane of each of a, b, c, d.
 [[gnu::target("avx2"), gnu::always_inline]] inline void Max4W(W a, W b, W c, W d, std::uint16_t out[4]) {
   const W ab = _mm256_max_epu16(_mm256_unpacklo_epi16(a, b), _mm256_unpackhi_epi16(a, b));
@@ -76,20 +69,20 @@ using W = __m256i;
 // reads stay within the channels (positions up to last); returns the first base not done.
 [[gnu::target("avx2")]] int UnitsSixteenAtATime(const TTraceView& v, const std::uint16_t* const H[4], int j, int n,
                                                 int last, std::uint16_t* unit, std::uint16_t* gap) {
-  const W fromThird = _mm256_andnot_si256(BelowW(3), BelowW(16));
+  const W fromThird = _mm256_andnot_si256(BelowSixteen(3), BelowSixteen(16));
   for (; j < n; ++j) {
     const int from = v.Peak(j) - 1, len = v.Peak(j + 1) - v.Peak(j);
     if (from + len + 15 > last) break;
     W u[4], core[4], g[4];
     Uncalled4W(H, from, u);
-    const W inCore = BelowW(std::min(len, 3)), inGap = _mm256_and_si256(BelowW(len), fromThird);
+    const W inCore = BelowSixteen(std::min(len, 3)), inGap = _mm256_and_si256(BelowSixteen(len), fromThird);
     for (int c = 0; c < 4; ++c) {
       core[c] = _mm256_and_si256(u[c], inCore);
       g[c] = _mm256_and_si256(u[c], inGap);
     }
     for (int k = 16; k < len; k += 16) {
       Uncalled4W(H, from + k, u);
-      const W inUnit = BelowW(len - k);
+      const W inUnit = BelowSixteen(len - k);
       for (int c = 0; c < 4; ++c) g[c] = _mm256_max_epu16(g[c], _mm256_and_si256(u[c], inUnit));
     }
     Max4W(g[0], g[1], g[2], g[3], gap + 4 * static_cast<size_t>(j));

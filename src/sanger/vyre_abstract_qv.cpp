@@ -45,11 +45,8 @@ void TVyreAbstractQV::CalculateQVs() {
                         !choice.Amplitude && choice.Combined;
   if (combined) {
     // The usual choice, without looking at the switches for every base.
-    for (int i = 1; i <= FNoOfBases; ++i) {
-      const int qv = QvOfMeasure(CombinedMeasure(data[i]));
-      const char l = CellLetter(CellsMX[i]);
-      CellsMX[i].QV = static_cast<std::uint8_t>(l == 'N' || l == 'n' ? 0 : qv);
-    }
+    for (int i = 1; i <= FNoOfBases; ++i)
+      CellsMX[i].QV = static_cast<std::uint8_t>(QvOfBase(CombinedMeasure(data[i]), CellLetter(CellsMX[i])));
   } else {
     for (int i = 1; i <= FNoOfBases; ++i)
       CellsMX[i].QV = static_cast<std::uint8_t>(QvFromMeasures(data[i], CellLetter(CellsMX[i]), choice));
@@ -111,8 +108,7 @@ void TVyreAbstractQV::RecallNBases() {
   // instead of walking the trace for them: those on the right from the letters before
   // the recall (a base is recalled before any on its right), those on the left as they
   // become.
-  // SmallDomeArea, the peaks being known to be in order.
-  const double small = static_cast<double>(AverageDomeArea(1)) * SmallDomeThreshold / 100;
+  const double small = SmallDomeArea(1);
   thread_local std::vector<std::array<int, 4>> next;
   if (next.size() < static_cast<size_t>(FNoOfBases) + 1) next.resize(static_cast<size_t>(FNoOfBases) + 1);
   int last[4] = {0, 0, 0, 0};
@@ -246,8 +242,10 @@ int TVyreAbstractQV::AverageDomeArea(int peaksInOrder) {
   return FAverageDomeArea;
 }
 
-double TVyreAbstractQV::SmallDomeArea() {
-  return static_cast<double>(AverageDomeArea()) * SmallDomeThreshold / 100;
+double TVyreAbstractQV::SmallDomeArea() { return SmallDomeArea(-1); }
+
+double TVyreAbstractQV::SmallDomeArea(int peaksInOrder) {
+  return static_cast<double>(AverageDomeArea(peaksInOrder)) * SmallDomeThreshold / 100;
 }
 
 // ---- working channels

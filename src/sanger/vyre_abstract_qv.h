@@ -81,6 +81,8 @@ protected:
   char RecalledLetter(int BasePos, char L);
   // AverageDomeArea with PeaksInOrder(View()) known (1 or 0) or not (-1).
   int AverageDomeArea(int peaksInOrder);
+  // SmallDomeArea with PeaksInOrder(View()) known or not, as for AverageDomeArea.
+  double SmallDomeArea(int peaksInOrder);
   // Marks exactly Start..End good and the rest trimmed, whatever the range was before.
   void SetGoodRange(int Start, int End);
 
