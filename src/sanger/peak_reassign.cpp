@@ -5,15 +5,12 @@
 namespace {
 constexpr int kMaxShift = 5;
 
-constexpr std::uint16_t RTracePoint::*kHeightOf[4] = {&RTracePoint::HeightA, &RTracePoint::HeightC,
-                                                     &RTracePoint::HeightG, &RTracePoint::HeightT};
-
 // The top of channel ch (0..3) reached from S, or 0 when S is no slope or the top is too far.
 int NearbyTop(std::span<const RTracePoint> trace, int S, int ch) {
   const int last = static_cast<int>(trace.size()) - 1;
   if (S < 2 || S + 1 > last) return 0;
   // The channel read straight from each point, not through a copy of its four heights.
-  const std::uint16_t RTracePoint::*height = kHeightOf[ch];
+  const std::uint16_t RTracePoint::*height = kChannelHeight[ch];
   auto H = [&](int s) { return trace[static_cast<size_t>(s)].*height; };
   const int a = H(S - 1), b = H(S), c = H(S + 1);
   if (a < b && b < c) {

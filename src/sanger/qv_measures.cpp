@@ -21,13 +21,9 @@ void GrowTo(V& v, size_t size) {
   if (v.size() < size) v.resize(size);
 }
 
-// A channel's height in a trace point, by channel number 0..3.
-constexpr std::uint16_t RTracePoint::*kHeightOf[4] = {&RTracePoint::HeightA, &RTracePoint::HeightC,
-                                                     &RTracePoint::HeightG, &RTracePoint::HeightT};
-
 // Height of channel ch (-1 for none) at peak p; 0 for no channel or no peak.
 int OwnHeightAt(const TTraceView& v, int ch, int p) {
-  return ch >= 0 && p >= 1 && p <= v.NoOfSamples() ? v.trace[static_cast<size_t>(p)].*kHeightOf[ch] : 0;
+  return ch >= 0 && p >= 1 && p <= v.NoOfSamples() ? v.trace[static_cast<size_t>(p)].*kChannelHeight[ch] : 0;
 }
 
 // Height of the base's own channel at its peak; 0 for another letter or no peak.

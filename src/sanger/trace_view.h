@@ -32,10 +32,11 @@ inline int ChannelNo(char upper) { return trace_view_detail::kChannelTable.no[st
 inline int ChannelOfLetter(char letter) { return ChannelNo(UpCaseAscii(letter)); }
 inline constexpr char kChannelLetters[4] = {'A', 'C', 'G', 'T'};
 
+// A channel's height in a trace point, by channel number 0..3 (A C G T).
+inline constexpr std::uint16_t RTracePoint::*kChannelHeight[4] = {&RTracePoint::HeightA, &RTracePoint::HeightC,
+                                                                   &RTracePoint::HeightG, &RTracePoint::HeightT};
 inline std::uint16_t ChannelHeight(const RTracePoint& s, int channel) {
-  if (channel < 0 || channel > 3) return 0;
-  const std::uint16_t h[4] = {s.HeightA, s.HeightC, s.HeightG, s.HeightT};
-  return h[channel];
+  return channel < 0 || channel > 3 ? 0 : s.*kChannelHeight[channel];
 }
 inline std::uint16_t ChannelHeight(const RSample& s, int channel) {
   return ChannelHeight(RTracePoint{s.HeightA, s.HeightC, s.HeightG, s.HeightT}, channel);
