@@ -65,6 +65,11 @@ __attribute__((target("avx2"))) std::size_t MergeBe16Avx2(const std::uint8_t* co
                                         6, 9, 8, 11, 10, 13, 12, 15, 14);
   const __m256i* const in[4] = {reinterpret_cast<const __m256i*>(be[0]), reinterpret_cast<const __m256i*>(be[1]),
                                  reinterpret_cast<const __m256i*>(be[2]), reinterpret_cast<const __m256i*>(be[3])};
+  // The working channels' pointers held apart from the arrays the stores might alias.
+  std::uint16_t* const na = native ? native[0] : nullptr;
+  std::uint16_t* const nc = native ? native[1] : nullptr;
+  std::uint16_t* const ng = native ? native[2] : nullptr;
+  std::uint16_t* const nt = native ? native[3] : nullptr;
   std::size_t k = 0;
   for (; k + 16 <= all; k += 16) {
     const std::size_t v = k / 16;
@@ -72,11 +77,11 @@ __attribute__((target("avx2"))) std::size_t MergeBe16Avx2(const std::uint8_t* co
     const __m256i vc = _mm256_shuffle_epi8(_mm256_loadu_si256(in[1] + v), swap);
     const __m256i vg = _mm256_shuffle_epi8(_mm256_loadu_si256(in[2] + v), swap);
     const __m256i vt = _mm256_shuffle_epi8(_mm256_loadu_si256(in[3] + v), swap);
-    if (native) {
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(native[0] + k), va);
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(native[1] + k), vc);
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(native[2] + k), vg);
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(native[3] + k), vt);
+    if (na) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(na + k), va);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(nc + k), vc);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(ng + k), vg);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(nt + k), vt);
     }
     const __m256i ac03 = _mm256_unpacklo_epi16(va, vc), ac47 = _mm256_unpackhi_epi16(va, vc);
     const __m256i gt03 = _mm256_unpacklo_epi16(vg, vt), gt47 = _mm256_unpackhi_epi16(vg, vt);
