@@ -101,11 +101,16 @@ bool TVyreImport::AssignAbi(const TAbiObj& ABI, bool EditedField) {
     // order is placed first by LinkFilePeaks.
     bool rising = true;
     std::int64_t last = 0;
+    // The arrays' addresses held apart from the cells, whose byte stores might alias them.
+    RCell5* const cells = CellsMX.data();
+    const char* const letters = side.BaseArray.data();
+    const std::uint16_t* const qvs = side.QvMX.data();
+    const std::uint16_t* const peaks = side.Ptr2Smpl.data();
     for (std::int64_t i = 1; i <= n; ++i) {
       const size_t k = static_cast<size_t>(i);
-      RCell5& c = CellsMX[k];
-      const char letter = side.BaseArray[k - 1];
-      const std::uint16_t qv = side.QvMX[k - 1];
+      RCell5& c = cells[k];
+      const char letter = letters[k - 1];
+      const std::uint16_t qv = qvs[k - 1];
       c.Base = LetterCode(letter);
       c.QV = static_cast<std::uint8_t>(std::min<int>(qv, 100));
       // The called letter's score (of A, C, G or T, either case): a look-up rather than a
@@ -114,7 +119,7 @@ bool TVyreImport::AssignAbi(const TAbiObj& ABI, bool EditedField) {
       const std::uint64_t word = std::uint64_t{qv} << (ch >= 0 ? 8 * ch : 32);  // the score in byte ch
       c.CellProb = RBaseProb{static_cast<std::uint8_t>(word), static_cast<std::uint8_t>(word >> 8),
                              static_cast<std::uint8_t>(word >> 16), static_cast<std::uint8_t>(word >> 24)};
-      const std::int64_t p = std::int64_t{side.Ptr2Smpl[k]} + 1;  // 1..65536
+      const std::int64_t p = std::int64_t{peaks[k]} + 1;  // 1..65536
       rising &= (p > last) & (p <= S);
       last = p;
       c.Ptr2Smpl = static_cast<int>(p);
