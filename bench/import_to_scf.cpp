@@ -5,6 +5,7 @@
 // -j N spreads the files over N threads; -batch writes all outputs through one
 // TFileBatch (one sync for the files replaced) instead of one file at a time; -group N
 // commits that batch in groups of N files while the next files are converted.
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -91,6 +92,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: import_to_scf [-j N] [-batch [-group N]] -fofn LIST\n");
     return 2;
   }
+  // A thread costs its start and its heap even when no file is left for it.
+  threads = static_cast<int>(std::min<size_t>(static_cast<size_t>(threads), std::max<size_t>(jobs.size(), 1)));
   KeepHeapForManyFiles();
   TFileBatch batch;
   batch.SetGroupSize(static_cast<size_t>(group));

@@ -7,18 +7,9 @@ bool Printable(std::uint8_t c) { return c >= 32 || c == 9 || c == 10 || c == 13;
 
 RDirEntry ReadDirEntry(TFileBytes file, std::uint64_t pos) {
   const std::uint8_t* p = file.data() + pos;
-  RDirEntry e;
-  e.Name.assign(reinterpret_cast<const char*>(p), 4);
-  e.Tag = BeU32(p);
-  e.Number = static_cast<std::int32_t>(BeU32(p + 4));
-  e.ElemType = BeU16(p + 8);
-  e.ElemSize = BeU16(p + 10);
-  e.NrOfElems = BeU32(p + 12);
-  e.DataSize = BeU32(p + 16);
-  e.DataOffset = BeU32(p + 20);
-  e.DataHandle = BeU32(p + 24);
-  e.EntryPos = pos;
-  return e;
+  // Built whole: a name constructed from its four bytes costs far less than one assigned.
+  return RDirEntry{std::string(reinterpret_cast<const char*>(p), 4), BeU32(p), static_cast<std::int32_t>(BeU32(p + 4)),
+                   BeU16(p + 8), BeU16(p + 10), BeU32(p + 12), BeU32(p + 16), BeU32(p + 20), BeU32(p + 24), pos};
 }
 
 TAbiHeader ReadAbiHeader(TFileBytes file) {
@@ -38,6 +29,6 @@ bool ReadAbiDirectory(TFileBytes file, const RDirEntry& root, std::vector<RDirEn
   if (!InFile(file, root.DataOffset, root.NrOfElems, kAbifDirEntrySize)) return false;
   out.reserve(root.NrOfElems);
   for (std::uint64_t i = 0; i < root.NrOfElems; ++i)
-    out.push_back(ReadDirEntry(file, root.DataOffset + i * kAbifDirEntrySize));
+    out.emplace_back(ReadDirEntry(file, root.DataOffset + i * kAbifDirEntrySize));
   return true;
 }

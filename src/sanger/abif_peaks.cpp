@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "kestro/ram_log.h"
 
 namespace {
@@ -45,14 +49,30 @@ void CountCheck(TSide& s, TRamLog& log) {
 }
 
 // Every position within 1..noOfSamples and rising strictly: then only the first spacing
-// can need a repair (its repair keeps the order).
+// can need a repair (its repair keeps the order). No early exit: a sound side is read to
+// its end anyway, eight positions a step.
 bool InOrder(const TSide& s, std::uint32_t noOfSamples) {
-  const Pos& p = s.Ptr2Smpl;
-  std::uint32_t prev = 0;
-  for (std::uint32_t i = 1; i <= s.NrOfPtrs; ++i) {
-    if (p[i] <= prev || p[i] > noOfSamples) return false;
-    prev = p[i];
+  const std::uint16_t* p = s.Ptr2Smpl.data();
+  const std::uint32_t n = s.NrOfPtrs;
+  if (n == 0) return true;
+  const auto top = static_cast<std::uint16_t>(std::min<std::uint32_t>(noOfSamples, 65535));
+  if (p[1] == 0 || p[1] > top) return false;
+  std::uint32_t i = 2;
+#if defined(__SSE2__)
+  // p[i] > p[i - 1] is a nonzero saturated difference, p[i] > top another.
+  const __m128i zero = _mm_setzero_si128(), limit = _mm_set1_epi16(static_cast<short>(top));
+  __m128i notRising = zero, over = zero;
+  for (; i + 8 <= n + 1; i += 8) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i - 1));
+    notRising = _mm_or_si128(notRising, _mm_cmpeq_epi16(_mm_subs_epu16(v, before), zero));
+    over = _mm_or_si128(over, _mm_subs_epu16(v, limit));
   }
+  if (_mm_movemask_epi8(_mm_or_si128(notRising, _mm_xor_si128(_mm_cmpeq_epi16(over, zero), _mm_set1_epi8(-1)))))
+    return false;
+#endif
+  for (; i <= n; ++i)
+    if (p[i] <= p[i - 1] || p[i] > top) return false;
   return true;
 }
 

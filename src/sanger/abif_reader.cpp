@@ -307,8 +307,7 @@ void TAbiObj::ReadQvs(TFileBytes file, TSide& side) {
   else if (side.QvCount > side.NrOfBases)
     Log.AddVerb("QV matrix larger than number of bases: " + Num(side.NrOfBases) +
                 ". QVs: " + Num(side.QvCount));
-  const std::uint8_t* q = file.data() + side.QvOffset;
-  std::copy(q, q + std::min(side.QvCount, side.NrOfBases), side.QvMX.begin());
+  WidenBytes(file.data() + side.QvOffset, side.QvMX.data(), std::min(side.QvCount, side.NrOfBases));
 }
 
 void TAbiObj::DecodePointsInFile() {

@@ -50,3 +50,12 @@ inline void DecodeBe16(const std::uint8_t* __restrict src, std::uint16_t* __rest
     for (std::uint64_t j = i; j < i + kBlock; ++j) dst[j] = Be16At(src, j);
   for (; i < n; ++i) dst[i] = Be16At(src, i);
 }
+
+// n bytes from src widened into dst, in blocks as DecodeBe16.
+inline void WidenBytes(const std::uint8_t* __restrict src, std::uint16_t* __restrict dst, std::uint64_t n) {
+  constexpr std::uint64_t kBlock = 32;
+  std::uint64_t i = 0;
+  for (; i + kBlock <= n; i += kBlock)
+    for (std::uint64_t j = i; j < i + kBlock; ++j) dst[j] = src[j];
+  for (; i < n; ++i) dst[i] = src[i];
+}

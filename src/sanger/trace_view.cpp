@@ -4,9 +4,14 @@
 #include <cstddef>
 #include <cstring>
 
+#include "sanger/cpu_features.h"
 #include "sanger/file_bytes.h"
 
 #include "sanger/trace_lanes.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 void SplitChannels(const RTracePoint* in, std::size_t n, std::uint16_t* a, std::uint16_t* c, std::uint16_t* g,
                    std::uint16_t* t) {
@@ -49,11 +54,61 @@ inline __m128i LoadBe16x8(const std::uint8_t* p) {
 }  // namespace
 #endif
 
-void MergeBe16Channels(const std::uint8_t* const be[4], const std::uint64_t count[4], std::size_t n,
-                       RTracePoint* out, std::uint16_t* const native[4]) {
+#if defined(__x86_64__)
+namespace {
+// Sixteen samples a step: the byte swap by one shuffle, the interleaving by unpacks
+// within each 16-byte lane (lane 0 holds samples 0..7, lane 1 samples 8..15), whose
+// 32-byte results one permutation of halves puts back in sample order.
+__attribute__((target("avx2"))) std::size_t MergeBe16Avx2(const std::uint8_t* const be[4], std::size_t all,
+                                                         RTracePoint* out, std::uint16_t* const native[4]) {
+  const __m256i swap = _mm256_setr_epi8(1, 0, 3, 2, 5, 4, 7, 6, 9, 8, 11, 10, 13, 12, 15, 14, 1, 0, 3, 2, 5, 4, 7,
+                                        6, 9, 8, 11, 10, 13, 12, 15, 14);
+  const __m256i* const in[4] = {reinterpret_cast<const __m256i*>(be[0]), reinterpret_cast<const __m256i*>(be[1]),
+                                 reinterpret_cast<const __m256i*>(be[2]), reinterpret_cast<const __m256i*>(be[3])};
+  // The working channels' pointers held apart from the arrays the stores might alias.
+  std::uint16_t* const na = native ? native[0] : nullptr;
+  std::uint16_t* const nc = native ? native[1] : nullptr;
+  std::uint16_t* const ng = native ? native[2] : nullptr;
+  std::uint16_t* const nt = native ? native[3] : nullptr;
+  std::size_t k = 0;
+  for (; k + 16 <= all; k += 16) {
+    const std::size_t v = k / 16;
+    const __m256i va = _mm256_shuffle_epi8(_mm256_loadu_si256(in[0] + v), swap);
+    const __m256i vc = _mm256_shuffle_epi8(_mm256_loadu_si256(in[1] + v), swap);
+    const __m256i vg = _mm256_shuffle_epi8(_mm256_loadu_si256(in[2] + v), swap);
+    const __m256i vt = _mm256_shuffle_epi8(_mm256_loadu_si256(in[3] + v), swap);
+    if (na) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(na + k), va);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(nc + k), vc);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(ng + k), vg);
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(nt + k), vt);
+    }
+    const __m256i ac03 = _mm256_unpacklo_epi16(va, vc), ac47 = _mm256_unpackhi_epi16(va, vc);
+    const __m256i gt03 = _mm256_unpacklo_epi16(vg, vt), gt47 = _mm256_unpackhi_epi16(vg, vt);
+    const __m256i x01 = _mm256_unpacklo_epi32(ac03, gt03), x23 = _mm256_unpackhi_epi32(ac03, gt03);
+    const __m256i x45 = _mm256_unpacklo_epi32(ac47, gt47), x67 = _mm256_unpackhi_epi32(ac47, gt47);
+    __m256i* const o = reinterpret_cast<__m256i*>(out + k);
+    _mm256_storeu_si256(o, _mm256_permute2x128_si256(x01, x23, 0x20));
+    _mm256_storeu_si256(o + 1, _mm256_permute2x128_si256(x45, x67, 0x20));
+    _mm256_storeu_si256(o + 2, _mm256_permute2x128_si256(x01, x23, 0x31));
+    _mm256_storeu_si256(o + 3, _mm256_permute2x128_si256(x45, x67, 0x31));
+  }
+  return k;
+}
+}  // namespace
+#endif
+
+namespace {
+void MergeBe16(const std::uint8_t* const be[4], const std::uint64_t count[4], std::size_t n, RTracePoint* out,
+               std::uint16_t* const native[4], bool wide) {
   std::size_t all = n;  // samples that every channel holds
   for (int ch = 0; ch < 4; ++ch) all = std::min<std::uint64_t>(all, be[ch] ? count[ch] : 0);
   std::size_t k = 0;
+#if defined(__x86_64__)
+  if (wide) k = MergeBe16Avx2(be, all, out, native);
+#else
+  (void)wide;
+#endif
 #if defined(__SSE2__)
   const std::uint8_t *a = be[0], *c = be[1], *g = be[2], *t = be[3];
   const auto store = [](std::uint16_t* dst, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), v); };
@@ -78,6 +133,17 @@ void MergeBe16Channels(const std::uint8_t* const be[4], const std::uint64_t coun
     }
     out[k] = {h[0], h[1], h[2], h[3]};
   }
+}
+}  // namespace
+
+void MergeBe16Channels(const std::uint8_t* const be[4], const std::uint64_t count[4], std::size_t n,
+                       RTracePoint* out, std::uint16_t* const native[4]) {
+  MergeBe16(be, count, n, out, native, CpuHasAvx2());
+}
+
+void MergeBe16ChannelsBaseline(const std::uint8_t* const be[4], const std::uint64_t count[4], std::size_t n,
+                               RTracePoint* out, std::uint16_t* const native[4]) {
+  MergeBe16(be, count, n, out, native, false);
 }
 
 void MergeChannels(const std::uint16_t* a, const std::uint16_t* c, const std::uint16_t* g, const std::uint16_t* t,

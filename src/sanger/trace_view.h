@@ -83,6 +83,9 @@ void MergeChannels(const std::uint16_t* a, const std::uint16_t* c, const std::ui
 // arrays: native[c][k] is out[k]'s height in channel c.
 void MergeBe16Channels(const std::uint8_t* const be[4], const std::uint64_t count[4], std::size_t n,
                        RTracePoint* out, std::uint16_t* const native[4]);
+// The same without AVX2, as any x86-64 processor runs it (for tests on machines with AVX2).
+void MergeBe16ChannelsBaseline(const std::uint8_t* const be[4], const std::uint64_t count[4], std::size_t n,
+                               RTracePoint* out, std::uint16_t* const native[4]);
 
 // One channel as an array indexed like the trace; Color is its upper-case letter.
 // Letters other than A, C, G, T give an empty channel.

@@ -96,13 +96,21 @@ bool TVyreImport::AssignAbi(const TAbiObj& ABI, bool EditedField) {
     for (std::int64_t i = 0; i < n; ++i) Check(side.QvMX[static_cast<size_t>(i)] < 256, "Invalid QV in the ABI file.");
 
     // Clear emptied the cells, so setNoBases made them all zero: with every base's
-    // letter set here, nothing is left that a reset of the cells would change.
-    std::vector<std::int64_t> pos(static_cast<size_t>(n) + 1);
+    // letter set here, nothing is left that a reset of the cells would change. Peaks that
+    // rise inside the trace, as a sound file's do, are linked as they stand; any other
+    // order is placed first by LinkFilePeaks.
+    bool rising = true;
+    std::int64_t last = 0;
+    // The arrays' addresses held apart from the cells, whose byte stores might alias them.
+    RCell5* const cells = CellsMX.data();
+    const char* const letters = side.BaseArray.data();
+    const std::uint16_t* const qvs = side.QvMX.data();
+    const std::uint16_t* const peaks = side.Ptr2Smpl.data();
     for (std::int64_t i = 1; i <= n; ++i) {
       const size_t k = static_cast<size_t>(i);
-      RCell5& c = CellsMX[k];
-      const char letter = side.BaseArray[k - 1];
-      const std::uint16_t qv = side.QvMX[k - 1];
+      RCell5& c = cells[k];
+      const char letter = letters[k - 1];
+      const std::uint16_t qv = qvs[k - 1];
       c.Base = LetterCode(letter);
       c.QV = static_cast<std::uint8_t>(std::min<int>(qv, 100));
       // The called letter's score (of A, C, G or T, either case): a look-up rather than a
@@ -111,10 +119,24 @@ bool TVyreImport::AssignAbi(const TAbiObj& ABI, bool EditedField) {
       const std::uint64_t word = std::uint64_t{qv} << (ch >= 0 ? 8 * ch : 32);  // the score in byte ch
       c.CellProb = RBaseProb{static_cast<std::uint8_t>(word), static_cast<std::uint8_t>(word >> 8),
                              static_cast<std::uint8_t>(word >> 16), static_cast<std::uint8_t>(word >> 24)};
-      pos[k] = std::int64_t{side.Ptr2Smpl[k]} + 1;
+      const std::int64_t p = std::int64_t{peaks[k]} + 1;  // 1..65536
+      rising &= (p > last) & (p <= S);
+      last = p;
+      c.Ptr2Smpl = static_cast<int>(p);
     }
     DirtyBases = true;
-    LinkFilePeaks(pos);
+    if (rising && Chroma.Links().empty()) {
+      Chroma.ReserveLinks(static_cast<size_t>(n));
+      for (int i = 1; i <= FNoOfBases; ++i) Chroma.SetBase(CellsMX[i].Ptr2Smpl, i);
+    } else {
+      std::vector<std::int64_t> pos(static_cast<size_t>(n) + 1);
+      for (std::int64_t i = 1; i <= n; ++i) {
+        const size_t k = static_cast<size_t>(i);
+        pos[k] = CellsMX[k].Ptr2Smpl;
+        CellsMX[k].Ptr2Smpl = 0;
+      }
+      LinkFilePeaks(pos);
+    }
     if (!inFile) return MergeAbiChannels(ABI);
     const std::array<std::uint16_t*, 4> staged = DecodeAbiFileChannels(ABI);
     heightsSet = true;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 
 #include "kestro/ram_log.h"
@@ -140,4 +141,31 @@ TEST(AbifPeaks, RepairedPositionsStayInsideTheTrace) {
         ASSERT_LE(s->Ptr2Smpl[i], samples) << round;
       }
   }
+}
+
+// A side that rises inside the trace but for one position, wherever it lies (the check of
+// the order runs eight positions a step), is repaired: logged, and inside afterwards.
+TEST(AbifPeaks, OneFaultAnywhereInALongSideIsRepaired) {
+  const std::uint32_t samples = 1000;
+  for (std::uint16_t k = 1; k <= 41; ++k)
+    for (const char* fault : {"equal", "falling", "past the trace", "zero"}) {
+      SCOPED_TRACE(std::string(fault) + " at " + std::to_string(k));
+      std::vector<std::uint16_t> p;
+      for (std::uint16_t i = 1; i <= 41; ++i) p.push_back(static_cast<std::uint16_t>(10 * i));
+      std::uint16_t& v = p[k - 1u];
+      if (!std::strcmp(fault, "equal")) v = k > 1 ? p[k - 2u] : 0;
+      else if (!std::strcmp(fault, "falling")) v = static_cast<std::uint16_t>(v - 15);
+      else if (!std::strcmp(fault, "past the trace")) v = samples + 1;
+      else v = 0;
+      TSide s1 = Side(p), s2;
+      TRamLog log;
+      log.SetVerbosity(lvVerbose);
+      RepairPeakPositions(s1, s2, samples, "x.ab1", log);
+      EXPECT_GT(log.Count(), 0);
+      const std::vector<std::uint16_t> out = Positions(s1);
+      for (size_t i = 0; i < out.size(); ++i) {
+        ASSERT_GE(out[i], 1) << i;
+        ASSERT_LE(out[i], samples) << i;
+      }
+    }
 }

@@ -74,7 +74,12 @@ TEST(ChromaMX, RandomChangesMatchAPlainRecordArray) {
           if (b == 0 || want[static_cast<size_t>(to)].Ptr2Base != 0) break;
           if (want[static_cast<size_t>(s)].Ptr2Base == b) want[static_cast<size_t>(s)].Ptr2Base = 0;
           want[static_cast<size_t>(to)].Ptr2Base = b;
-          t.MoveBase(s, to, b);
+          // Any hint gives the same move: the link's own index, a random one or none.
+          const std::size_t own = FirstLinkFrom(t.Links(), s);
+          const int hint = pick(0, 2);
+          if (hint == 0) t.MoveBase(s, to, b, own);
+          else if (hint == 1) t.MoveBase(s, to, b, static_cast<std::size_t>(pick(0, size)));
+          else t.MoveBase(s, to, b);
           break;
         }
         case 3: {  // a position inserted, a copy of the heights it displaces

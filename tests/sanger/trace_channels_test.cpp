@@ -110,40 +110,42 @@ std::vector<std::uint8_t> BigEndian(const std::vector<std::uint16_t>& v) {
 TEST(TraceChannels, BigEndianChannelsMergeLikeThePerSampleDecode) {
   std::mt19937 rng(5);
   std::uniform_int_distribution<int> h(0, 65535);
-  for (size_t n : kLengths) {
-    // Counts per channel: all full, one short by a few, one empty and one missing.
-    const std::int64_t counts[][4] = {{0, 0, 0, 0}, {0, -3, 0, -9}, {-1, 0, -100000, 0}, {0, 0, 0, -1000000}};
-    for (const auto& cut : counts) {
-      SCOPED_TRACE(std::to_string(n) + " " + std::to_string(cut[1]) + " " + std::to_string(cut[3]));
-      std::vector<std::uint16_t> values[4];
-      std::vector<std::uint8_t> files[4];
-      const std::uint8_t* be[4];
-      std::uint64_t count[4];
-      for (int ch = 0; ch < 4; ++ch) {
-        count[ch] = static_cast<std::uint64_t>(std::max<std::int64_t>(0, static_cast<std::int64_t>(n) + cut[ch]));
-        for (std::uint64_t k = 0; k < count[ch]; ++k) values[ch].push_back(static_cast<std::uint16_t>(h(rng)));
-        files[ch] = BigEndian(values[ch]);
-        be[ch] = cut[ch] == -1000000 ? nullptr : files[ch].data();
-      }
-      AChromaMX out = RandomTrace(rng, n + 1);
-      const RTracePoint past = out[n];
-      std::vector<std::uint16_t> native[4];
-      for (auto& c : native) c.assign(n + 1, 0xBEEF);
-      std::uint16_t* nat[4] = {native[0].data(), native[1].data(), native[2].data(), native[3].data()};
-      MergeBe16Channels(be, count, n, out.data(), nat);
-      for (size_t k = 0; k < n; ++k)
+  for (auto merge : {MergeBe16Channels, MergeBe16ChannelsBaseline}) {
+    for (size_t n : kLengths) {
+      // Counts per channel: all full, one short by a few, one empty and one missing.
+      const std::int64_t counts[][4] = {{0, 0, 0, 0}, {0, -3, 0, -9}, {-1, 0, -100000, 0}, {0, 0, 0, -1000000}};
+      for (const auto& cut : counts) {
+        SCOPED_TRACE(std::to_string(n) + " " + std::to_string(cut[1]) + " " + std::to_string(cut[3]));
+        std::vector<std::uint16_t> values[4];
+        std::vector<std::uint8_t> files[4];
+        const std::uint8_t* be[4];
+        std::uint64_t count[4];
         for (int ch = 0; ch < 4; ++ch) {
-          const std::uint16_t want = be[ch] && k < count[ch] ? values[ch][k] : 0;
-          ASSERT_EQ(ChannelHeight(out[k], ch), want) << k << " " << ch;
-          ASSERT_EQ(native[ch][k], want) << k << " " << ch;
+          count[ch] = static_cast<std::uint64_t>(std::max<std::int64_t>(0, static_cast<std::int64_t>(n) + cut[ch]));
+          for (std::uint64_t k = 0; k < count[ch]; ++k) values[ch].push_back(static_cast<std::uint16_t>(h(rng)));
+          files[ch] = BigEndian(values[ch]);
+          be[ch] = cut[ch] == -1000000 ? nullptr : files[ch].data();
         }
-      EXPECT_EQ(std::memcmp(&out[n], &past, sizeof past), 0);
-      for (auto& c : native) EXPECT_EQ(c[n], 0xBEEF);
+        AChromaMX out = RandomTrace(rng, n + 1);
+        const RTracePoint past = out[n];
+        std::vector<std::uint16_t> native[4];
+        for (auto& c : native) c.assign(n + 1, 0xBEEF);
+        std::uint16_t* nat[4] = {native[0].data(), native[1].data(), native[2].data(), native[3].data()};
+        merge(be, count, n, out.data(), nat);
+        for (size_t k = 0; k < n; ++k)
+          for (int ch = 0; ch < 4; ++ch) {
+            const std::uint16_t want = be[ch] && k < count[ch] ? values[ch][k] : 0;
+            ASSERT_EQ(ChannelHeight(out[k], ch), want) << k << " " << ch;
+            ASSERT_EQ(native[ch][k], want) << k << " " << ch;
+          }
+        EXPECT_EQ(std::memcmp(&out[n], &past, sizeof past), 0);
+        for (auto& c : native) EXPECT_EQ(c[n], 0xBEEF);
 
-      // Without working channels the trace is the same.
-      AChromaMX alone = RandomTrace(rng, n + 1);
-      MergeBe16Channels(be, count, n, alone.data(), nullptr);
-      for (size_t k = 0; k < n; ++k) ASSERT_EQ(std::memcmp(&alone[k], &out[k], sizeof(RTracePoint)), 0) << k;
+        // Without working channels the trace is the same.
+        AChromaMX alone = RandomTrace(rng, n + 1);
+        merge(be, count, n, alone.data(), nullptr);
+        for (size_t k = 0; k < n; ++k) ASSERT_EQ(std::memcmp(&alone[k], &out[k], sizeof(RTracePoint)), 0) << k;
+      }
     }
   }
 }
