@@ -196,21 +196,48 @@ using u16lanes::BelowSixteen;
   return static_cast<std::uint32_t>(_mm_cvtsi128_si32(s));
 }
 
-[[gnu::target("avx2"), gnu::always_inline]] inline void DomeSumsSixteenAt(const std::uint16_t* h, const std::uint16_t* x,
-                                                                       const std::uint16_t* y, const std::uint16_t* z,
-                                                                       int count, int room, std::int64_t& area,
-                                                                       std::int64_t& noise) {
-  if (count <= 32 && room >= 32) {
-    // Most domes: two blocks, masked, and no loop.
-    W a = _mm256_setzero_si256(), b = _mm256_setzero_si256();
-    AddSixteen(a, b, _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const W*>(h)), BelowSixteen(count)), x, y, z,
-               0);
-    AddSixteen(a, b, _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const W*>(h + 16)), BelowSixteen(count - 16)),
-               x, y, z, 16);
-    area = Total(a);
-    noise = Total(b);
-    return;
-  }
+[[gnu::target("avx2"), gnu::always_inline]] inline W Load16(const std::uint16_t* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const W*>(p));
+}
+
+// The lanes of v less 32768 each, as signed values, added in pairs into eight 32-bit
+// lanes: one multiply-add instead of widening both halves.
+[[gnu::target("avx2"), gnu::always_inline]] inline W OffsetPairSums(W v) {
+  return _mm256_madd_epi16(_mm256_xor_si256(v, _mm256_set1_epi16(static_cast<short>(0x8000))),
+                           _mm256_set1_epi16(1));
+}
+
+// The totals of the eight 32-bit lanes of a and of b, taken in together.
+[[gnu::target("avx2"), gnu::always_inline]] inline void TotalsLessOffset(W a, W b, std::int64_t& ta,
+                                                                       std::int64_t& tb) {
+  const W pairs = _mm256_hadd_epi32(a, b);  // a0+a1 a2+a3 b0+b1 b2+b3, then the same of lanes 4..7
+  __m128i s = _mm_add_epi32(_mm256_castsi256_si128(pairs), _mm256_extracti128_si256(pairs, 1));
+  s = _mm_hadd_epi32(s, s);
+  ta = _mm_cvtsi128_si32(s);
+  tb = _mm_extract_epi32(s, 1);
+}
+
+// Sums of a dome of up to 32 positions with 32 readable: two blocks, masked, and no loop.
+[[gnu::target("avx2"), gnu::always_inline]] inline void ShortDomeSums(const std::uint16_t* h, const std::uint16_t* x,
+                                                                   const std::uint16_t* y, const std::uint16_t* z,
+                                                                   int count, std::int64_t& area,
+                                                                   std::int64_t& noise) {
+  W lo, hi;
+  u16lanes::BelowThirtyTwo(count, lo, hi);
+  const W own0 = _mm256_and_si256(Load16(h), lo), own1 = _mm256_and_si256(Load16(h + 16), hi);
+  const W shared0 = _mm256_min_epu16(own0, _mm256_max_epu16(_mm256_max_epu16(Load16(x), Load16(y)), Load16(z)));
+  const W shared1 =
+      _mm256_min_epu16(own1, _mm256_max_epu16(_mm256_max_epu16(Load16(x + 16), Load16(y + 16)), Load16(z + 16)));
+  TotalsLessOffset(_mm256_add_epi32(OffsetPairSums(own0), OffsetPairSums(own1)),
+                   _mm256_add_epi32(OffsetPairSums(shared0), OffsetPairSums(shared1)), area, noise);
+  area += 32 * 32768;
+  noise += 32 * 32768;
+}
+
+// Any other dome, sixteen positions at a time while they can be read.
+[[gnu::target("avx2"), gnu::noinline]] void LongDomeSums(const std::uint16_t* h, const std::uint16_t* x,
+                                                         const std::uint16_t* y, const std::uint16_t* z, int count,
+                                                         int room, std::int64_t& area, std::int64_t& noise) {
   area = noise = 0;
   int k = 0;
   // Sixteen positions from k are readable while k < room - 15.
@@ -234,6 +261,14 @@ using u16lanes::BelowSixteen;
   }
 }
 
+[[gnu::target("avx2"), gnu::always_inline]] inline void DomeSumsSixteenAt(const std::uint16_t* h, const std::uint16_t* x,
+                                                                       const std::uint16_t* y, const std::uint16_t* z,
+                                                                       int count, int room, std::int64_t& area,
+                                                                       std::int64_t& noise) {
+  if (count <= 32 && room >= 32) return ShortDomeSums(h, x, y, z, count, area, noise);
+  LongDomeSums(h, x, y, z, count, room, area, noise);
+}
+
 [[gnu::target("avx2")]] void DomeSumsSixteen(const std::uint16_t* h, const std::uint16_t* x, const std::uint16_t* y,
                                              const std::uint16_t* z, int count, int room, std::int64_t& area,
                                              std::int64_t& noise) {
@@ -244,12 +279,18 @@ using u16lanes::BelowSixteen;
 // with the sums inlined.
 [[gnu::target("avx2")]] void RecordSumsSixteen(const std::uint16_t* const H[4], int room, TDomeRecords& io,
                                                const int* which, size_t count) {
+  // By channel: its own heights, then the other three.
+  const std::uint16_t* byChannel[4][4];
+  for (int c = 0; c < 4; ++c) {
+    byChannel[c][0] = H[c];
+    for (int k = 0; k < 3; ++k) byChannel[c][k + 1] = H[kOtherChannels[c][k]];
+  }
   for (size_t k = 0; k < count; ++k) {
     RDomeRecord& r = io[static_cast<size_t>(which[k])];
-    const int DS = r.span.DS, DE = r.span.DE;
-    const int* o = kOtherChannels[r.ch];
-    DomeSumsSixteenAt(H[r.ch] + DS, H[o[0]] + DS, H[o[1]] + DS, H[o[2]] + DS, DE - DS + 1, room - DS, r.area,
-                      r.noise);
+    const int DS = r.span.DS, count = r.span.DE - DS + 1;
+    const std::uint16_t* const* p = byChannel[r.ch];
+    if (count <= 32 && room - DS >= 32) ShortDomeSums(p[0] + DS, p[1] + DS, p[2] + DS, p[3] + DS, count, r.area, r.noise);
+    else LongDomeSums(p[0] + DS, p[1] + DS, p[2] + DS, p[3] + DS, count, room - DS, r.area, r.noise);
   }
 }
 }  // namespace
