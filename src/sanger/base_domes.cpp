@@ -410,6 +410,42 @@ void DomeSums(const std::uint16_t* h, const std::uint16_t* x, const std::uint16_
   DomeSumsEight(h, x, y, z, count, room, area, noise);
 }
 
+namespace {
+// What a letter means to the domes, by its byte: the slot of last[] (see StopsOf) that
+// holds the nearest stop of its channel (kNoChannel, always 0, for a letter without
+// one), the slot it stops (kNoStop, never read, for a letter that stops none) and
+// whether it stops every channel (N, n). One look-up per base instead of case folding
+// and tests.
+constexpr int kNoChannel = 4, kNoStop = 5;
+struct RLetterStops {
+  std::uint8_t slot[256], stops[256], all[256];
+  constexpr RLetterStops() : slot(), stops(), all() {
+    constexpr char kUpper[4] = {'A', 'C', 'G', 'T'};
+    for (int b = 0; b < 256; ++b) {
+      slot[b] = kNoChannel;
+      stops[b] = kNoStop;
+      all[b] = b == 'N' || b == 'n';
+    }
+    // As ChannelOfLetter (either case) and ChannelNo (exact upper case) give them.
+    for (int c = 0; c < 4; ++c) {
+      const int upper = kUpper[c], lower = upper - 'A' + 'a';
+      slot[upper] = slot[lower] = static_cast<std::uint8_t>(c);
+      stops[upper] = static_cast<std::uint8_t>(c);
+    }
+  }
+};
+constexpr RLetterStops kLetterStops{};
+
+// NoteDomeStop over last[0..5], with the letter's byte b.
+[[gnu::always_inline]] inline void NoteStop(int* last, unsigned b, int peak) {
+  last[kLetterStops.stops[b]] = peak;
+  if (kLetterStops.all[b]) [[unlikely]]
+    last[0] = last[1] = last[2] = last[3] = peak;
+}
+
+unsigned LetterByte(const RCell5& c) { return static_cast<unsigned char>(CellLetter(c)); }
+}  // namespace
+
 void BaseDomeRecords(const TTraceView& v, const RWorkTraces& w, TDomeRecords& io) {
   const int n = v.NoOfBases(), N = v.NoOfSamples();
   const std::uint16_t* H[4] = {w.A.Height.data(), w.C.Height.data(), w.G.Height.data(), w.T.Height.data()};
@@ -417,31 +453,31 @@ void BaseDomeRecords(const TTraceView& v, const RWorkTraces& w, TDomeRecords& io
   const bool wide = WideDomeSums();
   const std::uint32_t fill = io.Fill();
   io.Reserve(n);
+  const RCell5* cells = v.cells.data();
   // Right to left: the nearest stopping peak after each base.
   thread_local std::vector<int> nextStop;
   if (nextStop.size() < static_cast<size_t>(n) + 1) nextStop.resize(static_cast<size_t>(n) + 1);
-  int last[4] = {0, 0, 0, 0};
+  int last[6] = {0, 0, 0, 0, 0, 0};
   for (int i = n; i >= 1; --i) {
-    const char l = v.Letter(i);
-    const int ch = ChannelOfLetter(l);
-    nextStop[static_cast<size_t>(i)] = ch >= 0 ? last[ch] : 0;
-    NoteDomeStop(last, l, v.Peak(i));
+    const unsigned b = LetterByte(cells[i]);
+    nextStop[static_cast<size_t>(i)] = last[kLetterStops.slot[b]];
+    NoteStop(last, b, cells[i].Ptr2Smpl);
   }
   // Left to right: the nearest stopping peak before, then the record unless it stands;
   // the sums of the records made afresh follow in a loop of their own.
   thread_local std::vector<int> fresh;
   if (fresh.size() < static_cast<size_t>(n)) fresh.resize(static_cast<size_t>(n));
   size_t made = 0;
-  std::fill(last, last + 4, 0);
+  std::fill(last, last + 6, 0);
   for (int i = 1; i <= n; ++i) {
-    const char l = v.Letter(i);
-    const int ch = ChannelOfLetter(l), S = v.Peak(i);
+    const unsigned b = LetterByte(cells[i]);
+    const int slot = kLetterStops.slot[b], S = cells[i].Ptr2Smpl;
     RDomeRecord& r = io[static_cast<size_t>(i)];
-    if (ch < 0) {
+    if (slot == kNoChannel) {
       r = RDomeRecord{};
       r.fill = fill;
     } else {
-      const int prev = last[ch], next = nextStop[static_cast<size_t>(i)];
+      const int ch = slot, prev = last[slot], next = nextStop[static_cast<size_t>(i)];
       const bool sameWalks = r.fill == fill && r.S == S && r.ch == ch;
       if (!sameWalks) {
         r.S = S;
@@ -457,7 +493,7 @@ void BaseDomeRecords(const TTraceView& v, const RWorkTraces& w, TDomeRecords& io
       }
       r.fill = fill;
     }
-    NoteDomeStop(last, l, S);
+    NoteStop(last, b, S);
   }
 #if defined(BASE_DOMES_WIDE)
   if (wide) return RecordSumsSixteen(H, room, io, fresh.data(), made);
