@@ -411,39 +411,7 @@ void DomeSums(const std::uint16_t* h, const std::uint16_t* x, const std::uint16_
 }
 
 namespace {
-// What a letter means to the domes, by its byte: the slot of last[] (see StopsOf) that
-// holds the nearest stop of its channel (kNoChannel, always 0, for a letter without
-// one), the slot it stops (kNoStop, never read, for a letter that stops none) and
-// whether it stops every channel (N, n). One look-up per base instead of case folding
-// and tests.
-constexpr int kNoChannel = 4, kNoStop = 5;
-struct RLetterStops {
-  std::uint8_t slot[256], stops[256], all[256];
-  constexpr RLetterStops() : slot(), stops(), all() {
-    constexpr char kUpper[4] = {'A', 'C', 'G', 'T'};
-    for (int b = 0; b < 256; ++b) {
-      slot[b] = kNoChannel;
-      stops[b] = kNoStop;
-      all[b] = b == 'N' || b == 'n';
-    }
-    // As ChannelOfLetter (either case) and ChannelNo (exact upper case) give them.
-    for (int c = 0; c < 4; ++c) {
-      const int upper = kUpper[c], lower = upper - 'A' + 'a';
-      slot[upper] = slot[lower] = static_cast<std::uint8_t>(c);
-      stops[upper] = static_cast<std::uint8_t>(c);
-    }
-  }
-};
-constexpr RLetterStops kLetterStops{};
-
-// NoteDomeStop over last[0..5], with the letter's byte b.
-[[gnu::always_inline]] inline void NoteStop(int* last, unsigned b, int peak) {
-  last[kLetterStops.stops[b]] = peak;
-  if (kLetterStops.all[b]) [[unlikely]]
-    last[0] = last[1] = last[2] = last[3] = peak;
-}
-
-unsigned LetterByte(const RCell5& c) { return static_cast<unsigned char>(CellLetter(c)); }
+unsigned char LetterByte(const RCell5& c) { return static_cast<unsigned char>(CellLetter(c)); }
 }  // namespace
 
 void BaseDomeRecords(const TTraceView& v, const RWorkTraces& w, TDomeRecords& io) {
@@ -457,27 +425,27 @@ void BaseDomeRecords(const TTraceView& v, const RWorkTraces& w, TDomeRecords& io
   // Right to left: the nearest stopping peak after each base.
   thread_local std::vector<int> nextStop;
   if (nextStop.size() < static_cast<size_t>(n) + 1) nextStop.resize(static_cast<size_t>(n) + 1);
-  int last[6] = {0, 0, 0, 0, 0, 0};
+  TDomeStops after;
   for (int i = n; i >= 1; --i) {
-    const unsigned b = LetterByte(cells[i]);
-    nextStop[static_cast<size_t>(i)] = last[kLetterStops.slot[b]];
-    NoteStop(last, b, cells[i].Ptr2Smpl);
+    const unsigned char b = LetterByte(cells[i]);
+    nextStop[static_cast<size_t>(i)] = after.Of(b);
+    after.Note(b, cells[i].Ptr2Smpl);
   }
   // Left to right: the nearest stopping peak before, then the record unless it stands;
   // the sums of the records made afresh follow in a loop of their own.
   thread_local std::vector<int> fresh;
   if (fresh.size() < static_cast<size_t>(n)) fresh.resize(static_cast<size_t>(n));
   size_t made = 0;
-  std::fill(last, last + 6, 0);
+  TDomeStops before;
   for (int i = 1; i <= n; ++i) {
-    const unsigned b = LetterByte(cells[i]);
-    const int slot = kLetterStops.slot[b], S = cells[i].Ptr2Smpl;
+    const unsigned char b = LetterByte(cells[i]);
+    const int ch = TDomeStops::ChannelOf(b), S = cells[i].Ptr2Smpl;
     RDomeRecord& r = io[static_cast<size_t>(i)];
-    if (slot == kNoChannel) {
+    if (ch < 0) {
       r = RDomeRecord{};
       r.fill = fill;
     } else {
-      const int ch = slot, prev = last[slot], next = nextStop[static_cast<size_t>(i)];
+      const int prev = before.Of(b), next = nextStop[static_cast<size_t>(i)];
       const bool sameWalks = r.fill == fill && r.S == S && r.ch == ch;
       if (!sameWalks) {
         r.S = S;
@@ -493,7 +461,7 @@ void BaseDomeRecords(const TTraceView& v, const RWorkTraces& w, TDomeRecords& io
       }
       r.fill = fill;
     }
-    NoteStop(last, b, S);
+    before.Note(b, S);
   }
 #if defined(BASE_DOMES_WIDE)
   if (wide) return RecordSumsSixteen(H, room, io, fresh.data(), made);
