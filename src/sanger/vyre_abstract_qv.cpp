@@ -175,7 +175,10 @@ void TVyreAbstractQV::SetGoodRange(int Start, int End) {
   if (Start < 1 || Start >= FNoOfBases || End < Start || End > FNoOfBases)
     FailInvariant("Cannot mark all bases as 'low quality' (sample " + ScreenName() +
                   ")\r\nThis will result in a null length sample!");
-  for (int i = 1; i <= FNoOfBases; ++i) CellsMX[i].Trimmed = i < Start || i > End;
+  // Three plain runs rather than two comparisons per base.
+  for (int i = 1; i < Start; ++i) CellsMX[i].Trimmed = true;
+  for (int i = Start; i <= End; ++i) CellsMX[i].Trimmed = false;
+  for (int i = End + 1; i <= FNoOfBases; ++i) CellsMX[i].Trimmed = true;
   DirtyGoodBases = true;
 }
 
