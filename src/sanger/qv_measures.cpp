@@ -355,26 +355,22 @@ private:
     float* sp = peakSp.data();
     qv_columns::NeighbourColumns(p, own.data(), n, mn, mx, called3.data(), called7.data());
     for (int i = 4; i < n - 3; ++i) sp[i] = static_cast<float>(static_cast<double>(mn[i]) / mx[i] * 100);
-    for (int i = 1; i <= n; ++i)
-      if (i <= 3 || i >= n - 3) sp[i] = PeakSpacingOf(p, n, i);
+    // The bases with fewer than three neighbours on a side: 1..3 and n-3..n.
+    for (int i = 1; i <= std::min(3, n); ++i) sp[i] = PeakSpacingOf(p, n, i);
+    for (int i = std::max(4, n - 3); i <= n; ++i) sp[i] = PeakSpacingOf(p, n, i);
   }
 };
 
-// Background and amplitude of every base from its dome record.
-void DomeMeasuresOfRecords(const RWorkTraces& w, const TDomeRecords& records, int n, TQvData& d) {
-  const std::uint16_t* H[4] = {w.A.Height.data(), w.C.Height.data(), w.G.Height.data(), w.T.Height.data()};
-  for (size_t i = 1; i <= static_cast<size_t>(n); ++i) {
-    const RDomeRecord& r = records[i];
-    RTempQvData& m = d[i];
-    if (r.ch < 0) {
-      m.Background = 0;
-      m.Amplitude = 1.0f;
-      continue;
-    }
-    const std::uint16_t* h = H[r.ch];
-    m.Background = BackgroundOfNoise(NoisePercent(r.area, r.noise));
-    m.Amplitude = AmplitudeOfHeights(h[r.S], h[r.span.DS], h[r.span.DE]);
+// Background and amplitude of base i from its dome record.
+inline void DomeMeasuresOfRecord(const std::uint16_t* const H[4], const RDomeRecord& r, RTempQvData& m) {
+  if (r.ch < 0) {
+    m.Background = 0;
+    m.Amplitude = 1.0f;
+    return;
   }
+  const std::uint16_t* h = H[r.ch];
+  m.Background = BackgroundOfNoise(NoisePercent(r.area, r.noise));
+  m.Amplitude = AmplitudeOfHeights(h[r.S], h[r.span.DS], h[r.span.DE]);
 }
 
 // What the UnCaR measures of base i are made of: the largest uncalled height of each
@@ -496,18 +492,25 @@ void ComputeQvData(const TTraceView& v, const RWorkTraces& w, TQvData& d, TDomeR
   } else {
     for (int i = 1; i <= n; ++i) ph[i] = PeakHeightFromOwn(columns.own[static_cast<size_t>(i)], average);
   }
-  for (int i = 1; i <= n; ++i) {
-    RTempQvData& m = d[static_cast<size_t>(i)];
-    m.PeakSp = columns.peakSp[static_cast<size_t>(i)];
+  const float* sp = columns.peakSp.data();
+  auto setColumns = [&](int i, RTempQvData& m) {
+    m.PeakSp = sp[i];
     m.UnCaR7 = r7[i];
     m.UnCaR3 = r3[i];
     m.UnCaR = r[i];
     m.PeakHeight = ph[i];
-  }
+  };
   if (DomeRecordsApply(v, w, inOrder)) {
+    // Every measure of a base written in one go.
     BaseDomeRecords(v, w, records);
-    DomeMeasuresOfRecords(w, records, n, d);
+    const std::uint16_t* H[4] = {w.A.Height.data(), w.C.Height.data(), w.G.Height.data(), w.T.Height.data()};
+    for (int i = 1; i <= n; ++i) {
+      RTempQvData& m = d[static_cast<size_t>(i)];
+      setColumns(i, m);
+      DomeMeasuresOfRecord(H, records[static_cast<size_t>(i)], m);
+    }
   } else {
+    for (int i = 1; i <= n; ++i) setColumns(i, d[static_cast<size_t>(i)]);
     BaseDomeSpans(v, w, inOrder, domes);
     for (int i = 1; i <= n; ++i) {
       const RBaseDome dome = BaseDomeOf(w, columns.channel[static_cast<size_t>(i)],
