@@ -374,8 +374,9 @@ void DomeAreaAndTopEight(const std::uint16_t* H, int size, int DS, int DE, std::
 
 // Domes of up to 32 positions with 32 readable: two blocks, masked, and no loop; longer
 // ones eight positions at a time.
-[[gnu::target("avx2")]] void DomeAreaAndTopSixteen(const std::uint16_t* H, int size, int DS, int DE,
-                                                   std::int64_t& area, int& top) {
+[[gnu::target("avx2"), gnu::always_inline]] inline void DomeAreaAndTopSixteenAt(const std::uint16_t* H, int size,
+                                                                             int DS, int DE, std::int64_t& area,
+                                                                             int& top) {
   const int count = DE - DS + 1;
   if (DS <= 0 || DE < DS || count > 32 || size - DS < 32) return DomeAreaAndTopEight(H, size, DS, DE, area, top);
   const W a = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const W*>(H + DS)), BelowSixteen(count));
@@ -387,6 +388,27 @@ void DomeAreaAndTopEight(const std::uint16_t* H, int size, int DS, int DE, std::
   t = _mm_max_epu16(t, _mm_srli_si128(t, 4));
   t = _mm_max_epu16(t, _mm_srli_si128(t, 2));
   top = _mm_extract_epi16(t, 0);
+}
+
+[[gnu::target("avx2")]] void DomeAreaAndTopSixteen(const std::uint16_t* H, int size, int DS, int DE,
+                                                   std::int64_t& area, int& top) {
+  DomeAreaAndTopSixteenAt(H, size, DS, DE, area, top);
+}
+#endif
+
+// DomeBetweenStops over channel H of size positions.
+[[gnu::always_inline]] inline RDomeSpan SpanBetweenStops(const std::uint16_t* H, int size, int S, int prev, int next) {
+  return {DomeStartAt(FootOfRise(H, S), S, prev), DomeEndAt(FirstValley(H, size - 1, S), S, next)};
+}
+
+#if defined(BASE_DOMES_WIDE)
+[[gnu::target("avx2")]] void FourDomesSixteen(const std::uint16_t* const H[4], const int size[4], int S,
+                                              const int prev[4], const int next[4], RDomeSpan span[4],
+                                              std::int64_t area[4], int top[4]) {
+  for (int c = 0; c < 4; ++c) {
+    span[c] = SpanBetweenStops(H[c], size[c], S, prev[c], next[c]);
+    DomeAreaAndTopSixteenAt(H[c], size[c], span[c].DS, span[c].DE, area[c], top[c]);
+  }
 }
 #endif
 }  // namespace
@@ -478,7 +500,23 @@ void BaseDomeRecords(const TTraceView& v, const RWorkTraces& w, TDomeRecords& io
 
 RDomeSpan DomeBetweenStops(const RWorkTraces& w, int ch, int S, int prev, int next) {
   const RTrace* all[4] = {&w.A, &w.C, &w.G, &w.T};
-  const std::uint16_t* H = all[ch]->Height.data();
-  const int N = static_cast<int>(all[ch]->Height.size()) - 1;
-  return {DomeStartAt(FootOfRise(H, S), S, prev), DomeEndAt(FirstValley(H, N, S), S, next)};
+  return SpanBetweenStops(all[ch]->Height.data(), static_cast<int>(all[ch]->Height.size()), S, prev, next);
+}
+
+void FourDomesBetweenStops(const RWorkTraces& w, int S, const int prev[4], const int next[4], RDomeSpan span[4],
+                           std::int64_t area[4], int top[4]) {
+  const RTrace* all[4] = {&w.A, &w.C, &w.G, &w.T};
+  const std::uint16_t* H[4];
+  int size[4];
+  for (int c = 0; c < 4; ++c) {
+    H[c] = all[c]->Height.data();
+    size[c] = static_cast<int>(all[c]->Height.size());
+  }
+#if defined(BASE_DOMES_WIDE)
+  if (WideDomeSums()) return FourDomesSixteen(H, size, S, prev, next, span, area, top);
+#endif
+  for (int c = 0; c < 4; ++c) {
+    span[c] = SpanBetweenStops(H[c], size[c], S, prev[c], next[c]);
+    DomeAreaAndTopEight(H[c], size[c], span[c].DS, span[c].DE, area[c], top[c]);
+  }
 }

@@ -89,6 +89,11 @@ private:
 // channel's domes (0 for none).
 RDomeSpan DomeBetweenStops(const RWorkTraces& w, int ch, int S, int prev, int next);
 
+// DomeBetweenStops in each of the four channels of w for a peak at S (prev[c], next[c]
+// the stops of channel c) with DomeAreaAndTop over each span, in one call.
+void FourDomesBetweenStops(const RWorkTraces& w, int S, const int prev[4], const int next[4], RDomeSpan span[4],
+                           std::int64_t area[4], int top[4]);
+
 // Sums over k < count of h[k] (area) and of min(h[k], the largest of x, y, z at k)
 // (noise); room is the number of positions readable from h on (and from x, y, z).
 void DomeSums(const std::uint16_t* h, const std::uint16_t* x, const std::uint16_t* y, const std::uint16_t* z,
