@@ -199,3 +199,19 @@ int TUncalledWindows::WindowMax(const int* peak, int c, int i, int L, int R) con
   for (; j <= last; ++j) m = std::max<int>(m, unit[4 * j]);
   return m;
 }
+
+void TUncalledWindows::InteriorMaxima(const int* peak, const std::int8_t* channel, int n, int* m7, int* m3) const {
+  // The tables' addresses in registers, not read again after each store.
+  const std::uint16_t *gap = FGap.data(), *unit = FUnit.data(), *unit5 = FUnit5.data();
+  for (int i = 4; i < n - 3; ++i) {
+    const int c = channel[i];
+    if (c < 0) {
+      m7[i] = m3[i] = 0;
+      continue;
+    }
+    const size_t ci = 4 * static_cast<size_t>(i) + static_cast<size_t>(c);
+    // As InteriorMax.
+    m7[i] = peak[i - 2] - peak[i - 3] >= 3 ? std::max(gap[ci - 12], unit5[ci]) : WindowMax(peak, c, i, 3, 3);
+    m3[i] = peak[i] - peak[i - 1] >= 3 ? std::max(gap[ci - 4], unit[ci]) : WindowMax(peak, c, i, 1, 1);
+  }
+}
