@@ -43,13 +43,18 @@ void TVyreAbstractQV::CalculateQVs() {
                          dbgShowCombined};
   const bool combined = !choice.PeakSp && !choice.UnCaR && !choice.PeakHeight && !choice.Background &&
                         !choice.Amplitude && choice.Combined;
+  // Plain pointers: a QV is a byte, whose store could otherwise be taken to change the
+  // arrays' addresses and the count.
+  RCell5* cells = CellsMX.data();
+  const RTempQvData* measures = data.data();
+  const int n = FNoOfBases;
   if (combined) {
     // The usual choice, without looking at the switches for every base.
-    for (int i = 1; i <= FNoOfBases; ++i)
-      CellsMX[i].QV = static_cast<std::uint8_t>(QvOfBase(CombinedMeasure(data[i]), CellLetter(CellsMX[i])));
+    for (int i = 1; i <= n; ++i)
+      cells[i].QV = static_cast<std::uint8_t>(QvOfBase(CombinedMeasure(measures[i]), CellLetter(cells[i])));
   } else {
-    for (int i = 1; i <= FNoOfBases; ++i)
-      CellsMX[i].QV = static_cast<std::uint8_t>(QvFromMeasures(data[i], CellLetter(CellsMX[i]), choice));
+    for (int i = 1; i <= n; ++i)
+      cells[i].QV = static_cast<std::uint8_t>(QvFromMeasures(measures[i], CellLetter(cells[i]), choice));
   }
   FQVExist = true;
   FQvComputedInt = true;
