@@ -275,24 +275,6 @@ using u16lanes::BelowSixteen;
   DomeSumsSixteenAt(h, x, y, z, count, room, area, noise);
 }
 
-// The sums of the records of the bases listed in which (their spans set), in one loop
-// with the sums inlined.
-[[gnu::target("avx2")]] void RecordSumsSixteen(const std::uint16_t* const H[4], int room, TDomeRecords& io,
-                                               const int* which, size_t count) {
-  // By channel: its own heights, then the other three.
-  const std::uint16_t* byChannel[4][4];
-  for (int c = 0; c < 4; ++c) {
-    byChannel[c][0] = H[c];
-    for (int k = 0; k < 3; ++k) byChannel[c][k + 1] = H[kOtherChannels[c][k]];
-  }
-  for (size_t k = 0; k < count; ++k) {
-    RDomeRecord& r = io[static_cast<size_t>(which[k])];
-    const int DS = r.span.DS, count = r.span.DE - DS + 1;
-    const std::uint16_t* const* p = byChannel[r.ch];
-    if (count <= 32 && room - DS >= 32) ShortDomeSums(p[0] + DS, p[1] + DS, p[2] + DS, p[3] + DS, count, r.area, r.noise);
-    else LongDomeSums(p[0] + DS, p[1] + DS, p[2] + DS, p[3] + DS, count, room - DS, r.area, r.noise);
-  }
-}
 }  // namespace
 #endif
 
@@ -436,66 +418,99 @@ namespace {
 unsigned char LetterByte(const RCell5& c) { return static_cast<unsigned char>(CellLetter(c)); }
 }  // namespace
 
+namespace {
+// Brings the record of a base of letter b (channel ch, -1 for none) with its peak at S up
+// to date, prev and next its stopping peaks; whether its span is new and wants its sums.
+[[gnu::always_inline]] inline bool UpdateRecord(RDomeRecord& r, int ch, int S, int prev, int next,
+                                                const std::uint16_t* const H[4], int N, std::uint32_t fill) {
+  if (ch < 0) {
+    r = RDomeRecord{};
+    r.fill = fill;
+    return false;
+  }
+  const bool sameWalks = r.fill == fill && r.S == S && r.ch == ch;
+  r.fill = fill;
+  if (!sameWalks) {
+    r.S = S;
+    r.ch = ch;
+    r.foot = FootOfRise(H[ch], S);
+    r.valley = FirstValley(H[ch], N, S);
+  } else if (r.prev == prev && r.next == next) {
+    return false;
+  }
+  r.prev = prev;
+  r.next = next;
+  r.span = {DomeStartAt(r.foot, S, prev), DomeEndAt(r.valley, S, next)};
+  return true;
+}
+
+#if defined(BASE_DOMES_WIDE)
+// Left to right: each record brought up to date and, when its span is new, summed at once.
+[[gnu::target("avx2")]] void RecordsSixteen(const RCell5* cells, int n, int N, const std::uint16_t* const H[4],
+                                            const int* nextStop, std::uint32_t fill, TDomeRecords& io) {
+  // By channel: its own heights, then the other three.
+  const std::uint16_t* byChannel[4][4];
+  for (int c = 0; c < 4; ++c) {
+    byChannel[c][0] = H[c];
+    for (int k = 0; k < 3; ++k) byChannel[c][k + 1] = H[kOtherChannels[c][k]];
+  }
+  const int room = N + 1;
+  TDomeStops before;
+  for (int i = 1; i <= n; ++i) {
+    const unsigned char b = LetterByte(cells[i]);
+    const int S = cells[i].Ptr2Smpl;
+    RDomeRecord& r = io[static_cast<size_t>(i)];
+    if (UpdateRecord(r, TDomeStops::ChannelOf(b), S, before.Of(b), nextStop[i], H, N, fill)) {
+      const int DS = r.span.DS, count = r.span.DE - DS + 1;
+      const std::uint16_t* const* p = byChannel[r.ch];
+      if (count <= 32 && room - DS >= 32)
+        ShortDomeSums(p[0] + DS, p[1] + DS, p[2] + DS, p[3] + DS, count, r.area, r.noise);
+      else LongDomeSums(p[0] + DS, p[1] + DS, p[2] + DS, p[3] + DS, count, room - DS, r.area, r.noise);
+    }
+    before.Note(b, S);
+  }
+}
+#endif
+
+// The same eight positions at a time.
+void RecordsEight(const RCell5* cells, int n, int N, const std::uint16_t* const H[4], const int* nextStop,
+                  std::uint32_t fill, TDomeRecords& io) {
+  const int room = N + 1;
+  TDomeStops before;
+  for (int i = 1; i <= n; ++i) {
+    const unsigned char b = LetterByte(cells[i]);
+    const int S = cells[i].Ptr2Smpl;
+    RDomeRecord& r = io[static_cast<size_t>(i)];
+    if (UpdateRecord(r, TDomeStops::ChannelOf(b), S, before.Of(b), nextStop[i], H, N, fill)) {
+      const int DS = r.span.DS, DE = r.span.DE;
+      const int* o = kOtherChannels[r.ch];
+      DomeSumsEight(H[r.ch] + DS, H[o[0]] + DS, H[o[1]] + DS, H[o[2]] + DS, DE - DS + 1, room - DS, r.area, r.noise);
+    }
+    before.Note(b, S);
+  }
+}
+}  // namespace
+
 void BaseDomeRecords(const TTraceView& v, const RWorkTraces& w, TDomeRecords& io) {
   const int n = v.NoOfBases(), N = v.NoOfSamples();
   const std::uint16_t* H[4] = {w.A.Height.data(), w.C.Height.data(), w.G.Height.data(), w.T.Height.data()};
-  const int room = N + 1;
-  const bool wide = WideDomeSums();
-  const std::uint32_t fill = io.Fill();
   io.Reserve(n);
   const RCell5* cells = v.cells.data();
   // Right to left: the nearest stopping peak after each base.
   thread_local std::vector<int> nextStop;
   if (nextStop.size() < static_cast<size_t>(n) + 1) nextStop.resize(static_cast<size_t>(n) + 1);
+  int* next = nextStop.data();
   TDomeStops after;
   for (int i = n; i >= 1; --i) {
     const unsigned char b = LetterByte(cells[i]);
-    nextStop[static_cast<size_t>(i)] = after.Of(b);
+    next[i] = after.Of(b);
     after.Note(b, cells[i].Ptr2Smpl);
   }
-  // Left to right: the nearest stopping peak before, then the record unless it stands;
-  // the sums of the records made afresh follow in a loop of their own.
-  thread_local std::vector<int> fresh;
-  if (fresh.size() < static_cast<size_t>(n)) fresh.resize(static_cast<size_t>(n));
-  size_t made = 0;
-  TDomeStops before;
-  for (int i = 1; i <= n; ++i) {
-    const unsigned char b = LetterByte(cells[i]);
-    const int ch = TDomeStops::ChannelOf(b), S = cells[i].Ptr2Smpl;
-    RDomeRecord& r = io[static_cast<size_t>(i)];
-    if (ch < 0) {
-      r = RDomeRecord{};
-      r.fill = fill;
-    } else {
-      const int prev = before.Of(b), next = nextStop[static_cast<size_t>(i)];
-      const bool sameWalks = r.fill == fill && r.S == S && r.ch == ch;
-      if (!sameWalks) {
-        r.S = S;
-        r.ch = ch;
-        r.foot = FootOfRise(H[ch], S);
-        r.valley = FirstValley(H[ch], N, S);
-      }
-      if (!sameWalks || r.prev != prev || r.next != next) {
-        r.prev = prev;
-        r.next = next;
-        r.span = {DomeStartAt(r.foot, S, prev), DomeEndAt(r.valley, S, next)};
-        fresh[made++] = i;
-      }
-      r.fill = fill;
-    }
-    before.Note(b, S);
-  }
+  // Left to right: the nearest stopping peak before, then the record unless it stands.
 #if defined(BASE_DOMES_WIDE)
-  if (wide) return RecordSumsSixteen(H, room, io, fresh.data(), made);
-#else
-  (void)wide;
+  if (WideDomeSums()) return RecordsSixteen(cells, n, N, H, next, io.Fill(), io);
 #endif
-  for (size_t k = 0; k < made; ++k) {
-    RDomeRecord& r = io[static_cast<size_t>(fresh[k])];
-    const int DS = r.span.DS, DE = r.span.DE;
-    const int* o = kOtherChannels[r.ch];
-    DomeSumsEight(H[r.ch] + DS, H[o[0]] + DS, H[o[1]] + DS, H[o[2]] + DS, DE - DS + 1, room - DS, r.area, r.noise);
-  }
+  RecordsEight(cells, n, N, H, next, io.Fill(), io);
 }
 
 RDomeSpan DomeBetweenStops(const RWorkTraces& w, int ch, int S, int prev, int next) {
