@@ -12,6 +12,57 @@
 #define BASE_DOMES_WIDE 1
 #endif
 
+namespace {
+// PeaksInOrder's tests of bases i..n (link[i] the link base i should have, prev the peak
+// of base i - 1): whether any fails. A stretch of bases is folded into one flag, so a base
+// costs no branch.
+bool AnyOutOfOrder(const RCell5* cells, const RTraceLink* link, int i, int n, int N, int prev) {
+  while (i <= n) {
+    bool bad = false;
+    for (const int end = std::min(n, i + 63); i <= end; ++i) {
+      const int p = cells[i].Ptr2Smpl;
+      bad |= (p <= prev) | (p > N) | (link[i].Pos != p) | (link[i].Base != i);
+      prev = p;
+    }
+    if (bad) return true;
+  }
+  return false;
+}
+
+#if defined(BASE_DOMES_WIDE)
+// The same eight bases at a time: their peaks gathered from the cells, their links split
+// into positions and bases.
+[[gnu::target("avx2")]] bool AnyOutOfOrderEight(const RCell5* cells, const RTraceLink* link, int n, int N) {
+  static_assert(sizeof(RCell5) % sizeof(std::int32_t) == 0 && sizeof(RTraceLink) == 2 * sizeof(std::int32_t));
+  constexpr int kStride = sizeof(RCell5) / sizeof(std::int32_t);
+  const int* peaks = &cells[0].Ptr2Smpl;
+  const __m256i step = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), stride = _mm256_set1_epi32(kStride);
+  const __m256i last = _mm256_set1_epi32(N), before = _mm256_setr_epi32(7, 0, 1, 2, 3, 4, 5, 6);
+  __m256i prev = _mm256_setzero_si256();  // lane 7: the peak of the base before
+  int i = 1;
+  for (; i + 7 <= n;) {
+    __m256i ok = _mm256_set1_epi32(-1);
+    for (const int end = std::min(n - 7, i + 56); i <= end; i += 8) {
+      const __m256i index = _mm256_add_epi32(_mm256_set1_epi32(i), step);
+      const __m256i p = _mm256_i32gather_epi32(peaks, _mm256_mullo_epi32(index, stride), 4);
+      const __m256 l0 = _mm256_castsi256_ps(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(link + i)));
+      const __m256 l1 = _mm256_castsi256_ps(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(link + i + 4)));
+      const __m256i pos = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(l0, l1, 0x88)), 0xD8);
+      const __m256i base = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(l0, l1, 0xDD)), 0xD8);
+      // Each lane's peak before it: the lane on its left, lane 0 the previous block's last.
+      const __m256i left = _mm256_blend_epi32(_mm256_permutevar8x32_epi32(p, before),
+                                              _mm256_permutevar8x32_epi32(prev, before), 1);
+      ok = _mm256_and_si256(ok, _mm256_and_si256(_mm256_cmpeq_epi32(p, pos), _mm256_cmpeq_epi32(base, index)));
+      ok = _mm256_and_si256(ok, _mm256_andnot_si256(_mm256_cmpgt_epi32(p, last), _mm256_cmpgt_epi32(p, left)));
+      prev = p;
+    }
+    if (_mm256_movemask_epi8(ok) != -1) return true;
+  }
+  return AnyOutOfOrder(cells, link, i, n, N, i > 1 ? cells[i - 1].Ptr2Smpl : 0);
+}
+#endif
+}  // namespace
+
 bool PeaksInOrder(const TTraceView& v) {
   // Rising peaks, each linked back, and no other position of 1..N linked: the links of
   // 1..N are then exactly the peaks, in the same order.
@@ -20,18 +71,14 @@ bool PeaksInOrder(const TTraceView& v) {
   if (n < 1) return first == FirstLinkFrom(v.links, N + 1);
   if (v.links.size() - first < static_cast<size_t>(n)) return false;  // a base without its link
   const RTraceLink* link = v.links.data() + first - 1;
-  // The tests of a stretch of bases folded into one flag, so a base costs no branch.
-  int prev = 0;
-  for (int i = 1; i <= n;) {
-    bool bad = false;
-    for (const int end = std::min(n, i + 63); i <= end; ++i) {
-      const int p = v.Peak(i);
-      bad |= (p <= prev) | (p > N) | (link[i].Pos != p) | (link[i].Base != i);
-      prev = p;
-    }
-    if (bad) return false;
-  }
-  return first + static_cast<size_t>(n) == FirstLinkFrom(v.links, N + 1);
+#if defined(BASE_DOMES_WIDE)
+  // Gather indexes stay within 32 bits.
+  const bool bad = CpuHasAvx2() && n < (1 << 24) ? AnyOutOfOrderEight(v.cells.data(), link, n, N)
+                                                  : AnyOutOfOrder(v.cells.data(), link, 1, n, N, 0);
+#else
+  const bool bad = AnyOutOfOrder(v.cells.data(), link, 1, n, N, 0);
+#endif
+  return !bad && first + static_cast<size_t>(n) == FirstLinkFrom(v.links, N + 1);
 }
 
 namespace {
