@@ -1,5 +1,6 @@
 #include "sanger/peak_reassign.h"
 
+#include "sanger/base_domes.h"
 #include "sanger/trace_view.h"
 
 namespace {
@@ -47,7 +48,7 @@ int ReassignPeaks(std::span<RCell5> cells, AChromaMX& trace) {
   // MoveBase changes the links only: the points stay where they are.
   const RTracePoint* points = trace.data();
   for (int i = 1; i <= n; ++i) {
-    const int ch = ChannelOfLetter(CellLetter(cells[i]));
+    const int ch = TDomeStops::ChannelOf(static_cast<unsigned char>(CellLetter(cells[i])));
     if (ch < 0) continue;
     const int S = cells[i].Ptr2Smpl;
     const int k = NearbyTop(points, last, S, ch);
