@@ -340,10 +340,12 @@ struct RBaseColumns {
     std::uint8_t* ns = isN.data();
     for (int j = 1; j <= n; ++j) {
       const char l = v.Letter(j);
-      const int p = v.Peak(j), ch = ChannelOfLetter(l);
+      const unsigned char b = static_cast<unsigned char>(l);
+      // ChannelOfLetter and N or n by table.
+      const int p = v.Peak(j), ch = TDomeStops::ChannelOf(b);
       pk[j] = p;
       chs[j] = static_cast<std::int8_t>(ch);
-      ns[j] = IsN(l);
+      ns[j] = TDomeStops::StopsAll(b);
       ow[j] = OwnHeightAt(v, ch, p);
       // AveragePeakHeight's sum, in the same pass.
       highest += AverageTerm(v, l, p);
