@@ -12,6 +12,57 @@
 #define BASE_DOMES_WIDE 1
 #endif
 
+namespace {
+// PeaksInOrder's tests of bases i..n (link[i] the link base i should have, prev the peak
+// of base i - 1): whether any fails. A stretch of bases is folded into one flag, so a base
+// costs no branch.
+bool AnyOutOfOrder(const RCell5* cells, const RTraceLink* link, int i, int n, int N, int prev) {
+  while (i <= n) {
+    bool bad = false;
+    for (const int end = std::min(n, i + 63); i <= end; ++i) {
+      const int p = cells[i].Ptr2Smpl;
+      bad |= (p <= prev) | (p > N) | (link[i].Pos != p) | (link[i].Base != i);
+      prev = p;
+    }
+    if (bad) return true;
+  }
+  return false;
+}
+
+#if defined(BASE_DOMES_WIDE)
+// The same eight bases at a time: their peaks gathered from the cells, their links split
+// into positions and bases.
+[[gnu::target("avx2")]] bool AnyOutOfOrderEight(const RCell5* cells, const RTraceLink* link, int n, int N) {
+  static_assert(sizeof(RCell5) % sizeof(std::int32_t) == 0 && sizeof(RTraceLink) == 2 * sizeof(std::int32_t));
+  constexpr int kStride = sizeof(RCell5) / sizeof(std::int32_t);
+  const int* peaks = &cells[0].Ptr2Smpl;
+  const __m256i step = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7), stride = _mm256_set1_epi32(kStride);
+  const __m256i last = _mm256_set1_epi32(N), before = _mm256_setr_epi32(7, 0, 1, 2, 3, 4, 5, 6);
+  __m256i prev = _mm256_setzero_si256();  // lane 7: the peak of the base before
+  int i = 1;
+  for (; i + 7 <= n;) {
+    __m256i ok = _mm256_set1_epi32(-1);
+    for (const int end = std::min(n - 7, i + 56); i <= end; i += 8) {
+      const __m256i index = _mm256_add_epi32(_mm256_set1_epi32(i), step);
+      const __m256i p = _mm256_i32gather_epi32(peaks, _mm256_mullo_epi32(index, stride), 4);
+      const __m256 l0 = _mm256_castsi256_ps(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(link + i)));
+      const __m256 l1 = _mm256_castsi256_ps(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(link + i + 4)));
+      const __m256i pos = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(l0, l1, 0x88)), 0xD8);
+      const __m256i base = _mm256_permute4x64_epi64(_mm256_castps_si256(_mm256_shuffle_ps(l0, l1, 0xDD)), 0xD8);
+      // Each lane's peak before it: the lane on its left, lane 0 the previous block's last.
+      const __m256i left = _mm256_blend_epi32(_mm256_permutevar8x32_epi32(p, before),
+                                              _mm256_permutevar8x32_epi32(prev, before), 1);
+      ok = _mm256_and_si256(ok, _mm256_and_si256(_mm256_cmpeq_epi32(p, pos), _mm256_cmpeq_epi32(base, index)));
+      ok = _mm256_and_si256(ok, _mm256_andnot_si256(_mm256_cmpgt_epi32(p, last), _mm256_cmpgt_epi32(p, left)));
+      prev = p;
+    }
+    if (_mm256_movemask_epi8(ok) != -1) return true;
+  }
+  return AnyOutOfOrder(cells, link, i, n, N, i > 1 ? cells[i - 1].Ptr2Smpl : 0);
+}
+#endif
+}  // namespace
+
 bool PeaksInOrder(const TTraceView& v) {
   // Rising peaks, each linked back, and no other position of 1..N linked: the links of
   // 1..N are then exactly the peaks, in the same order.
@@ -20,18 +71,14 @@ bool PeaksInOrder(const TTraceView& v) {
   if (n < 1) return first == FirstLinkFrom(v.links, N + 1);
   if (v.links.size() - first < static_cast<size_t>(n)) return false;  // a base without its link
   const RTraceLink* link = v.links.data() + first - 1;
-  // The tests of a stretch of bases folded into one flag, so a base costs no branch.
-  int prev = 0;
-  for (int i = 1; i <= n;) {
-    bool bad = false;
-    for (const int end = std::min(n, i + 63); i <= end; ++i) {
-      const int p = v.Peak(i);
-      bad |= (p <= prev) | (p > N) | (link[i].Pos != p) | (link[i].Base != i);
-      prev = p;
-    }
-    if (bad) return false;
-  }
-  return first + static_cast<size_t>(n) == FirstLinkFrom(v.links, N + 1);
+#if defined(BASE_DOMES_WIDE)
+  // Gather indexes stay within 32 bits.
+  const bool bad = CpuHasAvx2() && n < (1 << 24) ? AnyOutOfOrderEight(v.cells.data(), link, n, N)
+                                                  : AnyOutOfOrder(v.cells.data(), link, 1, n, N, 0);
+#else
+  const bool bad = AnyOutOfOrder(v.cells.data(), link, 1, n, N, 0);
+#endif
+  return !bad && first + static_cast<size_t>(n) == FirstLinkFrom(v.links, N + 1);
 }
 
 namespace {
@@ -196,21 +243,48 @@ using u16lanes::BelowSixteen;
   return static_cast<std::uint32_t>(_mm_cvtsi128_si32(s));
 }
 
-[[gnu::target("avx2"), gnu::always_inline]] inline void DomeSumsSixteenAt(const std::uint16_t* h, const std::uint16_t* x,
-                                                                       const std::uint16_t* y, const std::uint16_t* z,
-                                                                       int count, int room, std::int64_t& area,
-                                                                       std::int64_t& noise) {
-  if (count <= 32 && room >= 32) {
-    // Most domes: two blocks, masked, and no loop.
-    W a = _mm256_setzero_si256(), b = _mm256_setzero_si256();
-    AddSixteen(a, b, _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const W*>(h)), BelowSixteen(count)), x, y, z,
-               0);
-    AddSixteen(a, b, _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const W*>(h + 16)), BelowSixteen(count - 16)),
-               x, y, z, 16);
-    area = Total(a);
-    noise = Total(b);
-    return;
-  }
+[[gnu::target("avx2"), gnu::always_inline]] inline W Load16(const std::uint16_t* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const W*>(p));
+}
+
+// The lanes of v less 32768 each, as signed values, added in pairs into eight 32-bit
+// lanes: one multiply-add instead of widening both halves.
+[[gnu::target("avx2"), gnu::always_inline]] inline W OffsetPairSums(W v) {
+  return _mm256_madd_epi16(_mm256_xor_si256(v, _mm256_set1_epi16(static_cast<short>(0x8000))),
+                           _mm256_set1_epi16(1));
+}
+
+// The totals of the eight 32-bit lanes of a and of b, taken in together.
+[[gnu::target("avx2"), gnu::always_inline]] inline void TotalsLessOffset(W a, W b, std::int64_t& ta,
+                                                                       std::int64_t& tb) {
+  const W pairs = _mm256_hadd_epi32(a, b);  // a0+a1 a2+a3 b0+b1 b2+b3, then the same of lanes 4..7
+  __m128i s = _mm_add_epi32(_mm256_castsi256_si128(pairs), _mm256_extracti128_si256(pairs, 1));
+  s = _mm_hadd_epi32(s, s);
+  ta = _mm_cvtsi128_si32(s);
+  tb = _mm_extract_epi32(s, 1);
+}
+
+// Sums of a dome of up to 32 positions with 32 readable: two blocks, masked, and no loop.
+[[gnu::target("avx2"), gnu::always_inline]] inline void ShortDomeSums(const std::uint16_t* h, const std::uint16_t* x,
+                                                                   const std::uint16_t* y, const std::uint16_t* z,
+                                                                   int count, std::int64_t& area,
+                                                                   std::int64_t& noise) {
+  W lo, hi;
+  u16lanes::BelowThirtyTwo(count, lo, hi);
+  const W own0 = _mm256_and_si256(Load16(h), lo), own1 = _mm256_and_si256(Load16(h + 16), hi);
+  const W shared0 = _mm256_min_epu16(own0, _mm256_max_epu16(_mm256_max_epu16(Load16(x), Load16(y)), Load16(z)));
+  const W shared1 =
+      _mm256_min_epu16(own1, _mm256_max_epu16(_mm256_max_epu16(Load16(x + 16), Load16(y + 16)), Load16(z + 16)));
+  TotalsLessOffset(_mm256_add_epi32(OffsetPairSums(own0), OffsetPairSums(own1)),
+                   _mm256_add_epi32(OffsetPairSums(shared0), OffsetPairSums(shared1)), area, noise);
+  area += 32 * 32768;
+  noise += 32 * 32768;
+}
+
+// Any other dome, sixteen positions at a time while they can be read.
+[[gnu::target("avx2"), gnu::noinline]] void LongDomeSums(const std::uint16_t* h, const std::uint16_t* x,
+                                                         const std::uint16_t* y, const std::uint16_t* z, int count,
+                                                         int room, std::int64_t& area, std::int64_t& noise) {
   area = noise = 0;
   int k = 0;
   // Sixteen positions from k are readable while k < room - 15.
@@ -234,24 +308,20 @@ using u16lanes::BelowSixteen;
   }
 }
 
+[[gnu::target("avx2"), gnu::always_inline]] inline void DomeSumsSixteenAt(const std::uint16_t* h, const std::uint16_t* x,
+                                                                       const std::uint16_t* y, const std::uint16_t* z,
+                                                                       int count, int room, std::int64_t& area,
+                                                                       std::int64_t& noise) {
+  if (count <= 32 && room >= 32) return ShortDomeSums(h, x, y, z, count, area, noise);
+  LongDomeSums(h, x, y, z, count, room, area, noise);
+}
+
 [[gnu::target("avx2")]] void DomeSumsSixteen(const std::uint16_t* h, const std::uint16_t* x, const std::uint16_t* y,
                                              const std::uint16_t* z, int count, int room, std::int64_t& area,
                                              std::int64_t& noise) {
   DomeSumsSixteenAt(h, x, y, z, count, room, area, noise);
 }
 
-// The sums of the records of the bases listed in which (their spans set), in one loop
-// with the sums inlined.
-[[gnu::target("avx2")]] void RecordSumsSixteen(const std::uint16_t* const H[4], int room, TDomeRecords& io,
-                                               const int* which, size_t count) {
-  for (size_t k = 0; k < count; ++k) {
-    RDomeRecord& r = io[static_cast<size_t>(which[k])];
-    const int DS = r.span.DS, DE = r.span.DE;
-    const int* o = kOtherChannels[r.ch];
-    DomeSumsSixteenAt(H[r.ch] + DS, H[o[0]] + DS, H[o[1]] + DS, H[o[2]] + DS, DE - DS + 1, room - DS, r.area,
-                      r.noise);
-  }
-}
 }  // namespace
 #endif
 
@@ -333,8 +403,9 @@ void DomeAreaAndTopEight(const std::uint16_t* H, int size, int DS, int DE, std::
 
 // Domes of up to 32 positions with 32 readable: two blocks, masked, and no loop; longer
 // ones eight positions at a time.
-[[gnu::target("avx2")]] void DomeAreaAndTopSixteen(const std::uint16_t* H, int size, int DS, int DE,
-                                                   std::int64_t& area, int& top) {
+[[gnu::target("avx2"), gnu::always_inline]] inline void DomeAreaAndTopSixteenAt(const std::uint16_t* H, int size,
+                                                                             int DS, int DE, std::int64_t& area,
+                                                                             int& top) {
   const int count = DE - DS + 1;
   if (DS <= 0 || DE < DS || count > 32 || size - DS < 32) return DomeAreaAndTopEight(H, size, DS, DE, area, top);
   const W a = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const W*>(H + DS)), BelowSixteen(count));
@@ -346,6 +417,27 @@ void DomeAreaAndTopEight(const std::uint16_t* H, int size, int DS, int DE, std::
   t = _mm_max_epu16(t, _mm_srli_si128(t, 4));
   t = _mm_max_epu16(t, _mm_srli_si128(t, 2));
   top = _mm_extract_epi16(t, 0);
+}
+
+[[gnu::target("avx2")]] void DomeAreaAndTopSixteen(const std::uint16_t* H, int size, int DS, int DE,
+                                                   std::int64_t& area, int& top) {
+  DomeAreaAndTopSixteenAt(H, size, DS, DE, area, top);
+}
+#endif
+
+// DomeBetweenStops over channel H of size positions.
+[[gnu::always_inline]] inline RDomeSpan SpanBetweenStops(const std::uint16_t* H, int size, int S, int prev, int next) {
+  return {DomeStartAt(FootOfRise(H, S), S, prev), DomeEndAt(FirstValley(H, size - 1, S), S, next)};
+}
+
+#if defined(BASE_DOMES_WIDE)
+[[gnu::target("avx2")]] void FourDomesSixteen(const std::uint16_t* const H[4], const int size[4], int S,
+                                              const int prev[4], const int next[4], RDomeSpan span[4],
+                                              std::int64_t area[4], int top[4]) {
+  for (int c = 0; c < 4; ++c) {
+    span[c] = SpanBetweenStops(H[c], size[c], S, prev[c], next[c]);
+    DomeAreaAndTopSixteenAt(H[c], size[c], span[c].DS, span[c].DE, area[c], top[c]);
+  }
 }
 #endif
 }  // namespace
@@ -369,71 +461,124 @@ void DomeSums(const std::uint16_t* h, const std::uint16_t* x, const std::uint16_
   DomeSumsEight(h, x, y, z, count, room, area, noise);
 }
 
+namespace {
+unsigned char LetterByte(const RCell5& c) { return static_cast<unsigned char>(CellLetter(c)); }
+}  // namespace
+
+namespace {
+// Brings the record of a base of letter b (channel ch, -1 for none) with its peak at S up
+// to date, prev and next its stopping peaks; whether its span is new and wants its sums.
+[[gnu::always_inline]] inline bool UpdateRecord(RDomeRecord& r, int ch, int S, int prev, int next,
+                                                const std::uint16_t* const H[4], int N, std::uint32_t fill) {
+  if (ch < 0) {
+    r = RDomeRecord{};
+    r.fill = fill;
+    return false;
+  }
+  const bool sameWalks = r.fill == fill && r.S == S && r.ch == ch;
+  r.fill = fill;
+  if (!sameWalks) {
+    r.S = S;
+    r.ch = ch;
+    r.foot = FootOfRise(H[ch], S);
+    r.valley = FirstValley(H[ch], N, S);
+  } else if (r.prev == prev && r.next == next) {
+    return false;
+  }
+  r.prev = prev;
+  r.next = next;
+  r.span = {DomeStartAt(r.foot, S, prev), DomeEndAt(r.valley, S, next)};
+  return true;
+}
+
+#if defined(BASE_DOMES_WIDE)
+// Left to right: each record brought up to date and, when its span is new, summed at once.
+[[gnu::target("avx2")]] void RecordsSixteen(const RCell5* cells, int n, int N, const std::uint16_t* const H[4],
+                                            const int* nextStop, std::uint32_t fill, TDomeRecords& io) {
+  // By channel: its own heights, then the other three.
+  const std::uint16_t* byChannel[4][4];
+  for (int c = 0; c < 4; ++c) {
+    byChannel[c][0] = H[c];
+    for (int k = 0; k < 3; ++k) byChannel[c][k + 1] = H[kOtherChannels[c][k]];
+  }
+  const int room = N + 1;
+  TDomeStops before;
+  for (int i = 1; i <= n; ++i) {
+    const unsigned char b = LetterByte(cells[i]);
+    const int S = cells[i].Ptr2Smpl;
+    RDomeRecord& r = io[static_cast<size_t>(i)];
+    if (UpdateRecord(r, TDomeStops::ChannelOf(b), S, before.Of(b), nextStop[i], H, N, fill)) {
+      const int DS = r.span.DS, count = r.span.DE - DS + 1;
+      const std::uint16_t* const* p = byChannel[r.ch];
+      if (count <= 32 && room - DS >= 32)
+        ShortDomeSums(p[0] + DS, p[1] + DS, p[2] + DS, p[3] + DS, count, r.area, r.noise);
+      else LongDomeSums(p[0] + DS, p[1] + DS, p[2] + DS, p[3] + DS, count, room - DS, r.area, r.noise);
+    }
+    before.Note(b, S);
+  }
+}
+#endif
+
+// The same eight positions at a time.
+void RecordsEight(const RCell5* cells, int n, int N, const std::uint16_t* const H[4], const int* nextStop,
+                  std::uint32_t fill, TDomeRecords& io) {
+  const int room = N + 1;
+  TDomeStops before;
+  for (int i = 1; i <= n; ++i) {
+    const unsigned char b = LetterByte(cells[i]);
+    const int S = cells[i].Ptr2Smpl;
+    RDomeRecord& r = io[static_cast<size_t>(i)];
+    if (UpdateRecord(r, TDomeStops::ChannelOf(b), S, before.Of(b), nextStop[i], H, N, fill)) {
+      const int DS = r.span.DS, DE = r.span.DE;
+      const int* o = kOtherChannels[r.ch];
+      DomeSumsEight(H[r.ch] + DS, H[o[0]] + DS, H[o[1]] + DS, H[o[2]] + DS, DE - DS + 1, room - DS, r.area, r.noise);
+    }
+    before.Note(b, S);
+  }
+}
+}  // namespace
+
 void BaseDomeRecords(const TTraceView& v, const RWorkTraces& w, TDomeRecords& io) {
   const int n = v.NoOfBases(), N = v.NoOfSamples();
   const std::uint16_t* H[4] = {w.A.Height.data(), w.C.Height.data(), w.G.Height.data(), w.T.Height.data()};
-  const int room = N + 1;
-  const bool wide = WideDomeSums();
-  const std::uint32_t fill = io.Fill();
   io.Reserve(n);
+  const RCell5* cells = v.cells.data();
   // Right to left: the nearest stopping peak after each base.
   thread_local std::vector<int> nextStop;
   if (nextStop.size() < static_cast<size_t>(n) + 1) nextStop.resize(static_cast<size_t>(n) + 1);
-  int last[4] = {0, 0, 0, 0};
+  int* next = nextStop.data();
+  TDomeStops after;
   for (int i = n; i >= 1; --i) {
-    const char l = v.Letter(i);
-    const int ch = ChannelOfLetter(l);
-    nextStop[static_cast<size_t>(i)] = ch >= 0 ? last[ch] : 0;
-    NoteDomeStop(last, l, v.Peak(i));
+    const unsigned char b = LetterByte(cells[i]);
+    next[i] = after.Of(b);
+    after.Note(b, cells[i].Ptr2Smpl);
   }
-  // Left to right: the nearest stopping peak before, then the record unless it stands;
-  // the sums of the records made afresh follow in a loop of their own.
-  thread_local std::vector<int> fresh;
-  if (fresh.size() < static_cast<size_t>(n)) fresh.resize(static_cast<size_t>(n));
-  size_t made = 0;
-  std::fill(last, last + 4, 0);
-  for (int i = 1; i <= n; ++i) {
-    const char l = v.Letter(i);
-    const int ch = ChannelOfLetter(l), S = v.Peak(i);
-    RDomeRecord& r = io[static_cast<size_t>(i)];
-    if (ch < 0) {
-      r = RDomeRecord{};
-      r.fill = fill;
-    } else {
-      const int prev = last[ch], next = nextStop[static_cast<size_t>(i)];
-      const bool sameWalks = r.fill == fill && r.S == S && r.ch == ch;
-      if (!sameWalks) {
-        r.S = S;
-        r.ch = ch;
-        r.foot = FootOfRise(H[ch], S);
-        r.valley = FirstValley(H[ch], N, S);
-      }
-      if (!sameWalks || r.prev != prev || r.next != next) {
-        r.prev = prev;
-        r.next = next;
-        r.span = {DomeStartAt(r.foot, S, prev), DomeEndAt(r.valley, S, next)};
-        fresh[made++] = i;
-      }
-      r.fill = fill;
-    }
-    NoteDomeStop(last, l, S);
-  }
+  // Left to right: the nearest stopping peak before, then the record unless it stands.
 #if defined(BASE_DOMES_WIDE)
-  if (wide) return RecordSumsSixteen(H, room, io, fresh.data(), made);
-#else
-  (void)wide;
+  if (WideDomeSums()) return RecordsSixteen(cells, n, N, H, next, io.Fill(), io);
 #endif
-  for (size_t k = 0; k < made; ++k) {
-    RDomeRecord& r = io[static_cast<size_t>(fresh[k])];
-    const int DS = r.span.DS, DE = r.span.DE;
-    const int* o = kOtherChannels[r.ch];
-    DomeSumsEight(H[r.ch] + DS, H[o[0]] + DS, H[o[1]] + DS, H[o[2]] + DS, DE - DS + 1, room - DS, r.area, r.noise);
-  }
+  RecordsEight(cells, n, N, H, next, io.Fill(), io);
 }
 
 RDomeSpan DomeBetweenStops(const RWorkTraces& w, int ch, int S, int prev, int next) {
   const RTrace* all[4] = {&w.A, &w.C, &w.G, &w.T};
-  const std::uint16_t* H = all[ch]->Height.data();
-  const int N = static_cast<int>(all[ch]->Height.size()) - 1;
-  return {DomeStartAt(FootOfRise(H, S), S, prev), DomeEndAt(FirstValley(H, N, S), S, next)};
+  return SpanBetweenStops(all[ch]->Height.data(), static_cast<int>(all[ch]->Height.size()), S, prev, next);
+}
+
+void FourDomesBetweenStops(const RWorkTraces& w, int S, const int prev[4], const int next[4], RDomeSpan span[4],
+                           std::int64_t area[4], int top[4]) {
+  const RTrace* all[4] = {&w.A, &w.C, &w.G, &w.T};
+  const std::uint16_t* H[4];
+  int size[4];
+  for (int c = 0; c < 4; ++c) {
+    H[c] = all[c]->Height.data();
+    size[c] = static_cast<int>(all[c]->Height.size());
+  }
+#if defined(BASE_DOMES_WIDE)
+  if (WideDomeSums()) return FourDomesSixteen(H, size, S, prev, next, span, area, top);
+#endif
+  for (int c = 0; c < 4; ++c) {
+    span[c] = SpanBetweenStops(H[c], size[c], S, prev[c], next[c]);
+    DomeAreaAndTopEight(H[c], size[c], span[c].DS, span[c].DE, area[c], top[c]);
+  }
 }

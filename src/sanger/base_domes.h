@@ -34,10 +34,65 @@ inline void NoteDomeStop(int* last, char l, int peak) {
   if (ch >= 0) last[ch] = peak;
 }
 
+namespace dome_stops_detail {
+// Slots of TDomeStops' nearest stops: 0..3 the channels, kNoChannel always 0 (read for a
+// letter without a channel), kNoStop written by the letters that stop none, never read.
+inline constexpr int kNoChannel = 4, kNoStop = 5;
+struct RTable {
+  std::uint8_t slot[256], stops[256], all[256];
+  constexpr RTable() : slot(), stops(), all() {
+    constexpr char kUpper[4] = {'A', 'C', 'G', 'T'};
+    for (int b = 0; b < 256; ++b) {
+      slot[b] = kNoChannel;
+      stops[b] = kNoStop;
+      all[b] = b == 'N' || b == 'n';
+    }
+    // As ChannelOfLetter (either case) and ChannelNo (exact upper case) give them.
+    for (int c = 0; c < 4; ++c) {
+      const int upper = kUpper[c], lower = upper - 'A' + 'a';
+      slot[upper] = slot[lower] = static_cast<std::uint8_t>(c);
+      stops[upper] = static_cast<std::uint8_t>(c);
+    }
+  }
+};
+inline constexpr RTable kTable{};
+}  // namespace dome_stops_detail
+
+// The nearest stopping peak of each channel as bases are noted one after another (either
+// way), NoteDomeStop's rule, with one table look-up per letter instead of case folding
+// and tests. Letters are given as their byte.
+class TDomeStops {
+public:
+  // The nearest stop in the channel of the letter (by ChannelOfLetter; 0 without one).
+  int Of(unsigned char b) const { return FLast[dome_stops_detail::kTable.slot[b]]; }
+  // The four channels' nearest stops.
+  const int* Channels() const { return FLast; }
+  // Whether the letter stops every channel (N, n).
+  static bool StopsAll(unsigned char b) { return dome_stops_detail::kTable.all[b]; }
+  // The channel of the letter (by ChannelOfLetter), -1 for none.
+  static int ChannelOf(unsigned char b) {
+    const int slot = dome_stops_detail::kTable.slot[b];
+    return slot == dome_stops_detail::kNoChannel ? -1 : slot;
+  }
+  void Note(unsigned char b, int peak) {
+    FLast[dome_stops_detail::kTable.stops[b]] = peak;
+    if (dome_stops_detail::kTable.all[b]) [[unlikely]]
+      FLast[0] = FLast[1] = FLast[2] = FLast[3] = peak;
+  }
+
+private:
+  int FLast[6] = {0, 0, 0, 0, 0, 0};
+};
+
 // {GetDomeStart, GetDomeEnd} of a peak at S in channel ch (0..3) of w, with peaks in
 // order: prev and next are the nearest peaks left and right of S of bases that stop the
 // channel's domes (0 for none).
 RDomeSpan DomeBetweenStops(const RWorkTraces& w, int ch, int S, int prev, int next);
+
+// DomeBetweenStops in each of the four channels of w for a peak at S (prev[c], next[c]
+// the stops of channel c) with DomeAreaAndTop over each span, in one call.
+void FourDomesBetweenStops(const RWorkTraces& w, int S, const int prev[4], const int next[4], RDomeSpan span[4],
+                           std::int64_t area[4], int top[4]);
 
 // Sums over k < count of h[k] (area) and of min(h[k], the largest of x, y, z at k)
 // (noise); room is the number of positions readable from h on (and from x, y, z).

@@ -1,17 +1,18 @@
 #include "sanger/peak_reassign.h"
 
+#include "sanger/base_domes.h"
 #include "sanger/trace_view.h"
 
 namespace {
 constexpr int kMaxShift = 5;
 
-// The top of channel ch (0..3) reached from S, or 0 when S is no slope or the top is too far.
-int NearbyTop(std::span<const RTracePoint> trace, int S, int ch) {
-  const int last = static_cast<int>(trace.size()) - 1;
+// The top of channel ch (0..3) reached from S, or 0 when S is no slope or the top is too
+// far; points has last + 1 elements.
+int NearbyTop(const RTracePoint* points, int last, int S, int ch) {
   if (S < 2 || S + 1 > last) return 0;
   // The channel read straight from each point, not through a copy of its four heights.
   const std::uint16_t RTracePoint::*height = kChannelHeight[ch];
-  auto H = [&](int s) { return trace[static_cast<size_t>(s)].*height; };
+  auto H = [&](int s) { return points[s].*height; };
   const int a = H(S - 1), b = H(S), c = H(S + 1);
   if (a < b && b < c) {
     if (S + kMaxShift > last - 1) return 0;
@@ -44,11 +45,13 @@ int ReassignPeaks(std::span<RCell5> cells, AChromaMX& trace) {
   // With every base linked at its peak, in order, base i's link is the i-th from the
   // first past position 0: the search for a position near its peak starts there.
   const std::size_t first = FirstLinkFrom(trace.Links(), 1);
+  // MoveBase changes the links only: the points stay where they are.
+  const RTracePoint* points = trace.data();
   for (int i = 1; i <= n; ++i) {
-    const int ch = ChannelOfLetter(CellLetter(cells[i]));
+    const int ch = TDomeStops::ChannelOf(static_cast<unsigned char>(CellLetter(cells[i])));
     if (ch < 0) continue;
     const int S = cells[i].Ptr2Smpl;
-    const int k = NearbyTop(trace, S, ch);
+    const int k = NearbyTop(points, last, S, ch);
     if (k == 0 || k == S) continue;
     const int before = i > 1 ? cells[i - 1].Ptr2Smpl : 0;
     const int after = i < n ? cells[i + 1].Ptr2Smpl : last + 1;

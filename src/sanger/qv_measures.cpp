@@ -334,13 +334,19 @@ struct RBaseColumns {
     GrowTo(isN, size);
     GrowTo(peakSp, size);
     std::int64_t highest = 0;
+    // Plain pointers, so the columns' addresses stay in registers across the stores.
+    int *pk = peak.data(), *ow = own.data();
+    std::int8_t* chs = channel.data();
+    std::uint8_t* ns = isN.data();
     for (int j = 1; j <= n; ++j) {
       const char l = v.Letter(j);
-      const int p = v.Peak(j), ch = ChannelOfLetter(l);
-      peak[static_cast<size_t>(j)] = p;
-      channel[static_cast<size_t>(j)] = static_cast<std::int8_t>(ch);
-      isN[static_cast<size_t>(j)] = IsN(l);
-      own[static_cast<size_t>(j)] = OwnHeightAt(v, ch, p);
+      const unsigned char b = static_cast<unsigned char>(l);
+      // ChannelOfLetter and N or n by table.
+      const int p = v.Peak(j), ch = TDomeStops::ChannelOf(b);
+      pk[j] = p;
+      chs[j] = static_cast<std::int8_t>(ch);
+      ns[j] = TDomeStops::StopsAll(b);
+      ow[j] = OwnHeightAt(v, ch, p);
       // AveragePeakHeight's sum, in the same pass.
       highest += AverageTerm(v, l, p);
     }
@@ -355,79 +361,74 @@ private:
     float* sp = peakSp.data();
     qv_columns::NeighbourColumns(p, own.data(), n, mn, mx, called3.data(), called7.data());
     for (int i = 4; i < n - 3; ++i) sp[i] = static_cast<float>(static_cast<double>(mn[i]) / mx[i] * 100);
-    for (int i = 1; i <= n; ++i)
-      if (i <= 3 || i >= n - 3) sp[i] = PeakSpacingOf(p, n, i);
+    // The bases with fewer than three neighbours on a side: 1..3 and n-3..n.
+    for (int i = 1; i <= std::min(3, n); ++i) sp[i] = PeakSpacingOf(p, n, i);
+    for (int i = std::max(4, n - 3); i <= n; ++i) sp[i] = PeakSpacingOf(p, n, i);
   }
 };
 
-// Background and amplitude of every base from its dome record.
-void DomeMeasuresOfRecords(const RWorkTraces& w, const TDomeRecords& records, int n, TQvData& d) {
-  const std::uint16_t* H[4] = {w.A.Height.data(), w.C.Height.data(), w.G.Height.data(), w.T.Height.data()};
-  for (size_t i = 1; i <= static_cast<size_t>(n); ++i) {
-    const RDomeRecord& r = records[i];
-    RTempQvData& m = d[i];
-    if (r.ch < 0) {
-      m.Background = 0;
-      m.Amplitude = 1.0f;
-      continue;
-    }
-    const std::uint16_t* h = H[r.ch];
-    m.Background = BackgroundOfNoise(NoisePercent(r.area, r.noise));
-    m.Amplitude = AmplitudeOfHeights(h[r.S], h[r.span.DS], h[r.span.DE]);
+// Background and amplitude of base i from its dome record.
+inline void DomeMeasuresOfRecord(const std::uint16_t* const H[4], const RDomeRecord& r, RTempQvData& m) {
+  if (r.ch < 0) {
+    m.Background = 0;
+    m.Amplitude = 1.0f;
+    return;
   }
+  const std::uint16_t* h = H[r.ch];
+  m.Background = BackgroundOfNoise(NoisePercent(r.area, r.noise));
+  m.Amplitude = AmplitudeOfHeights(h[r.S], h[r.span.DS], h[r.span.DE]);
 }
 
-// What the UnCaR measures of base i are made of: the largest uncalled height of each
-// window (1 for none) and the largest own peak (at least 1), by base number.
+// The largest uncalled heights of the UnCaR windows of base i (0 for none), by base
+// number; the largest own peaks of the windows are the neighbour columns' called7 and
+// called3, filled in here for the bases near the ends.
 struct RUnCaRColumns {
-  std::vector<int> u7, c7, u3, c3;
+  std::vector<int> u7, u3;
 
   void Size(int n) {
-    for (auto* c : {&u7, &c7, &u3, &c3}) GrowTo(*c, static_cast<size_t>(n) + 1);
-  }
-  void Set(int i, int uncalled7, int called7, int uncalled3, int called3) {
-    const size_t k = static_cast<size_t>(i);
-    u7[k] = uncalled7 == 0 ? 1 : uncalled7;
-    c7[k] = called7;
-    u3[k] = uncalled3 == 0 ? 1 : uncalled3;
-    c3[k] = called3;
+    for (auto* c : {&u7, &u3}) GrowTo(*c, static_cast<size_t>(n) + 1);
   }
 };
 
 // Both windows of every base from the window maxima taken once per sample.
-void UnCaRByWindows(const RBaseColumns& b, const TUncalledWindows& u, int n, RUnCaRColumns& out) {
-  for (int i = 1; i <= n; ++i) {
+void UnCaRByWindows(RBaseColumns& b, const TUncalledWindows& u, int n, RUnCaRColumns& out) {
+  int *u7 = out.u7.data(), *u3 = out.u3.data(), *c7 = b.called7.data(), *c3 = b.called3.data();
+  const int *peak = b.peak.data(), *own = b.own.data();
+  u.InteriorMaxima(peak, b.channel.data(), n, u7, u3);
+  auto edge = [&](int i) {
     const int c = b.channel[static_cast<size_t>(i)];
-    if (i > 3 && i < n - 3) {
-      int m7 = 0, m3 = 0;
-      if (c >= 0) u.InteriorMax(b.peak.data(), c, i, m7, m3);
-      out.Set(i, m7, b.called7[static_cast<size_t>(i)], m3, b.called3[static_cast<size_t>(i)]);
-    } else {
-      int L7, R7, L3, R3;
-      BaseWindow(i, n, 3, L7, R7);
-      BaseWindow(i, n, 1, L3, R3);
-      out.Set(i, c < 0 ? 0 : u.WindowMax(b.peak.data(), c, i, L7, R7), CalledPeakMax(b.own.data(), i, L7, R7),
-              c < 0 ? 0 : u.WindowMax(b.peak.data(), c, i, L3, R3), CalledPeakMax(b.own.data(), i, L3, R3));
-    }
-  }
+    int L7, R7, L3, R3;
+    BaseWindow(i, n, 3, L7, R7);
+    BaseWindow(i, n, 1, L3, R3);
+    u7[i] = c < 0 ? 0 : u.WindowMax(peak, c, i, L7, R7);
+    c7[i] = CalledPeakMax(own, i, L7, R7);
+    u3[i] = c < 0 ? 0 : u.WindowMax(peak, c, i, L3, R3);
+    c3[i] = CalledPeakMax(own, i, L3, R3);
+  };
+  for (int i = 1; i <= std::min(3, n); ++i) edge(i);
+  for (int i = std::max(4, n - 3); i <= n; ++i) edge(i);
 }
 
 // The same through the uncalled heights, window by window.
-void UnCaRByRanges(const TTraceView& v, const RBaseColumns& b, const TUncalledHeights& u, RUnCaRColumns& out) {
+void UnCaRByRanges(const TTraceView& v, RBaseColumns& b, const TUncalledHeights& u, RUnCaRColumns& out) {
   const int n = v.NoOfBases();
   for (int i = 1; i <= n; ++i) {
     int L7, R7, L3, R3;
     BaseWindow(i, n, 3, L7, R7);
     BaseWindow(i, n, 1, L3, R3);
-    out.Set(i, UncalledPeakMax(v, u, i, L7, R7), CalledPeakMax(b.own.data(), i, L7, R7),
-            UncalledPeakMax(v, u, i, L3, R3), CalledPeakMax(b.own.data(), i, L3, R3));
+    const size_t k = static_cast<size_t>(i);
+    out.u7[k] = UncalledPeakMax(v, u, i, L7, R7);
+    b.called7[k] = CalledPeakMax(b.own.data(), i, L7, R7);
+    out.u3[k] = UncalledPeakMax(v, u, i, L3, R3);
+    b.called3[k] = CalledPeakMax(b.own.data(), i, L3, R3);
   }
 }
 }  // namespace
 
 namespace qv_columns {
 // The float measures that come from whole columns, for bases 1..n: UnCaR7, UnCaR3 and
-// UnCaR (0 for an N), and with average > 0 the peak height measure. Straight loops for
+// UnCaR (0 for an N; an uncalled maximum of 0 counts as 1), and with average > 0 the
+// peak height measure. Straight loops for
 // the vectorizer, cloned for AVX2; each value is the same double arithmetic as the
 // per-base routines.
 QV_COLUMN_CLONES
@@ -435,8 +436,8 @@ void UnCaRColumn(const int* __restrict u7, const int* __restrict c7, const int* 
                  const int* __restrict c3, const std::uint8_t* __restrict isN, int n, float* __restrict r7,
                  float* __restrict r3, float* __restrict r) {
   for (int i = 1; i <= n; ++i) {
-    const float a = static_cast<float>(100 - static_cast<double>(u7[i]) / c7[i] * 100);
-    const float b = static_cast<float>(100 - static_cast<double>(u3[i]) / c3[i] * 100);
+    const float a = static_cast<float>(100 - static_cast<double>(std::max(u7[i], 1)) / c7[i] * 100);
+    const float b = static_cast<float>(100 - static_cast<double>(std::max(u3[i], 1)) / c3[i] * 100);
     const float a0 = isN[i] ? 0.0f : a, b0 = isN[i] ? 0.0f : b;
     const float m = static_cast<float>((static_cast<double>(a0) + b0) / 2);
     r7[i] = a0;
@@ -488,26 +489,33 @@ void ComputeQvData(const TTraceView& v, const RWorkTraces& w, TQvData& d, TDomeR
   }
   for (auto& m : measures) GrowTo(m, static_cast<size_t>(n) + 1);
   float *r7 = measures[0].data(), *r3 = measures[1].data(), *r = measures[2].data(), *ph = measures[3].data();
-  qv_columns::UnCaRColumn(uncar.u7.data(), uncar.c7.data(), uncar.u3.data(), uncar.c3.data(), columns.isN.data(), n,
-                          r7, r3, r);
+  qv_columns::UnCaRColumn(uncar.u7.data(), columns.called7.data(), uncar.u3.data(), columns.called3.data(),
+                          columns.isN.data(), n, r7, r3, r);
   const int average = columns.averagePeakHeight;
   if (average > 0) {
     qv_columns::PeakHeightColumn(columns.own.data(), n, average, ph);
   } else {
     for (int i = 1; i <= n; ++i) ph[i] = PeakHeightFromOwn(columns.own[static_cast<size_t>(i)], average);
   }
-  for (int i = 1; i <= n; ++i) {
-    RTempQvData& m = d[static_cast<size_t>(i)];
-    m.PeakSp = columns.peakSp[static_cast<size_t>(i)];
+  const float* sp = columns.peakSp.data();
+  auto setColumns = [&](int i, RTempQvData& m) {
+    m.PeakSp = sp[i];
     m.UnCaR7 = r7[i];
     m.UnCaR3 = r3[i];
     m.UnCaR = r[i];
     m.PeakHeight = ph[i];
-  }
+  };
   if (DomeRecordsApply(v, w, inOrder)) {
+    // Every measure of a base written in one go.
     BaseDomeRecords(v, w, records);
-    DomeMeasuresOfRecords(w, records, n, d);
+    const std::uint16_t* H[4] = {w.A.Height.data(), w.C.Height.data(), w.G.Height.data(), w.T.Height.data()};
+    for (int i = 1; i <= n; ++i) {
+      RTempQvData& m = d[static_cast<size_t>(i)];
+      setColumns(i, m);
+      DomeMeasuresOfRecord(H, records[static_cast<size_t>(i)], m);
+    }
   } else {
+    for (int i = 1; i <= n; ++i) setColumns(i, d[static_cast<size_t>(i)]);
     BaseDomeSpans(v, w, inOrder, domes);
     for (int i = 1; i <= n; ++i) {
       const RBaseDome dome = BaseDomeOf(w, columns.channel[static_cast<size_t>(i)],

@@ -125,10 +125,23 @@ inline Lanes UpTo(Lanes x, Lanes limit) { return And(LessEq(x, limit), x); }
 
 // Sixteen lanes in an AVX2 register, for code that runs only where CpuHasAvx2().
 namespace u16lanes {
+// Thirty-two lanes of ones, then thirty-two of zeros: a mask of the first c lanes is one
+// unaligned load from element 32 - c.
+alignas(64) inline constexpr std::uint16_t kOnesThenZeros[64] = {
+    0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF,
+    0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF,
+    0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+
 // All ones in lanes k < count (count may lie outside 0..16).
 [[gnu::target("avx2"), gnu::always_inline]] inline __m256i BelowSixteen(int count) {
-  const __m256i iota = _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-  return _mm256_cmpgt_epi16(_mm256_set1_epi16(static_cast<short>(std::clamp(count, 0, 16))), iota);
+  const int c = count < 0 ? 0 : count > 16 ? 16 : count;  // std::clamp may stay a call here
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kOnesThenZeros + 32 - c));
+}
+// The same for thirty-two lanes, as the first sixteen (lo) and the next (hi).
+[[gnu::target("avx2"), gnu::always_inline]] inline void BelowThirtyTwo(int count, __m256i& lo, __m256i& hi) {
+  const std::uint16_t* at = kOnesThenZeros + 32 - (count < 0 ? 0 : count > 32 ? 32 : count);
+  lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+  hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 16));
 }
 }  // namespace u16lanes
 #endif

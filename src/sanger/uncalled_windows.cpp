@@ -55,39 +55,51 @@ using W = __m256i;
   out[3] = _mm256_max_epu16(_mm256_max_epu16(UpToW(h[0], h[3]), UpToW(h[1], h[3])), UpToW(h[2], h[3]));
 }
 
-// The largest lane of each of a, b, c, d.
-[[gnu::target("avx2"), gnu::always_inline]] inline void Max4W(W a, W b, W c, W d, std::uint16_t out[4]) {
-  const W ab = _mm256_max_epu16(_mm256_unpacklo_epi16(a, b), _mm256_unpackhi_epi16(a, b));
-  const W cd = _mm256_max_epu16(_mm256_unpacklo_epi16(c, d), _mm256_unpackhi_epi16(c, d));
-  const W abcd = _mm256_max_epu16(_mm256_unpacklo_epi32(ab, cd), _mm256_unpackhi_epi32(ab, cd));
-  const W m = _mm256_max_epu16(abcd, _mm256_srli_si256(abcd, 8));
+// Lane by lane the larger of each pair of x's and y's interleaved lanes.
+[[gnu::target("avx2"), gnu::always_inline]] inline W MaxOfPairs(W x, W y) {
+  return _mm256_max_epu16(_mm256_unpacklo_epi16(x, y), _mm256_unpackhi_epi16(x, y));
+}
+
+// The largest lane of each of a[0..3] into outA[0..3] and of b[0..3] into outB[0..3].
+[[gnu::target("avx2"), gnu::always_inline]] inline void Max8W(const W a[4], const W b[4], std::uint16_t* outA,
+                                                            std::uint16_t* outB) {
+  const W a01 = MaxOfPairs(a[0], a[1]), a23 = MaxOfPairs(a[2], a[3]), b01 = MaxOfPairs(b[0], b[1]), b23 = MaxOfPairs(b[2], b[3]);
+  const W a03 = _mm256_max_epu16(_mm256_unpacklo_epi32(a01, a23), _mm256_unpackhi_epi32(a01, a23));
+  const W b03 = _mm256_max_epu16(_mm256_unpacklo_epi32(b01, b23), _mm256_unpackhi_epi32(b01, b23));
+  const W m = _mm256_max_epu16(_mm256_unpacklo_epi64(a03, b03), _mm256_unpackhi_epi64(a03, b03));
   const __m128i both = _mm_max_epu16(_mm256_castsi256_si128(m), _mm256_extracti128_si256(m, 1));
-  _mm_storel_epi64(reinterpret_cast<__m128i*>(out), both);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(outA), both);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(outB), _mm_unpackhi_epi64(both, both));
 }
 
 // The units and stretches of bases from j on, sixteen positions at a time, while their
 // reads stay within the channels (positions up to last); returns the first base not done.
+// A unit's first block masked to the unit is its first three positions and its stretch's
+// start at once; later blocks belong to both.
 [[gnu::target("avx2")]] int UnitsSixteenAtATime(const TTraceView& v, const std::uint16_t* const H[4], int j, int n,
                                                 int last, std::uint16_t* unit, std::uint16_t* gap) {
-  const W fromThird = _mm256_andnot_si256(BelowSixteen(3), BelowSixteen(16));
+  const W notFirstThree = _mm256_andnot_si256(BelowSixteen(3), _mm256_set1_epi16(-1));
+  int peak = v.Peak(j);
   for (; j < n; ++j) {
-    const int from = v.Peak(j) - 1, len = v.Peak(j + 1) - v.Peak(j);
+    const int next = v.Peak(j + 1), from = peak - 1, len = next - peak;
     if (from + len + 15 > last) break;
-    W u[4], core[4], g[4];
+    peak = next;
+    W u[4], g[4], whole[4];
     Uncalled4W(H, from, u);
-    const W inCore = BelowSixteen(std::min(len, 3)), inGap = _mm256_and_si256(BelowSixteen(len), fromThird);
+    const W inUnit = BelowSixteen(len), inGap = _mm256_and_si256(inUnit, notFirstThree);
     for (int c = 0; c < 4; ++c) {
-      core[c] = _mm256_and_si256(u[c], inCore);
+      whole[c] = _mm256_and_si256(u[c], inUnit);
       g[c] = _mm256_and_si256(u[c], inGap);
     }
-    for (int k = 16; k < len; k += 16) {
-      Uncalled4W(H, from + k, u);
-      const W inUnit = BelowSixteen(len - k);
-      for (int c = 0; c < 4; ++c) g[c] = _mm256_max_epu16(g[c], _mm256_and_si256(u[c], inUnit));
+    if (len > 16) {
+      for (int k = 16; k < len; k += 16) {
+        Uncalled4W(H, from + k, u);
+        const W inRest = BelowSixteen(len - k);
+        for (int c = 0; c < 4; ++c) g[c] = _mm256_max_epu16(g[c], _mm256_and_si256(u[c], inRest));
+      }
+      for (int c = 0; c < 4; ++c) whole[c] = _mm256_max_epu16(whole[c], g[c]);
     }
-    Max4W(g[0], g[1], g[2], g[3], gap + 4 * static_cast<size_t>(j));
-    Max4W(_mm256_max_epu16(core[0], g[0]), _mm256_max_epu16(core[1], g[1]), _mm256_max_epu16(core[2], g[2]),
-          _mm256_max_epu16(core[3], g[3]), unit + 4 * static_cast<size_t>(j));
+    Max8W(g, whole, gap + 4 * static_cast<size_t>(j), unit + 4 * static_cast<size_t>(j));
   }
   return j;
 }
@@ -186,4 +198,20 @@ int TUncalledWindows::WindowMax(const int* peak, int c, int i, int L, int R) con
   }
   for (; j <= last; ++j) m = std::max<int>(m, unit[4 * j]);
   return m;
+}
+
+void TUncalledWindows::InteriorMaxima(const int* peak, const std::int8_t* channel, int n, int* m7, int* m3) const {
+  // The tables' addresses in registers, not read again after each store.
+  const std::uint16_t *gap = FGap.data(), *unit = FUnit.data(), *unit5 = FUnit5.data();
+  for (int i = 4; i < n - 3; ++i) {
+    const int c = channel[i];
+    if (c < 0) {
+      m7[i] = m3[i] = 0;
+      continue;
+    }
+    const size_t ci = 4 * static_cast<size_t>(i) + static_cast<size_t>(c);
+    // As InteriorMax.
+    m7[i] = peak[i - 2] - peak[i - 3] >= 3 ? std::max(gap[ci - 12], unit5[ci]) : WindowMax(peak, c, i, 3, 3);
+    m3[i] = peak[i] - peak[i - 1] >= 3 ? std::max(gap[ci - 4], unit[ci]) : WindowMax(peak, c, i, 1, 1);
+  }
 }

@@ -28,6 +28,9 @@ public:
   // Both windows of a base with three bases or more on either side: m7 = WindowMax(peak,
   // c, i, 3, 3), m3 = WindowMax(peak, c, i, 1, 1), mostly from a few look-ups.
   void InteriorMax(const int* peak, int c, int i, int& m7, int& m3) const;
+  // InteriorMax of every base 3 < i < n - 3 into m7[i] and m3[i], c = channel[i] (0 and
+  // 0 for a base of channel -1).
+  void InteriorMaxima(const int* peak, const std::int8_t* channel, int n, int* m7, int* m3) const;
 
 private:
   int UncalledAt(int c, int s) const;

@@ -43,13 +43,18 @@ void TVyreAbstractQV::CalculateQVs() {
                          dbgShowCombined};
   const bool combined = !choice.PeakSp && !choice.UnCaR && !choice.PeakHeight && !choice.Background &&
                         !choice.Amplitude && choice.Combined;
+  // Plain pointers: a QV is a byte, whose store could otherwise be taken to change the
+  // arrays' addresses and the count.
+  RCell5* cells = CellsMX.data();
+  const RTempQvData* measures = data.data();
+  const int n = FNoOfBases;
   if (combined) {
     // The usual choice, without looking at the switches for every base.
-    for (int i = 1; i <= FNoOfBases; ++i)
-      CellsMX[i].QV = static_cast<std::uint8_t>(QvOfBase(CombinedMeasure(data[i]), CellLetter(CellsMX[i])));
+    for (int i = 1; i <= n; ++i)
+      cells[i].QV = static_cast<std::uint8_t>(QvOfBase(CombinedMeasure(measures[i]), CellLetter(cells[i])));
   } else {
-    for (int i = 1; i <= FNoOfBases; ++i)
-      CellsMX[i].QV = static_cast<std::uint8_t>(QvFromMeasures(data[i], CellLetter(CellsMX[i]), choice));
+    for (int i = 1; i <= n; ++i)
+      cells[i].QV = static_cast<std::uint8_t>(QvFromMeasures(measures[i], CellLetter(cells[i]), choice));
   }
   FQVExist = true;
   FQvComputedInt = true;
@@ -108,22 +113,29 @@ void TVyreAbstractQV::RecallNBases() {
   // instead of walking the trace for them: those on the right from the letters before
   // the recall (a base is recalled before any on its right), those on the left as they
   // become.
+  // The stops on the right are kept for the Ns only, the last N's first.
   const double small = SmallDomeArea(1);
-  thread_local std::vector<std::array<int, 4>> next;
-  if (next.size() < static_cast<size_t>(FNoOfBases) + 1) next.resize(static_cast<size_t>(FNoOfBases) + 1);
-  int last[4] = {0, 0, 0, 0};
+  auto letterByte = [this](int i) { return static_cast<unsigned char>(CellLetter(CellsMX[i])); };
+  thread_local std::vector<std::array<int, 4>> nextOfN;
+  nextOfN.clear();
+  TDomeStops after;
   for (int i = FNoOfBases; i >= 1; --i) {
-    std::copy(last, last + 4, next[static_cast<size_t>(i)].begin());
-    NoteDomeStop(last, CellLetter(CellsMX[i]), CellsMX[i].Ptr2Smpl);
+    const unsigned char b = letterByte(i);
+    if (TDomeStops::StopsAll(b)) [[unlikely]] {
+      const int* c = after.Channels();
+      nextOfN.push_back({c[0], c[1], c[2], c[3]});
+    }
+    after.Note(b, CellsMX[i].Ptr2Smpl);
   }
-  std::fill(last, last + 4, 0);
+  TDomeStops before;
+  size_t k = nextOfN.size();
   for (int i = 1; i <= FNoOfBases; ++i) {
-    if (UpCaseAscii(CellLetter(CellsMX[i])) == 'N') {
+    if (TDomeStops::StopsAll(letterByte(i))) [[unlikely]] {
       int DS = 0, DE = 0;
-      const char L = BestTraceBetweenStops(v, FTraces, i, small, last, next[static_cast<size_t>(i)].data(), DS, DE);
+      const char L = BestTraceBetweenStops(v, FTraces, i, small, before.Channels(), nextOfN[--k].data(), DS, DE);
       setBase(i, RecalledLetter(i, L));
     }
-    NoteDomeStop(last, CellLetter(CellsMX[i]), CellsMX[i].Ptr2Smpl);
+    before.Note(letterByte(i), CellsMX[i].Ptr2Smpl);
   }
 }
 
@@ -168,7 +180,10 @@ void TVyreAbstractQV::SetGoodRange(int Start, int End) {
   if (Start < 1 || Start >= FNoOfBases || End < Start || End > FNoOfBases)
     FailInvariant("Cannot mark all bases as 'low quality' (sample " + ScreenName() +
                   ")\r\nThis will result in a null length sample!");
-  for (int i = 1; i <= FNoOfBases; ++i) CellsMX[i].Trimmed = i < Start || i > End;
+  // Three plain runs rather than two comparisons per base.
+  for (int i = 1; i < Start; ++i) CellsMX[i].Trimmed = true;
+  for (int i = Start; i <= End; ++i) CellsMX[i].Trimmed = false;
+  for (int i = End + 1; i <= FNoOfBases; ++i) CellsMX[i].Trimmed = true;
   DirtyGoodBases = true;
 }
 

@@ -179,3 +179,43 @@ TEST(QvAgreementCases, RealTracesAgreeWithThePerBaseRoutines) {
     ExpectAgreement(v);
   }
 }
+
+// The peaks-in-order test takes eight bases at a time where the processor allows: each
+// kind of fault, at the first base, inside, at either side of a block of eight and in the
+// bases after the last whole block, must be seen as the plain count sees it.
+TEST(QvAgreementCases, PeaksOutOfOrderAreFoundWhereverTheyLie) {
+  const int n = 45, gap = 9;
+  const std::string letters(static_cast<size_t>(n), 'A');
+  const std::vector<int> peaks = Spaced(5, gap, n);
+  const int N = peaks.back() + 10;
+  enum EFault { kNone, kNudged, kEqualToLeft, kBelowLeft, kBeyondTrace, kLinkToOther, kLinkMoved, kExtraLink };
+  const EFault faults[] = {kNone,        kNudged,      kEqualToLeft, kBelowLeft,
+                           kBeyondTrace, kLinkToOther, kLinkMoved,   kExtraLink};
+  for (const int k : {1, 2, 7, 8, 9, 16, 17, 33, 40, 41, 44, 45}) {
+    for (const EFault f : faults) {
+      SCOPED_TRACE("base " + std::to_string(k) + ", fault " + std::to_string(f));
+      RCase c = MakeCase(N, [](int, int s) { return s % 7; }, letters, peaks);
+      RCell5& cell = c.cells[static_cast<size_t>(k)];
+      const int left = k > 1 ? peaks[static_cast<size_t>(k) - 2] : 0;
+      switch (f) {
+        case kNone: break;
+        case kNudged: ++cell.Ptr2Smpl; break;  // still rising, but away from its link
+        case kEqualToLeft: cell.Ptr2Smpl = left; break;
+        case kBelowLeft: cell.Ptr2Smpl = left - 1; break;
+        case kBeyondTrace: cell.Ptr2Smpl = N + 3; break;
+        case kLinkToOther: c.trace.SetBase(cell.Ptr2Smpl, k == n ? 1 : k + 1); break;
+        case kLinkMoved:  // the cell and its link moved together, before the base on the left
+          c.trace.SetBase(cell.Ptr2Smpl, 0);
+          cell.Ptr2Smpl = std::max(1, left - 2);
+          c.trace.SetBase(cell.Ptr2Smpl, k);
+          break;
+        case kExtraLink: c.trace.SetBase(cell.Ptr2Smpl + 1, k); break;
+      }
+      const TTraceView v = c.View();
+      EXPECT_EQ(PeaksInOrder(v), PeaksInOrderByCounting(v));
+      if (f == kNone) {
+        EXPECT_TRUE(PeaksInOrder(v));
+      }
+    }
+  }
+}
