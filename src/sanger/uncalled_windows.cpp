@@ -55,53 +55,72 @@ using W = __m256i;
   out[3] = _mm256_max_epu16(_mm256_max_epu16(UpToW(h[0], h[3]), UpToW(h[1], h[3])), UpToW(h[2], h[3]));
 }
 
-// Lane by lane the larger of each pair of x's and y's interleaved lanes.
-[[gnu::target("avx2"), gnu::always_inline]] inline W MaxOfPairs(W x, W y) {
-  return _mm256_max_epu16(_mm256_unpacklo_epi16(x, y), _mm256_unpackhi_epi16(x, y));
+// Four positions' four channels, position after position: lanes 4p+c.
+[[gnu::target("avx2"), gnu::always_inline]] inline W Mixed(const std::uint16_t* at) {
+  return _mm256_loadu_si256(reinterpret_cast<const W*>(at));
 }
 
-// The largest lane of each of a[0..3] into outA[0..3] and of b[0..3] into outB[0..3].
-[[gnu::target("avx2"), gnu::always_inline]] inline void Max8W(const W a[4], const W b[4], std::uint16_t* outA,
-                                                            std::uint16_t* outB) {
-  const W a01 = MaxOfPairs(a[0], a[1]), a23 = MaxOfPairs(a[2], a[3]), b01 = MaxOfPairs(b[0], b[1]), b23 = MaxOfPairs(b[2], b[3]);
-  const W a03 = _mm256_max_epu16(_mm256_unpacklo_epi32(a01, a23), _mm256_unpackhi_epi32(a01, a23));
-  const W b03 = _mm256_max_epu16(_mm256_unpacklo_epi32(b01, b23), _mm256_unpackhi_epi32(b01, b23));
-  const W m = _mm256_max_epu16(_mm256_unpacklo_epi64(a03, b03), _mm256_unpackhi_epi64(a03, b03));
-  const __m128i both = _mm_max_epu16(_mm256_castsi256_si128(m), _mm256_extracti128_si256(m, 1));
-  _mm_storel_epi64(reinterpret_cast<__m128i*>(outA), both);
-  _mm_storel_epi64(reinterpret_cast<__m128i*>(outB), _mm_unpackhi_epi64(both, both));
-}
-
-// The units and stretches of bases from j on, sixteen positions at a time, while their
-// reads stay within the channels (positions up to last); returns the first base not done.
-// A unit's first block masked to the unit is its first three positions and its stretch's
-// start at once; later blocks belong to both.
-[[gnu::target("avx2")]] int UnitsSixteenAtATime(const TTraceView& v, const std::uint16_t* const H[4], int j, int n,
-                                                int last, std::uint16_t* unit, std::uint16_t* gap) {
-  const W notFirstThree = _mm256_andnot_si256(BelowSixteen(3), _mm256_set1_epi16(-1));
-  int peak = v.Peak(j);
-  for (; j < n; ++j) {
-    const int next = v.Peak(j + 1), from = peak - 1, len = next - peak;
-    if (from + len + 15 > last) break;
-    peak = next;
-    W u[4], g[4], whole[4];
-    Uncalled4W(H, from, u);
-    const W inUnit = BelowSixteen(len), inGap = _mm256_and_si256(inUnit, notFirstThree);
-    for (int c = 0; c < 4; ++c) {
-      whole[c] = _mm256_and_si256(u[c], inUnit);
-      g[c] = _mm256_and_si256(u[c], inGap);
-    }
-    if (len > 16) {
-      for (int k = 16; k < len; k += 16) {
-        Uncalled4W(H, from + k, u);
-        const W inRest = BelowSixteen(len - k);
-        for (int c = 0; c < 4; ++c) g[c] = _mm256_max_epu16(g[c], _mm256_and_si256(u[c], inRest));
-      }
-      for (int c = 0; c < 4; ++c) whole[c] = _mm256_max_epu16(whole[c], g[c]);
-    }
-    Max8W(g, whole, gap + 4 * static_cast<size_t>(j), unit + 4 * static_cast<size_t>(j));
+// The uncalled heights of positions from..to (from <= to) into out, position after
+// position with the four channels of each side by side (out[4 * (s - from) + c]), sixteen
+// positions at a time while their reads stay within the channels (up to last); eight
+// zero positions follow to.
+[[gnu::target("avx2")]] void MixedUncalled(const std::uint16_t* const H[4], int from, int to, int last,
+                                           std::uint16_t* out) {
+  int s = from;
+  for (; s <= to && s + 15 <= last; s += 16) {
+    W u[4];
+    Uncalled4W(H, s, u);
+    // Within each 128-bit half: channels 0/1 and 2/3 side by side, then all four.
+    const W lo01 = _mm256_unpacklo_epi16(u[0], u[1]), hi01 = _mm256_unpackhi_epi16(u[0], u[1]);
+    const W lo23 = _mm256_unpacklo_epi16(u[2], u[3]), hi23 = _mm256_unpackhi_epi16(u[2], u[3]);
+    const W p0 = _mm256_unpacklo_epi32(lo01, lo23), p2 = _mm256_unpackhi_epi32(lo01, lo23);  // 0,1 | 8,9 ; 2,3 | 10,11
+    const W p4 = _mm256_unpacklo_epi32(hi01, hi23), p6 = _mm256_unpackhi_epi32(hi01, hi23);  // 4,5 | 12,13 ; 6,7 | 14,15
+    std::uint16_t* o = out + 4 * static_cast<size_t>(s - from);
+    _mm256_storeu_si256(reinterpret_cast<W*>(o), _mm256_permute2x128_si256(p0, p2, 0x20));
+    _mm256_storeu_si256(reinterpret_cast<W*>(o + 16), _mm256_permute2x128_si256(p4, p6, 0x20));
+    _mm256_storeu_si256(reinterpret_cast<W*>(o + 32), _mm256_permute2x128_si256(p0, p2, 0x31));
+    _mm256_storeu_si256(reinterpret_cast<W*>(o + 48), _mm256_permute2x128_si256(p4, p6, 0x31));
   }
-  return j;
+  // Near the channels' end, where sixteen positions cannot be read: one at a time.
+  for (; s <= to; ++s) {
+    const std::uint16_t* h[4] = {H[0] + s, H[1] + s, H[2] + s, H[3] + s};
+    for (int c = 0; c < 4; ++c) {
+      std::uint16_t m = 0;
+      for (int x = 0; x < 4; ++x)
+        if (x != c && *h[x] <= *h[c]) m = std::max(m, *h[x]);
+      out[4 * static_cast<size_t>(s - from) + static_cast<size_t>(c)] = m;
+    }
+  }
+  std::fill_n(out + 4 * static_cast<size_t>(to + 1 - from), 32, 0);
+}
+
+// The units and stretches of bases 1..n-1 from the mixed uncalled heights (mixed holds
+// position Peak(1)-1 first). A unit's first block is its first four positions; a stretch
+// of four positions or more is read in blocks of four that may overlap, a shorter one
+// in one block masked to it.
+[[gnu::target("avx2")]] void UnitsFromMixed(const TTraceView& v, const std::uint16_t* mixed, int n,
+                                            std::uint16_t* unit, std::uint16_t* gap) {
+  const int origin = v.Peak(1) - 1;
+  int peak = v.Peak(1);
+  for (int j = 1; j < n; ++j) {
+    const int next = v.Peak(j + 1), len = next - peak;
+    const std::uint16_t* at = mixed + 4 * static_cast<size_t>(peak - 1 - origin);
+    peak = next;
+    W g, u;
+    if (len >= 7) {
+      g = Mixed(at + 4 * (len - 4));
+      for (int k = 3; k < len - 4; k += 4) g = _mm256_max_epu16(g, Mixed(at + 4 * k));
+      u = _mm256_max_epu16(g, Mixed(at));
+    } else {
+      g = _mm256_and_si256(Mixed(at + 12), BelowSixteen(4 * (len - 3)));
+      u = _mm256_max_epu16(g, _mm256_and_si256(Mixed(at), BelowSixteen(4 * len)));
+    }
+    // Stretch in the low half, unit in the high half, then their four positions folded.
+    W m = _mm256_max_epu16(_mm256_blend_epi32(g, u, 0xF0), _mm256_permute2x128_si256(g, u, 0x21));
+    m = _mm256_max_epu16(m, _mm256_shuffle_epi32(m, 0x4E));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(gap + 4 * static_cast<size_t>(j)), _mm256_castsi256_si128(m));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(unit + 4 * static_cast<size_t>(j)), _mm256_extracti128_si256(m, 1));
+  }
 }
 }  // namespace
 #endif
@@ -133,7 +152,14 @@ void TUncalledWindows::Assign(const TTraceView& v, const RWorkTraces& w, bool wi
   const Lanes fromThird = AndNot(Below(3), Below(8));
   int first = 1;
 #if defined(UNCALLED_WIDE_UNITS)
-  if (wide && WideUnits()) first = UnitsSixteenAtATime(v, H, 1, n, last, FUnit.data(), FGap.data());
+  if (wide && WideUnits() && n >= 2) {
+    // The units tile positions Peak(1)-1 .. Peak(n)-2: their uncalled heights taken once.
+    const int from = v.Peak(1) - 1, to = v.Peak(n) - 2;
+    GrowTo(FMixed, 4 * (static_cast<size_t>(to - from) + 1 + 32));
+    MixedUncalled(H, from, to, last, FMixed.data());
+    UnitsFromMixed(v, FMixed.data(), n, FUnit.data(), FGap.data());
+    first = n;
+  }
 #else
   (void)wide;
 #endif

@@ -41,6 +41,9 @@ private:
   std::vector<std::uint16_t> FGap, FUnit;
   // The same indexing: the maxima over the units j-2 .. j+2 (bases 3..n-3).
   std::vector<std::uint16_t> FUnit5;
+  // Scratch of the wide path: the uncalled heights of the units' positions, the four
+  // channels of each position side by side.
+  std::vector<std::uint16_t> FMixed;
 };
 
 inline void TUncalledWindows::InteriorMax(const int* peak, int c, int i, int& m7, int& m3) const {
