@@ -1,6 +1,7 @@
 #include "sanger/uncalled_windows.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "sanger/cpu_features.h"
 #include "sanger/u16_lanes.h"
@@ -55,8 +56,9 @@ using W = __m256i;
   out[3] = _mm256_max_epu16(_mm256_max_epu16(UpToW(h[0], h[3]), UpToW(h[1], h[3])), UpToW(h[2], h[3]));
 }
 
-// Four positions' four channels, position after position: lanes 4p+c.
-[[gnu::target("avx2"), gnu::always_inline]] inline W Mixed(const std::uint16_t* at) {
+// Sixteen lanes from at (in the mixed heights: four positions' four channels, lanes 4p+c;
+// in the tables: four bases' rows).
+[[gnu::target("avx2"), gnu::always_inline]] inline W Load16(const std::uint16_t* at) {
   return _mm256_loadu_si256(reinterpret_cast<const W*>(at));
 }
 
@@ -108,12 +110,12 @@ using W = __m256i;
     peak = next;
     W g, u;
     if (len >= 7) {
-      g = Mixed(at + 4 * (len - 4));
-      for (int k = 3; k < len - 4; k += 4) g = _mm256_max_epu16(g, Mixed(at + 4 * k));
-      u = _mm256_max_epu16(g, Mixed(at));
+      g = Load16(at + 4 * (len - 4));
+      for (int k = 3; k < len - 4; k += 4) g = _mm256_max_epu16(g, Load16(at + 4 * k));
+      u = _mm256_max_epu16(g, Load16(at));
     } else {
-      g = _mm256_and_si256(Mixed(at + 12), BelowSixteen(4 * (len - 3)));
-      u = _mm256_max_epu16(g, _mm256_and_si256(Mixed(at), BelowSixteen(4 * len)));
+      g = _mm256_and_si256(Load16(at + 12), BelowSixteen(4 * (len - 3)));
+      u = _mm256_max_epu16(g, _mm256_and_si256(Load16(at), BelowSixteen(4 * len)));
     }
     // Stretch in the low half, unit in the high half, then their four positions folded.
     W m = _mm256_max_epu16(_mm256_blend_epi32(g, u, 0xF0), _mm256_permute2x128_si256(g, u, 0x21));
@@ -122,6 +124,7 @@ using W = __m256i;
     _mm_storel_epi64(reinterpret_cast<__m128i*>(unit + 4 * static_cast<size_t>(j)), _mm256_extracti128_si256(m, 1));
   }
 }
+
 }  // namespace
 #endif
 
@@ -226,18 +229,80 @@ int TUncalledWindows::WindowMax(const int* peak, int c, int i, int L, int R) con
   return m;
 }
 
-void TUncalledWindows::InteriorMaxima(const int* peak, const std::int8_t* channel, int n, int* m7, int* m3) const {
-  // The tables' addresses in registers, not read again after each store.
-  const std::uint16_t *gap = FGap.data(), *unit = FUnit.data(), *unit5 = FUnit5.data();
-  for (int i = 4; i < n - 3; ++i) {
-    const int c = channel[i];
-    if (c < 0) {
-      m7[i] = m3[i] = 0;
+namespace {
+// InteriorMax of base i into m7[i] and m3[i] (0 and 0 for channel -1).
+[[gnu::always_inline]] inline void InteriorOne(const TUncalledWindows& u, const std::uint16_t* gap,
+                                               const std::uint16_t* unit, const std::uint16_t* unit5, const int* peak,
+                                               const std::int8_t* channel, int i, int* m7, int* m3) {
+  const int c = channel[i];
+  if (c < 0) {
+    m7[i] = m3[i] = 0;
+    return;
+  }
+  const size_t ci = 4 * static_cast<size_t>(i) + static_cast<size_t>(c);
+  m7[i] = peak[i - 2] - peak[i - 3] >= 3 ? std::max(gap[ci - 12], unit5[ci]) : u.WindowMax(peak, c, i, 3, 3);
+  m3[i] = peak[i] - peak[i - 1] >= 3 ? std::max(gap[ci - 4], unit[ci]) : u.WindowMax(peak, c, i, 1, 1);
+}
+
+#if defined(UNCALLED_WIDE_UNITS)
+[[gnu::target("avx2"), gnu::always_inline]] inline W Rows4(const std::uint16_t* table, int base) {
+  return _mm256_loadu_si256(reinterpret_cast<const W*>(table + 4 * static_cast<size_t>(base)));
+}
+
+// Lane b of rows (base b's row of four channels, 64 bits) shifted right by shift's lane
+// b, its low 16 bits as four 32-bit values.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m128i OwnOfRows(W rows, W shift) {
+  const W own = _mm256_and_si256(_mm256_srlv_epi64(rows, shift), _mm256_set1_epi64x(0xFFFF));
+  return _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(own, _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6)));
+}
+
+[[gnu::target("avx2"), gnu::always_inline]] inline __m128i Ints4(const int* p) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+// InteriorMaxima four bases at a time from base 4 on, as far as four fit; returns the
+// first base not done. Where all four read their tables' rows (peaks 3 or more positions
+// apart where it matters), each base's row is one 64-bit lane, shifted right by 16 times
+// its channel (past the row for channel -1) so that its own channel comes first; else
+// the four are taken one by one.
+[[gnu::target("avx2")]] int InteriorFours(const TUncalledWindows& u, const std::uint16_t* gap,
+                                          const std::uint16_t* unit, const std::uint16_t* unit5, const int* peak,
+                                          const std::int8_t* channel, int n, int* m7, int* m3) {
+  const __m128i three = _mm_set1_epi32(3);
+  int i = 4;
+  for (; i + 3 < n - 3; i += 4) {
+    const __m128i d7 = _mm_sub_epi32(Ints4(peak + i - 2), Ints4(peak + i - 3));
+    const __m128i d3 = _mm_sub_epi32(Ints4(peak + i), Ints4(peak + i - 1));
+    if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpgt_epi32(three, d7), _mm_cmpgt_epi32(three, d3)))) {
+      for (int k = i; k < i + 4; ++k) InteriorOne(u, gap, unit, unit5, peak, channel, k, m7, m3);
       continue;
     }
-    const size_t ci = 4 * static_cast<size_t>(i) + static_cast<size_t>(c);
-    // As InteriorMax.
-    m7[i] = peak[i - 2] - peak[i - 3] >= 3 ? std::max(gap[ci - 12], unit5[ci]) : WindowMax(peak, c, i, 3, 3);
-    m3[i] = peak[i] - peak[i - 1] >= 3 ? std::max(gap[ci - 4], unit[ci]) : WindowMax(peak, c, i, 1, 1);
+    std::int32_t ch4;
+    std::memcpy(&ch4, channel + i, sizeof ch4);
+    const W shift = _mm256_slli_epi64(_mm256_cvtepi8_epi64(_mm_cvtsi32_si128(ch4)), 4);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(m7 + i),
+                     OwnOfRows(_mm256_max_epu16(Rows4(gap, i - 3), Rows4(unit5, i)), shift));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(m3 + i),
+                     OwnOfRows(_mm256_max_epu16(Rows4(gap, i - 1), Rows4(unit, i)), shift));
   }
+  return i;
+}
+#endif
+}  // namespace
+
+void TUncalledWindows::InteriorMaxima(const int* peak, const std::int8_t* channel, int n, int* m7, int* m3) const {
+  InteriorMaxima(peak, channel, n, m7, m3, WideUnits());
+}
+
+void TUncalledWindows::InteriorMaxima(const int* peak, const std::int8_t* channel, int n, int* m7, int* m3,
+                                      bool wide) const {
+  // The tables' addresses in registers, not read again after each store.
+  const std::uint16_t *gap = FGap.data(), *unit = FUnit.data(), *unit5 = FUnit5.data();
+  int i = 4;
+#if defined(UNCALLED_WIDE_UNITS)
+  if (wide && WideUnits()) i = InteriorFours(*this, gap, unit, unit5, peak, channel, n, m7, m3);
+#else
+  (void)wide;
+#endif
+  for (; i < n - 3; ++i) InteriorOne(*this, gap, unit, unit5, peak, channel, i, m7, m3);
 }

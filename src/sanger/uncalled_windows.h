@@ -17,8 +17,10 @@ public:
   // channels of w, each position visited once for all four channels; w must stay as it
   // is while windows are read. The peaks must be in order (PeaksInOrder).
   void Assign(const TTraceView& v, const RWorkTraces& w);
-  // The same with the units taken sixteen positions at a time (wide: needs a processor
-  // with AVX2) or eight (the plain path of every x86-64); the tables come out the same.
+  // The same with AVX2 (wide: needs a processor that has it): the uncalled heights of the
+  // units' positions taken sixteen positions at a time into one buffer, the channels side
+  // by side, and each unit folded from it four positions at a time; or eight positions of
+  // a unit at a time (the plain path of every x86-64). The tables come out the same.
   void Assign(const TTraceView& v, const RWorkTraces& w, bool wide);
   // Whether Assign takes the wide path on this processor.
   static bool WideUnits();
@@ -31,6 +33,8 @@ public:
   // InteriorMax of every base 3 < i < n - 3 into m7[i] and m3[i], c = channel[i] (0 and
   // 0 for a base of channel -1).
   void InteriorMaxima(const int* peak, const std::int8_t* channel, int n, int* m7, int* m3) const;
+  // The same four bases at a time where the processor offers AVX2 (wide) or one at a time.
+  void InteriorMaxima(const int* peak, const std::int8_t* channel, int n, int* m7, int* m3, bool wide) const;
 
 private:
   int UncalledAt(int c, int s) const;

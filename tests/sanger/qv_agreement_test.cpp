@@ -140,7 +140,8 @@ TEST(QvAgreement, PerSampleMeasuresEqualThePerBaseRoutines) {
 
 // The window maxima of uncalled heights, with the units taken sixteen positions at a time
 // (where the processor can) and eight at a time, against a walk over the positions:
-// units shorter and longer than sixteen positions, and units near the trace's end.
+// units shorter and longer than sixteen positions, and units near the trace's end; the
+// interior bases' maxima taken four at a time and one at a time.
 TEST(QvAgreement, UncalledWindowsOfBothWidthsEqualTheRangeMaxima) {
   std::mt19937 rng(40);
   const bool widths[] = {false, true};
@@ -157,6 +158,17 @@ TEST(QvAgreement, UncalledWindowsOfBothWidthsEqualTheRangeMaxima) {
       if (wide && !TUncalledWindows::WideUnits()) continue;
       TUncalledWindows u;
       u.Assign(v, w, wide);
+      // All interior bases at once, each of a random channel (-1 for none), as one by one.
+      std::vector<std::int8_t> channel(static_cast<size_t>(n) + 1);
+      for (auto& c : channel) c = static_cast<std::int8_t>(static_cast<int>(rng() % 5) - 1);
+      std::vector<int> all7(static_cast<size_t>(n) + 1, -1), all3(static_cast<size_t>(n) + 1, -1);
+      u.InteriorMaxima(peak.data(), channel.data(), n, all7.data(), all3.data(), wide);
+      for (int i = 4; i < n - 3; ++i) {
+        int m7 = 0, m3 = 0;
+        if (channel[i] >= 0) u.InteriorMax(peak.data(), channel[i], i, m7, m3);
+        ASSERT_EQ(all7[i], m7) << "round " << round << ", base " << i << (wide ? ", wide" : "");
+        ASSERT_EQ(all3[i], m3) << "round " << round << ", base " << i << (wide ? ", wide" : "");
+      }
       for (int i = 1; i <= n; ++i)
         for (int c = 0; c < 4; ++c) {
           SCOPED_TRACE("round " + std::to_string(round) + ", base " + std::to_string(i) + (wide ? ", wide" : ""));
