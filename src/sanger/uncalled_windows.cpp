@@ -125,6 +125,19 @@ using W = __m256i;
   }
 }
 
+// The maxima of units j-2 .. j+2 of bases j = 3, 4, ... four bases at a time while
+// bases j..j+3 are at most n-2; returns the first base not done.
+[[gnu::target("avx2")]] int FiveUnitMaxima(const std::uint16_t* unit, std::uint16_t* unit5, int n) {
+  int j = 3;
+  for (; j + 3 <= n - 2; j += 4) {
+    const std::uint16_t* row = unit + 4 * static_cast<size_t>(j - 2);
+    const W m = _mm256_max_epu16(_mm256_max_epu16(_mm256_max_epu16(Load16(row), Load16(row + 4)),
+                                                  _mm256_max_epu16(Load16(row + 8), Load16(row + 12))),
+                                 Load16(row + 16));
+    _mm256_storeu_si256(reinterpret_cast<W*>(unit5 + 4 * static_cast<size_t>(j)), m);
+  }
+  return j;
+}
 }  // namespace
 #endif
 
@@ -202,9 +215,13 @@ void TUncalledWindows::Assign(const TTraceView& v, const RWorkTraces& w, bool wi
     Max4(gap[0], gap[1], gap[2], gap[3], gapOut);
     Max4(Max(core[0], gap[0]), Max(core[1], gap[1]), Max(core[2], gap[2]), Max(core[3], gap[3]), unitOut);
   }
-  // Units j-2 .. j+2 for bases 3..n-3, two bases (eight lanes) at a time.
+  // Units j-2 .. j+2 for bases 3..n-3, four bases (sixteen lanes) or two at a time.
   const std::uint16_t* unit = FUnit.data();
-  for (int j = 3; j <= n - 3; j += 2) {
+  int j = 3;
+#if defined(UNCALLED_WIDE_UNITS)
+  if (wide && WideUnits()) j = FiveUnitMaxima(unit, FUnit5.data(), n);
+#endif
+  for (; j <= n - 3; j += 2) {
     const std::uint16_t* row = unit + 4 * static_cast<size_t>(j - 2);
     const Lanes m = Max(Max(Max(Load(row), Load(row + 4)), Max(Load(row + 8), Load(row + 12))), Load(row + 16));
     Store(m, FUnit5.data() + 4 * static_cast<size_t>(j));
