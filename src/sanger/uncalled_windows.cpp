@@ -171,9 +171,13 @@ void TUncalledWindows::Assign(const TTraceView& v, const RWorkTraces& w, bool wi
   if (wide && WideUnits() && n >= 2) {
     // The units tile positions Peak(1)-1 .. Peak(n)-2: their uncalled heights taken once.
     const int from = v.Peak(1) - 1, to = v.Peak(n) - 2;
-    GrowTo(FMixed, 4 * (static_cast<size_t>(to - from) + 1 + 32));
-    MixedUncalled(H, from, to, last, FMixed.data());
-    UnitsFromMixed(v, FMixed.data(), n, FUnit.data(), FGap.data());
+    const size_t size = 4 * (static_cast<size_t>(to - from) + 1 + 32);
+    if (FMixedSize < size) {
+      FMixed = std::make_unique_for_overwrite<std::uint16_t[]>(size);
+      FMixedSize = size;
+    }
+    MixedUncalled(H, from, to, last, FMixed.get());
+    UnitsFromMixed(v, FMixed.get(), n, FUnit.data(), FGap.data());
     first = n;
   }
 #else

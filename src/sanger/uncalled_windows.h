@@ -7,6 +7,7 @@
 #pragma once
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "sanger/trace_view.h"
@@ -46,8 +47,10 @@ private:
   // The same indexing: the maxima over the units j-2 .. j+2 (bases 3..n-3).
   std::vector<std::uint16_t> FUnit5;
   // Scratch of the wide path: the uncalled heights of the units' positions, the four
-  // channels of each position side by side.
-  std::vector<std::uint16_t> FMixed;
+  // channels of each position side by side; grown without being cleared (every element
+  // read is written first).
+  std::unique_ptr<std::uint16_t[]> FMixed;
+  size_t FMixedSize = 0;
 };
 
 inline void TUncalledWindows::InteriorMax(const int* peak, int c, int i, int& m7, int& m3) const {
