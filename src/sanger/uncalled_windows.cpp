@@ -98,8 +98,8 @@ using W = __m256i;
 
 // The units and stretches of bases 1..n-1 from the mixed uncalled heights (mixed holds
 // position Peak(1)-1 first). A unit's first block is its first four positions; a stretch
-// of four positions or more is read in blocks of four that may overlap, a shorter one
-// in one block masked to it.
+// of four positions or more is read in blocks of four that may overlap (without a loop
+// up to twelve positions), a shorter one in one block masked to it.
 [[gnu::target("avx2")]] void UnitsFromMixed(const TTraceView& v, const std::uint16_t* mixed, int n,
                                             std::uint16_t* unit, std::uint16_t* gap) {
   const int origin = v.Peak(1) - 1;
@@ -109,7 +109,14 @@ using W = __m256i;
     const std::uint16_t* at = mixed + 4 * static_cast<size_t>(peak - 1 - origin);
     peak = next;
     W g, u;
-    if (len >= 7) {
+    if (len >= 7 && len <= 15) {
+      // Positions 3..6, 7..10 (masked to the unit: a count of 0 to 32 lanes needs no
+      // clamp) and the last four.
+      const W below = _mm256_loadu_si256(reinterpret_cast<const W*>(u16lanes::kOnesThenZeros + 60 - 4 * len));
+      g = _mm256_max_epu16(_mm256_max_epu16(Load16(at + 12), Load16(at + 4 * (len - 4))),
+                           _mm256_and_si256(Load16(at + 28), below));
+      u = _mm256_max_epu16(g, Load16(at));
+    } else if (len > 15) {
       g = Load16(at + 4 * (len - 4));
       for (int k = 3; k < len - 4; k += 4) g = _mm256_max_epu16(g, Load16(at + 4 * k));
       u = _mm256_max_epu16(g, Load16(at));
