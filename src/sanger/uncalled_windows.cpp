@@ -68,10 +68,12 @@ using W = __m256i;
 // zero positions follow to.
 [[gnu::target("avx2")]] void MixedUncalled(const std::uint16_t* const H[4], int from, int to, int last,
                                            std::uint16_t* out) {
+  // The channels' addresses in registers, not read again after each store.
+  const std::uint16_t* const ch[4] = {H[0], H[1], H[2], H[3]};
   int s = from;
-  for (; s <= to && s + 15 <= last; s += 16) {
+  for (const int end = std::min(to, last - 15); s <= end; s += 16) {
     W u[4];
-    Uncalled4W(H, s, u);
+    Uncalled4W(ch, s, u);
     // Within each 128-bit half: channels 0/1 and 2/3 side by side, then all four.
     const W lo01 = _mm256_unpacklo_epi16(u[0], u[1]), hi01 = _mm256_unpackhi_epi16(u[0], u[1]);
     const W lo23 = _mm256_unpacklo_epi16(u[2], u[3]), hi23 = _mm256_unpackhi_epi16(u[2], u[3]);
@@ -104,8 +106,9 @@ using W = __m256i;
                                             std::uint16_t* unit, std::uint16_t* gap) {
   const int origin = v.Peak(1) - 1;
   int peak = v.Peak(1);
+  const RCell5* cells = v.cells.data();  // in a register, not read again after each store
   for (int j = 1; j < n; ++j) {
-    const int next = v.Peak(j + 1), len = next - peak;
+    const int next = cells[j + 1].Ptr2Smpl, len = next - peak;
     const std::uint16_t* at = mixed + 4 * static_cast<size_t>(peak - 1 - origin);
     peak = next;
     W g, u;
