@@ -596,6 +596,10 @@ void RecordsEight(const RCell5* cells, int n, int N, const std::uint16_t* const 
 }  // namespace
 
 void BaseDomeRecords(const TTraceView& v, const RWorkTraces& w, TDomeRecords& io) {
+  BaseDomeRecords(v, w, io, WideDomeSums());
+}
+
+void BaseDomeRecords(const TTraceView& v, const RWorkTraces& w, TDomeRecords& io, bool wide) {
   const int n = v.NoOfBases(), N = v.NoOfSamples();
   const std::uint16_t* H[4] = {w.A.Height.data(), w.C.Height.data(), w.G.Height.data(), w.T.Height.data()};
   io.Reserve(n);
@@ -612,7 +616,9 @@ void BaseDomeRecords(const TTraceView& v, const RWorkTraces& w, TDomeRecords& io
   }
   // Left to right: the nearest stopping peak before, then the record unless it stands.
 #if defined(BASE_DOMES_WIDE)
-  if (WideDomeSums()) return RecordsSixteen(cells, n, N, H, next, io.Fill(), io);
+  if (wide && WideDomeSums()) return RecordsSixteen(cells, n, N, H, next, io.Fill(), io);
+#else
+  (void)wide;
 #endif
   RecordsEight(cells, n, N, H, next, io.Fill(), io);
 }

@@ -252,6 +252,36 @@ TEST(QvAgreement, BaseDomesEqualTheWalkedDomes) {
       EXPECT_EQ(spans[i].DS, GetDomeStart(v, v.Peak(i), X)) << "round " << round << ", base " << i;
       EXPECT_EQ(spans[i].DE, GetDomeEnd(v, v.Peak(i), X)) << "round " << round << ", base " << i;
     }
+    // The dome records of both widths, made first for other letters and then brought up to
+    // date (as N recall, then the QVs, make them): the same spans, sums by position.
+    const std::uint16_t* H[4] = {w.A.Height.data(), w.C.Height.data(), w.G.Height.data(), w.T.Height.data()};
+    std::vector<RCell5> before = s.cells;
+    for (size_t i = 1; i < before.size(); ++i)
+      if (rng() % 4 == 0) before[i].Base = LetterCode("NACGTn"[rng() % 6]);
+    for (bool wide : {false, true}) {
+      if (wide && !WideDomeSums()) continue;
+      TDomeRecords records;
+      BaseDomeRecords(TTraceView{before, s.trace}, w, records, wide);
+      BaseDomeRecords(v, w, records, wide);
+      for (int i = 1; i <= v.NoOfBases(); ++i) {
+        const int ch = ChannelOfLetter(v.Letter(i));
+        if (ch < 0) continue;
+        const RDomeRecord& r = records[static_cast<size_t>(i)];
+        std::int64_t area = 0, noise = 0;
+        for (int k = spans[i].DS; k <= spans[i].DE; ++k) {
+          int others = 0;
+          for (int c = 0; c < 4; ++c)
+            if (c != ch) others = std::max<int>(others, H[c][k]);
+          area += H[ch][k];
+          noise += std::min<int>(H[ch][k], others);
+        }
+        SCOPED_TRACE("round " + std::to_string(round) + ", base " + std::to_string(i) + (wide ? ", wide" : ""));
+        EXPECT_EQ(r.span.DS, spans[i].DS);
+        EXPECT_EQ(r.span.DE, spans[i].DE);
+        EXPECT_EQ(r.area, area);
+        EXPECT_EQ(r.noise, noise);
+      }
+    }
   }
 }
 
