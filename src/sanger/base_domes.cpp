@@ -86,6 +86,18 @@ namespace {
 // rise from position 1), and to the first local minimum on the right (S for none). Sixteen
 // and then eight positions are tested at once, so a walk ends without a mispredicted
 // branch per step.
+// FootOfRise's walk from k down, once fewer than 17 positions are left.
+[[gnu::always_inline]] inline int FootOfRiseBelow17(const std::uint16_t* H, int k, int S) {
+  using namespace u16lanes;
+  // Lane j tests position k-7+j (from 2 up): H[k-8+j] < H[k-7+j] or not.
+  for (; k >= 9; k -= 8) {
+    const unsigned stops = Bits(LessEq(Load(H + k - 7), Load(H + k - 8)));
+    if (stops) return k - 7 + (31 - __builtin_clz(stops));
+  }
+  while (k >= 2 && H[k - 1] < H[k]) --k;
+  return k >= 2 ? k : S;
+}
+
 [[gnu::always_inline]] inline int FootOfRise(const std::uint16_t* H, int S) {
   using namespace u16lanes;
   int k = S;
@@ -95,13 +107,20 @@ namespace {
     const unsigned stops = Bits16(LessEq(Load(H + k - 15), Load(H + k - 16)), LessEq(Load(H + k - 7), Load(H + k - 8)));
     if (stops) return k - 15 + (31 - __builtin_clz(stops));
   }
-  // Lane j tests position k-7+j (from 2 up): H[k-8+j] < H[k-7+j] or not.
-  for (; k >= 9; k -= 8) {
-    const unsigned stops = Bits(LessEq(Load(H + k - 7), Load(H + k - 8)));
-    if (stops) return k - 7 + (31 - __builtin_clz(stops));
+  return FootOfRiseBelow17(H, k, S);
+}
+
+// FirstValley's walk from k on, once fewer than 17 positions are left.
+[[gnu::always_inline]] inline int FirstValleyNear(const std::uint16_t* H, int N, int S, int k) {
+  using namespace u16lanes;
+  // Lane j tests position k+j (up to N-2).
+  for (; k + 9 <= N; k += 8) {
+    const Lanes mid = Load(H + k + 1);
+    const unsigned valleys = Bits(And(LessEq(mid, Load(H + k)), LessEq(mid, Load(H + k + 2))));
+    if (valleys) return k + __builtin_ctz(valleys) + 1;
   }
-  while (k >= 2 && H[k - 1] < H[k]) --k;
-  return k >= 2 ? k : S;
+  while (k <= N - 2 && !((H[k] >= H[k + 1]) & (H[k + 1] <= H[k + 2]))) ++k;
+  return k <= N - 2 ? k + 1 : S;
 }
 
 [[gnu::always_inline]] inline int FirstValley(const std::uint16_t* H, int N, int S) {
@@ -114,15 +133,39 @@ namespace {
                                     And(LessEq(mid8, Load(H + k + 8)), LessEq(mid8, Load(H + k + 10))));
     if (valleys) return k + __builtin_ctz(valleys) + 1;
   }
-  // Lane j tests position k+j (up to N-2).
-  for (; k + 9 <= N; k += 8) {
-    const Lanes mid = Load(H + k + 1);
-    const unsigned valleys = Bits(And(LessEq(mid, Load(H + k)), LessEq(mid, Load(H + k + 2))));
-    if (valleys) return k + __builtin_ctz(valleys) + 1;
-  }
-  while (k <= N - 2 && !((H[k] >= H[k + 1]) & (H[k + 1] <= H[k + 2]))) ++k;
-  return k <= N - 2 ? k + 1 : S;
+  return FirstValleyNear(H, N, S, k);
 }
+
+#if defined(BASE_DOMES_WIDE)
+// The same walks with the sixteen positions in one AVX2 register: a test's two bits in
+// the byte mask stand for one position.
+[[gnu::target("avx2"), gnu::always_inline]] inline int FootOfRiseWide(const std::uint16_t* H, int S) {
+  int k = S;
+  for (; k >= 17; k -= 16) {
+    const __m256i at = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(H + k - 15));
+    const __m256i before = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(H + k - 16));
+    const auto stops = static_cast<unsigned>(
+        _mm256_movemask_epi8(_mm256_cmpeq_epi16(_mm256_subs_epu16(at, before), _mm256_setzero_si256())));
+    if (stops) return k - 15 + ((31 - __builtin_clz(stops)) >> 1);
+  }
+  return FootOfRiseBelow17(H, k, S);
+}
+
+[[gnu::target("avx2"), gnu::always_inline]] inline int FirstValleyWide(const std::uint16_t* H, int N, int S) {
+  int k = S;
+  for (; k + 17 <= N; k += 16) {
+    const __m256i mid = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(H + k + 1));
+    // Zero where mid is at most both neighbours.
+    const __m256i above = _mm256_or_si256(
+        _mm256_subs_epu16(mid, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(H + k))),
+        _mm256_subs_epu16(mid, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(H + k + 2))));
+    const auto valleys =
+        static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi16(above, _mm256_setzero_si256())));
+    if (valleys) return k + (__builtin_ctz(valleys) >> 1) + 1;
+  }
+  return FirstValleyNear(H, N, S, k);
+}
+#endif
 
 // The margins once a neighbouring peak has had its say: prev is the nearest peak left of
 // S of a base that stops the dome (0 for none), next the nearest right of it (0 for none).
@@ -435,7 +478,8 @@ void DomeAreaAndTopEight(const std::uint16_t* H, int size, int DS, int DE, std::
                                               const int prev[4], const int next[4], RDomeSpan span[4],
                                               std::int64_t area[4], int top[4]) {
   for (int c = 0; c < 4; ++c) {
-    span[c] = SpanBetweenStops(H[c], size[c], S, prev[c], next[c]);
+    span[c] = {DomeStartAt(FootOfRiseWide(H[c], S), S, prev[c]),
+               DomeEndAt(FirstValleyWide(H[c], size[c] - 1, S), S, next[c])};
     DomeAreaAndTopSixteenAt(H[c], size[c], span[c].DS, span[c].DE, area[c], top[c]);
   }
 }
@@ -466,10 +510,11 @@ unsigned char LetterByte(const RCell5& c) { return static_cast<unsigned char>(Ce
 }  // namespace
 
 namespace {
-// Brings the record of a base of letter b (channel ch, -1 for none) with its peak at S up
-// to date, prev and next its stopping peaks; whether its span is new and wants its sums.
-[[gnu::always_inline]] inline bool UpdateRecord(RDomeRecord& r, int ch, int S, int prev, int next,
-                                                const std::uint16_t* const H[4], int N, std::uint32_t fill) {
+// Bringing the record of a base of channel ch (-1 for none) with its peak at S up to date,
+// prev and next its stopping peaks, in two steps, so that each path makes the walks its
+// own way in between. First: whether the walks must be made afresh (never for ch < 0,
+// whose record is cleared).
+[[gnu::always_inline]] inline bool RecordWantsWalks(RDomeRecord& r, int ch, int S, std::uint32_t fill) {
   if (ch < 0) {
     r = RDomeRecord{};
     r.fill = fill;
@@ -477,14 +522,14 @@ namespace {
   }
   const bool sameWalks = r.fill == fill && r.S == S && r.ch == ch;
   r.fill = fill;
-  if (!sameWalks) {
-    r.S = S;
-    r.ch = ch;
-    r.foot = FootOfRise(H[ch], S);
-    r.valley = FirstValley(H[ch], N, S);
-  } else if (r.prev == prev && r.next == next) {
-    return false;
-  }
+  r.S = S;
+  r.ch = ch;
+  return !sameWalks;
+}
+
+// Then, with the walks in place: whether the span is new and wants its sums.
+[[gnu::always_inline]] inline bool RecordWantsSums(RDomeRecord& r, int S, int prev, int next, bool newWalks) {
+  if (r.ch < 0 || (!newWalks && r.prev == prev && r.next == next)) return false;
   r.prev = prev;
   r.next = next;
   r.span = {DomeStartAt(r.foot, S, prev), DomeEndAt(r.valley, S, next)};
@@ -507,7 +552,13 @@ namespace {
     const unsigned char b = LetterByte(cells[i]);
     const int S = cells[i].Ptr2Smpl;
     RDomeRecord& r = io[static_cast<size_t>(i)];
-    if (UpdateRecord(r, TDomeStops::ChannelOf(b), S, before.Of(b), nextStop[i], H, N, fill)) {
+    const int ch = TDomeStops::ChannelOf(b);
+    const bool walks = RecordWantsWalks(r, ch, S, fill);
+    if (walks) {
+      r.foot = FootOfRiseWide(H[ch], S);
+      r.valley = FirstValleyWide(H[ch], N, S);
+    }
+    if (RecordWantsSums(r, S, before.Of(b), nextStop[i], walks)) {
       const int DS = r.span.DS, count = r.span.DE - DS + 1;
       const std::uint16_t* const* p = byChannel[r.ch];
       if (count <= 32 && room - DS >= 32)
@@ -528,7 +579,13 @@ void RecordsEight(const RCell5* cells, int n, int N, const std::uint16_t* const 
     const unsigned char b = LetterByte(cells[i]);
     const int S = cells[i].Ptr2Smpl;
     RDomeRecord& r = io[static_cast<size_t>(i)];
-    if (UpdateRecord(r, TDomeStops::ChannelOf(b), S, before.Of(b), nextStop[i], H, N, fill)) {
+    const int ch = TDomeStops::ChannelOf(b);
+    const bool walks = RecordWantsWalks(r, ch, S, fill);
+    if (walks) {
+      r.foot = FootOfRise(H[ch], S);
+      r.valley = FirstValley(H[ch], N, S);
+    }
+    if (RecordWantsSums(r, S, before.Of(b), nextStop[i], walks)) {
       const int DS = r.span.DS, DE = r.span.DE;
       const int* o = kOtherChannels[r.ch];
       DomeSumsEight(H[r.ch] + DS, H[o[0]] + DS, H[o[1]] + DS, H[o[2]] + DS, DE - DS + 1, room - DS, r.area, r.noise);
@@ -539,6 +596,10 @@ void RecordsEight(const RCell5* cells, int n, int N, const std::uint16_t* const 
 }  // namespace
 
 void BaseDomeRecords(const TTraceView& v, const RWorkTraces& w, TDomeRecords& io) {
+  BaseDomeRecords(v, w, io, WideDomeSums());
+}
+
+void BaseDomeRecords(const TTraceView& v, const RWorkTraces& w, TDomeRecords& io, bool wide) {
   const int n = v.NoOfBases(), N = v.NoOfSamples();
   const std::uint16_t* H[4] = {w.A.Height.data(), w.C.Height.data(), w.G.Height.data(), w.T.Height.data()};
   io.Reserve(n);
@@ -555,7 +616,9 @@ void BaseDomeRecords(const TTraceView& v, const RWorkTraces& w, TDomeRecords& io
   }
   // Left to right: the nearest stopping peak before, then the record unless it stands.
 #if defined(BASE_DOMES_WIDE)
-  if (WideDomeSums()) return RecordsSixteen(cells, n, N, H, next, io.Fill(), io);
+  if (wide && WideDomeSums()) return RecordsSixteen(cells, n, N, H, next, io.Fill(), io);
+#else
+  (void)wide;
 #endif
   RecordsEight(cells, n, N, H, next, io.Fill(), io);
 }

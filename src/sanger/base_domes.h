@@ -153,6 +153,8 @@ private:
 // are made afresh and stamped with the fill. io must be Forget-ed whenever w is filled
 // afresh.
 void BaseDomeRecords(const TTraceView& v, const RWorkTraces& w, TDomeRecords& io);
+// The same with AVX2 walks and sums (wide, as for DomeSums) or the plain ones.
+void BaseDomeRecords(const TTraceView& v, const RWorkTraces& w, TDomeRecords& io, bool wide);
 
 // Whether BaseDomeRecords applies: peaks in order and the channels sized like the trace.
 bool DomeRecordsApply(const TTraceView& v, const RWorkTraces& w, bool peaksInOrder);

@@ -1,6 +1,7 @@
 #include "sanger/uncalled_windows.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "sanger/cpu_features.h"
 #include "sanger/u16_lanes.h"
@@ -55,51 +56,95 @@ using W = __m256i;
   out[3] = _mm256_max_epu16(_mm256_max_epu16(UpToW(h[0], h[3]), UpToW(h[1], h[3])), UpToW(h[2], h[3]));
 }
 
-// Lane by lane the larger of each pair of x's and y's interleaved lanes.
-[[gnu::target("avx2"), gnu::always_inline]] inline W MaxOfPairs(W x, W y) {
-  return _mm256_max_epu16(_mm256_unpacklo_epi16(x, y), _mm256_unpackhi_epi16(x, y));
+// Sixteen lanes from at (in the mixed heights: four positions' four channels, lanes 4p+c;
+// in the tables: four bases' rows).
+[[gnu::target("avx2"), gnu::always_inline]] inline W Load16(const std::uint16_t* at) {
+  return _mm256_loadu_si256(reinterpret_cast<const W*>(at));
 }
 
-// The largest lane of each of a[0..3] into outA[0..3] and of b[0..3] into outB[0..3].
-[[gnu::target("avx2"), gnu::always_inline]] inline void Max8W(const W a[4], const W b[4], std::uint16_t* outA,
-                                                            std::uint16_t* outB) {
-  const W a01 = MaxOfPairs(a[0], a[1]), a23 = MaxOfPairs(a[2], a[3]), b01 = MaxOfPairs(b[0], b[1]), b23 = MaxOfPairs(b[2], b[3]);
-  const W a03 = _mm256_max_epu16(_mm256_unpacklo_epi32(a01, a23), _mm256_unpackhi_epi32(a01, a23));
-  const W b03 = _mm256_max_epu16(_mm256_unpacklo_epi32(b01, b23), _mm256_unpackhi_epi32(b01, b23));
-  const W m = _mm256_max_epu16(_mm256_unpacklo_epi64(a03, b03), _mm256_unpackhi_epi64(a03, b03));
-  const __m128i both = _mm_max_epu16(_mm256_castsi256_si128(m), _mm256_extracti128_si256(m, 1));
-  _mm_storel_epi64(reinterpret_cast<__m128i*>(outA), both);
-  _mm_storel_epi64(reinterpret_cast<__m128i*>(outB), _mm_unpackhi_epi64(both, both));
-}
-
-// The units and stretches of bases from j on, sixteen positions at a time, while their
-// reads stay within the channels (positions up to last); returns the first base not done.
-// A unit's first block masked to the unit is its first three positions and its stretch's
-// start at once; later blocks belong to both.
-[[gnu::target("avx2")]] int UnitsSixteenAtATime(const TTraceView& v, const std::uint16_t* const H[4], int j, int n,
-                                                int last, std::uint16_t* unit, std::uint16_t* gap) {
-  const W notFirstThree = _mm256_andnot_si256(BelowSixteen(3), _mm256_set1_epi16(-1));
-  int peak = v.Peak(j);
-  for (; j < n; ++j) {
-    const int next = v.Peak(j + 1), from = peak - 1, len = next - peak;
-    if (from + len + 15 > last) break;
-    peak = next;
-    W u[4], g[4], whole[4];
-    Uncalled4W(H, from, u);
-    const W inUnit = BelowSixteen(len), inGap = _mm256_and_si256(inUnit, notFirstThree);
+// The uncalled heights of positions from..to (from <= to) into out, position after
+// position with the four channels of each side by side (out[4 * (s - from) + c]), sixteen
+// positions at a time while their reads stay within the channels (up to last); eight
+// zero positions follow to.
+[[gnu::target("avx2")]] void MixedUncalled(const std::uint16_t* const H[4], int from, int to, int last,
+                                           std::uint16_t* out) {
+  // The channels' addresses in registers, not read again after each store.
+  const std::uint16_t* const ch[4] = {H[0], H[1], H[2], H[3]};
+  int s = from;
+  for (const int end = std::min(to, last - 15); s <= end; s += 16) {
+    W u[4];
+    Uncalled4W(ch, s, u);
+    // Within each 128-bit half: channels 0/1 and 2/3 side by side, then all four.
+    const W lo01 = _mm256_unpacklo_epi16(u[0], u[1]), hi01 = _mm256_unpackhi_epi16(u[0], u[1]);
+    const W lo23 = _mm256_unpacklo_epi16(u[2], u[3]), hi23 = _mm256_unpackhi_epi16(u[2], u[3]);
+    const W p0 = _mm256_unpacklo_epi32(lo01, lo23), p2 = _mm256_unpackhi_epi32(lo01, lo23);  // 0,1 | 8,9 ; 2,3 | 10,11
+    const W p4 = _mm256_unpacklo_epi32(hi01, hi23), p6 = _mm256_unpackhi_epi32(hi01, hi23);  // 4,5 | 12,13 ; 6,7 | 14,15
+    std::uint16_t* o = out + 4 * static_cast<size_t>(s - from);
+    _mm256_storeu_si256(reinterpret_cast<W*>(o), _mm256_permute2x128_si256(p0, p2, 0x20));
+    _mm256_storeu_si256(reinterpret_cast<W*>(o + 16), _mm256_permute2x128_si256(p4, p6, 0x20));
+    _mm256_storeu_si256(reinterpret_cast<W*>(o + 32), _mm256_permute2x128_si256(p0, p2, 0x31));
+    _mm256_storeu_si256(reinterpret_cast<W*>(o + 48), _mm256_permute2x128_si256(p4, p6, 0x31));
+  }
+  // Near the channels' end, where sixteen positions cannot be read: one at a time.
+  for (; s <= to; ++s) {
+    const std::uint16_t* h[4] = {H[0] + s, H[1] + s, H[2] + s, H[3] + s};
     for (int c = 0; c < 4; ++c) {
-      whole[c] = _mm256_and_si256(u[c], inUnit);
-      g[c] = _mm256_and_si256(u[c], inGap);
+      std::uint16_t m = 0;
+      for (int x = 0; x < 4; ++x)
+        if (x != c && *h[x] <= *h[c]) m = std::max(m, *h[x]);
+      out[4 * static_cast<size_t>(s - from) + static_cast<size_t>(c)] = m;
     }
-    if (len > 16) {
-      for (int k = 16; k < len; k += 16) {
-        Uncalled4W(H, from + k, u);
-        const W inRest = BelowSixteen(len - k);
-        for (int c = 0; c < 4; ++c) g[c] = _mm256_max_epu16(g[c], _mm256_and_si256(u[c], inRest));
-      }
-      for (int c = 0; c < 4; ++c) whole[c] = _mm256_max_epu16(whole[c], g[c]);
+  }
+  std::fill_n(out + 4 * static_cast<size_t>(to + 1 - from), 32, 0);
+}
+
+// The units and stretches of bases 1..n-1 from the mixed uncalled heights (mixed holds
+// position Peak(1)-1 first). A unit's first block is its first four positions; a stretch
+// of four positions or more is read in blocks of four that may overlap (without a loop
+// up to twelve positions), a shorter one in one block masked to it.
+[[gnu::target("avx2")]] void UnitsFromMixed(const TTraceView& v, const std::uint16_t* mixed, int n,
+                                            std::uint16_t* unit, std::uint16_t* gap) {
+  const int origin = v.Peak(1) - 1;
+  int peak = v.Peak(1);
+  const RCell5* cells = v.cells.data();  // in a register, not read again after each store
+  for (int j = 1; j < n; ++j) {
+    const int next = cells[j + 1].Ptr2Smpl, len = next - peak;
+    const std::uint16_t* at = mixed + 4 * static_cast<size_t>(peak - 1 - origin);
+    peak = next;
+    W g, u;
+    if (len >= 7 && len <= 15) {
+      // Positions 3..6, 7..10 (masked to the unit: a count of 0 to 32 lanes needs no
+      // clamp) and the last four.
+      const W below = _mm256_loadu_si256(reinterpret_cast<const W*>(u16lanes::kOnesThenZeros + 60 - 4 * len));
+      g = _mm256_max_epu16(_mm256_max_epu16(Load16(at + 12), Load16(at + 4 * (len - 4))),
+                           _mm256_and_si256(Load16(at + 28), below));
+      u = _mm256_max_epu16(g, Load16(at));
+    } else if (len > 15) {
+      g = Load16(at + 4 * (len - 4));
+      for (int k = 3; k < len - 4; k += 4) g = _mm256_max_epu16(g, Load16(at + 4 * k));
+      u = _mm256_max_epu16(g, Load16(at));
+    } else {
+      g = _mm256_and_si256(Load16(at + 12), BelowSixteen(4 * (len - 3)));
+      u = _mm256_max_epu16(g, _mm256_and_si256(Load16(at), BelowSixteen(4 * len)));
     }
-    Max8W(g, whole, gap + 4 * static_cast<size_t>(j), unit + 4 * static_cast<size_t>(j));
+    // Stretch in the low half, unit in the high half, then their four positions folded.
+    W m = _mm256_max_epu16(_mm256_blend_epi32(g, u, 0xF0), _mm256_permute2x128_si256(g, u, 0x21));
+    m = _mm256_max_epu16(m, _mm256_shuffle_epi32(m, 0x4E));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(gap + 4 * static_cast<size_t>(j)), _mm256_castsi256_si128(m));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(unit + 4 * static_cast<size_t>(j)), _mm256_extracti128_si256(m, 1));
+  }
+}
+
+// The maxima of units j-2 .. j+2 of bases j = 3, 4, ... four bases at a time while
+// bases j..j+3 are at most n-2; returns the first base not done.
+[[gnu::target("avx2")]] int FiveUnitMaxima(const std::uint16_t* unit, std::uint16_t* unit5, int n) {
+  int j = 3;
+  for (; j + 3 <= n - 2; j += 4) {
+    const std::uint16_t* row = unit + 4 * static_cast<size_t>(j - 2);
+    const W m = _mm256_max_epu16(_mm256_max_epu16(_mm256_max_epu16(Load16(row), Load16(row + 4)),
+                                                  _mm256_max_epu16(Load16(row + 8), Load16(row + 12))),
+                                 Load16(row + 16));
+    _mm256_storeu_si256(reinterpret_cast<W*>(unit5 + 4 * static_cast<size_t>(j)), m);
   }
   return j;
 }
@@ -133,7 +178,18 @@ void TUncalledWindows::Assign(const TTraceView& v, const RWorkTraces& w, bool wi
   const Lanes fromThird = AndNot(Below(3), Below(8));
   int first = 1;
 #if defined(UNCALLED_WIDE_UNITS)
-  if (wide && WideUnits()) first = UnitsSixteenAtATime(v, H, 1, n, last, FUnit.data(), FGap.data());
+  if (wide && WideUnits() && n >= 2) {
+    // The units tile positions Peak(1)-1 .. Peak(n)-2: their uncalled heights taken once.
+    const int from = v.Peak(1) - 1, to = v.Peak(n) - 2;
+    const size_t size = 4 * (static_cast<size_t>(to - from) + 1 + 32);
+    if (FMixedSize < size) {
+      FMixed = std::make_unique_for_overwrite<std::uint16_t[]>(size);
+      FMixedSize = size;
+    }
+    MixedUncalled(H, from, to, last, FMixed.get());
+    UnitsFromMixed(v, FMixed.get(), n, FUnit.data(), FGap.data());
+    first = n;
+  }
 #else
   (void)wide;
 #endif
@@ -173,9 +229,13 @@ void TUncalledWindows::Assign(const TTraceView& v, const RWorkTraces& w, bool wi
     Max4(gap[0], gap[1], gap[2], gap[3], gapOut);
     Max4(Max(core[0], gap[0]), Max(core[1], gap[1]), Max(core[2], gap[2]), Max(core[3], gap[3]), unitOut);
   }
-  // Units j-2 .. j+2 for bases 3..n-3, two bases (eight lanes) at a time.
+  // Units j-2 .. j+2 for bases 3..n-3, four bases (sixteen lanes) or two at a time.
   const std::uint16_t* unit = FUnit.data();
-  for (int j = 3; j <= n - 3; j += 2) {
+  int j = 3;
+#if defined(UNCALLED_WIDE_UNITS)
+  if (wide && WideUnits()) j = FiveUnitMaxima(unit, FUnit5.data(), n);
+#endif
+  for (; j <= n - 3; j += 2) {
     const std::uint16_t* row = unit + 4 * static_cast<size_t>(j - 2);
     const Lanes m = Max(Max(Max(Load(row), Load(row + 4)), Max(Load(row + 8), Load(row + 12))), Load(row + 16));
     Store(m, FUnit5.data() + 4 * static_cast<size_t>(j));
@@ -200,18 +260,80 @@ int TUncalledWindows::WindowMax(const int* peak, int c, int i, int L, int R) con
   return m;
 }
 
-void TUncalledWindows::InteriorMaxima(const int* peak, const std::int8_t* channel, int n, int* m7, int* m3) const {
-  // The tables' addresses in registers, not read again after each store.
-  const std::uint16_t *gap = FGap.data(), *unit = FUnit.data(), *unit5 = FUnit5.data();
-  for (int i = 4; i < n - 3; ++i) {
-    const int c = channel[i];
-    if (c < 0) {
-      m7[i] = m3[i] = 0;
+namespace {
+// InteriorMax of base i into m7[i] and m3[i] (0 and 0 for channel -1).
+[[gnu::always_inline]] inline void InteriorOne(const TUncalledWindows& u, const std::uint16_t* gap,
+                                               const std::uint16_t* unit, const std::uint16_t* unit5, const int* peak,
+                                               const std::int8_t* channel, int i, int* m7, int* m3) {
+  const int c = channel[i];
+  if (c < 0) {
+    m7[i] = m3[i] = 0;
+    return;
+  }
+  const size_t ci = 4 * static_cast<size_t>(i) + static_cast<size_t>(c);
+  m7[i] = peak[i - 2] - peak[i - 3] >= 3 ? std::max(gap[ci - 12], unit5[ci]) : u.WindowMax(peak, c, i, 3, 3);
+  m3[i] = peak[i] - peak[i - 1] >= 3 ? std::max(gap[ci - 4], unit[ci]) : u.WindowMax(peak, c, i, 1, 1);
+}
+
+#if defined(UNCALLED_WIDE_UNITS)
+[[gnu::target("avx2"), gnu::always_inline]] inline W Rows4(const std::uint16_t* table, int base) {
+  return _mm256_loadu_si256(reinterpret_cast<const W*>(table + 4 * static_cast<size_t>(base)));
+}
+
+// Lane b of rows (base b's row of four channels, 64 bits) shifted right by shift's lane
+// b, its low 16 bits as four 32-bit values.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m128i OwnOfRows(W rows, W shift) {
+  const W own = _mm256_and_si256(_mm256_srlv_epi64(rows, shift), _mm256_set1_epi64x(0xFFFF));
+  return _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(own, _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6)));
+}
+
+[[gnu::target("avx2"), gnu::always_inline]] inline __m128i Ints4(const int* p) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+// InteriorMaxima four bases at a time from base 4 on, as far as four fit; returns the
+// first base not done. Where all four read their tables' rows (peaks 3 or more positions
+// apart where it matters), each base's row is one 64-bit lane, shifted right by 16 times
+// its channel (past the row for channel -1) so that its own channel comes first; else
+// the four are taken one by one.
+[[gnu::target("avx2")]] int InteriorFours(const TUncalledWindows& u, const std::uint16_t* gap,
+                                          const std::uint16_t* unit, const std::uint16_t* unit5, const int* peak,
+                                          const std::int8_t* channel, int n, int* m7, int* m3) {
+  const __m128i three = _mm_set1_epi32(3);
+  int i = 4;
+  for (; i + 3 < n - 3; i += 4) {
+    const __m128i d7 = _mm_sub_epi32(Ints4(peak + i - 2), Ints4(peak + i - 3));
+    const __m128i d3 = _mm_sub_epi32(Ints4(peak + i), Ints4(peak + i - 1));
+    if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpgt_epi32(three, d7), _mm_cmpgt_epi32(three, d3)))) {
+      for (int k = i; k < i + 4; ++k) InteriorOne(u, gap, unit, unit5, peak, channel, k, m7, m3);
       continue;
     }
-    const size_t ci = 4 * static_cast<size_t>(i) + static_cast<size_t>(c);
-    // As InteriorMax.
-    m7[i] = peak[i - 2] - peak[i - 3] >= 3 ? std::max(gap[ci - 12], unit5[ci]) : WindowMax(peak, c, i, 3, 3);
-    m3[i] = peak[i] - peak[i - 1] >= 3 ? std::max(gap[ci - 4], unit[ci]) : WindowMax(peak, c, i, 1, 1);
+    std::int32_t ch4;
+    std::memcpy(&ch4, channel + i, sizeof ch4);
+    const W shift = _mm256_slli_epi64(_mm256_cvtepi8_epi64(_mm_cvtsi32_si128(ch4)), 4);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(m7 + i),
+                     OwnOfRows(_mm256_max_epu16(Rows4(gap, i - 3), Rows4(unit5, i)), shift));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(m3 + i),
+                     OwnOfRows(_mm256_max_epu16(Rows4(gap, i - 1), Rows4(unit, i)), shift));
   }
+  return i;
+}
+#endif
+}  // namespace
+
+void TUncalledWindows::InteriorMaxima(const int* peak, const std::int8_t* channel, int n, int* m7, int* m3) const {
+  InteriorMaxima(peak, channel, n, m7, m3, WideUnits());
+}
+
+void TUncalledWindows::InteriorMaxima(const int* peak, const std::int8_t* channel, int n, int* m7, int* m3,
+                                      bool wide) const {
+  // The tables' addresses in registers, not read again after each store.
+  const std::uint16_t *gap = FGap.data(), *unit = FUnit.data(), *unit5 = FUnit5.data();
+  int i = 4;
+#if defined(UNCALLED_WIDE_UNITS)
+  if (wide && WideUnits()) i = InteriorFours(*this, gap, unit, unit5, peak, channel, n, m7, m3);
+#else
+  (void)wide;
+#endif
+  for (; i < n - 3; ++i) InteriorOne(*this, gap, unit, unit5, peak, channel, i, m7, m3);
 }

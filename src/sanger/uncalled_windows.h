@@ -7,6 +7,7 @@
 #pragma once
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "sanger/trace_view.h"
@@ -17,8 +18,10 @@ public:
   // channels of w, each position visited once for all four channels; w must stay as it
   // is while windows are read. The peaks must be in order (PeaksInOrder).
   void Assign(const TTraceView& v, const RWorkTraces& w);
-  // The same with the units taken sixteen positions at a time (wide: needs a processor
-  // with AVX2) or eight (the plain path of every x86-64); the tables come out the same.
+  // The same with AVX2 (wide: needs a processor that has it): the uncalled heights of the
+  // units' positions taken sixteen positions at a time into one buffer, the channels side
+  // by side, and each unit folded from it four positions at a time; or eight positions of
+  // a unit at a time (the plain path of every x86-64). The tables come out the same.
   void Assign(const TTraceView& v, const RWorkTraces& w, bool wide);
   // Whether Assign takes the wide path on this processor.
   static bool WideUnits();
@@ -31,6 +34,8 @@ public:
   // InteriorMax of every base 3 < i < n - 3 into m7[i] and m3[i], c = channel[i] (0 and
   // 0 for a base of channel -1).
   void InteriorMaxima(const int* peak, const std::int8_t* channel, int n, int* m7, int* m3) const;
+  // The same four bases at a time where the processor offers AVX2 (wide) or one at a time.
+  void InteriorMaxima(const int* peak, const std::int8_t* channel, int n, int* m7, int* m3, bool wide) const;
 
 private:
   int UncalledAt(int c, int s) const;
@@ -41,6 +46,11 @@ private:
   std::vector<std::uint16_t> FGap, FUnit;
   // The same indexing: the maxima over the units j-2 .. j+2 (bases 3..n-3).
   std::vector<std::uint16_t> FUnit5;
+  // Scratch of the wide path: the uncalled heights of the units' positions, the four
+  // channels of each position side by side; grown without being cleared (every element
+  // read is written first).
+  std::unique_ptr<std::uint16_t[]> FMixed;
+  size_t FMixedSize = 0;
 };
 
 inline void TUncalledWindows::InteriorMax(const int* peak, int c, int i, int& m7, int& m3) const {

@@ -140,7 +140,8 @@ TEST(QvAgreement, PerSampleMeasuresEqualThePerBaseRoutines) {
 
 // The window maxima of uncalled heights, with the units taken sixteen positions at a time
 // (where the processor can) and eight at a time, against a walk over the positions:
-// units shorter and longer than sixteen positions, and units near the trace's end.
+// units shorter and longer than sixteen positions, and units near the trace's end; the
+// interior bases' maxima taken four at a time and one at a time.
 TEST(QvAgreement, UncalledWindowsOfBothWidthsEqualTheRangeMaxima) {
   std::mt19937 rng(40);
   const bool widths[] = {false, true};
@@ -157,6 +158,17 @@ TEST(QvAgreement, UncalledWindowsOfBothWidthsEqualTheRangeMaxima) {
       if (wide && !TUncalledWindows::WideUnits()) continue;
       TUncalledWindows u;
       u.Assign(v, w, wide);
+      // All interior bases at once, each of a random channel (-1 for none), as one by one.
+      std::vector<std::int8_t> channel(static_cast<size_t>(n) + 1);
+      for (auto& c : channel) c = static_cast<std::int8_t>(static_cast<int>(rng() % 5) - 1);
+      std::vector<int> all7(static_cast<size_t>(n) + 1, -1), all3(static_cast<size_t>(n) + 1, -1);
+      u.InteriorMaxima(peak.data(), channel.data(), n, all7.data(), all3.data(), wide);
+      for (int i = 4; i < n - 3; ++i) {
+        int m7 = 0, m3 = 0;
+        if (channel[i] >= 0) u.InteriorMax(peak.data(), channel[i], i, m7, m3);
+        ASSERT_EQ(all7[i], m7) << "round " << round << ", base " << i << (wide ? ", wide" : "");
+        ASSERT_EQ(all3[i], m3) << "round " << round << ", base " << i << (wide ? ", wide" : "");
+      }
       for (int i = 1; i <= n; ++i)
         for (int c = 0; c < 4; ++c) {
           SCOPED_TRACE("round " + std::to_string(round) + ", base " + std::to_string(i) + (wide ? ", wide" : ""));
@@ -239,6 +251,36 @@ TEST(QvAgreement, BaseDomesEqualTheWalkedDomes) {
       const RTrace& X = w.ByNo(ch + 1);
       EXPECT_EQ(spans[i].DS, GetDomeStart(v, v.Peak(i), X)) << "round " << round << ", base " << i;
       EXPECT_EQ(spans[i].DE, GetDomeEnd(v, v.Peak(i), X)) << "round " << round << ", base " << i;
+    }
+    // The dome records of both widths, made first for other letters and then brought up to
+    // date (as N recall, then the QVs, make them): the same spans, sums by position.
+    const std::uint16_t* H[4] = {w.A.Height.data(), w.C.Height.data(), w.G.Height.data(), w.T.Height.data()};
+    std::vector<RCell5> before = s.cells;
+    for (size_t i = 1; i < before.size(); ++i)
+      if (rng() % 4 == 0) before[i].Base = LetterCode("NACGTn"[rng() % 6]);
+    for (bool wide : {false, true}) {
+      if (wide && !WideDomeSums()) continue;
+      TDomeRecords records;
+      BaseDomeRecords(TTraceView{before, s.trace}, w, records, wide);
+      BaseDomeRecords(v, w, records, wide);
+      for (int i = 1; i <= v.NoOfBases(); ++i) {
+        const int ch = ChannelOfLetter(v.Letter(i));
+        if (ch < 0) continue;
+        const RDomeRecord& r = records[static_cast<size_t>(i)];
+        std::int64_t area = 0, noise = 0;
+        for (int k = spans[i].DS; k <= spans[i].DE; ++k) {
+          int others = 0;
+          for (int c = 0; c < 4; ++c)
+            if (c != ch) others = std::max<int>(others, H[c][k]);
+          area += H[ch][k];
+          noise += std::min<int>(H[ch][k], others);
+        }
+        SCOPED_TRACE("round " + std::to_string(round) + ", base " + std::to_string(i) + (wide ? ", wide" : ""));
+        EXPECT_EQ(r.span.DS, spans[i].DS);
+        EXPECT_EQ(r.span.DE, spans[i].DE);
+        EXPECT_EQ(r.area, area);
+        EXPECT_EQ(r.noise, noise);
+      }
     }
   }
 }
