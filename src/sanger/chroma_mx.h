@@ -108,8 +108,8 @@ public:
     MoveBaseAmid(from, to, base, hint);
   }
   std::span<const RTraceLink> Links() const { return FLinks; }
-  // The links for changes in place that keep their positions: renumbered or dropped
-  // bases (RemoveLinksIf).
+  // The links for changes in place that keep them in order: renumbered or dropped bases
+  // (RemoveLinksIf), a link moved to a free position between its neighbours.
   std::span<RTraceLink> LinksToRenumber() { return FLinks; }
   template <class Pred>
   std::size_t RemoveLinksIf(Pred pred) {
