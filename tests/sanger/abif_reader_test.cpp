@@ -9,6 +9,7 @@
 #include "kestro/assertion.h"
 #include "kestro/ram_log.h"
 #include "kestro/text_lines.h"
+#include "sanger/dna_utils.h"
 #include "test_data.h"
 
 using abif_test::SmallTrace;
@@ -263,6 +264,27 @@ TEST(AbifReader, LettersOutsideTheCodesBecomeN) {
   ASSERT_TRUE(t.ok);
   EXPECT_EQ(t.abi.Side1.BaseArray, "ACGTNNNacgtn");
   EXPECT_EQ(t.Has("Invalid bases detected and automatically fixed."), 1);
+}
+
+// Every byte value at many places of a block of 32 letters (the wide check's step), and a
+// side whose letters are all called: nothing replaced, nothing reported.
+TEST(AbifReader, EveryByteOutsideTheCodesBecomesN) {
+  for (int shift = 0; shift < 8; ++shift) {
+    SCOPED_TRACE(shift);
+    auto b = SmallTrace(320, 3400);
+    std::string letters(320, 'A'), expected;
+    for (int k = 0; k < 320; ++k) letters[static_cast<size_t>(k)] = static_cast<char>((k + 37 * shift) & 255);
+    for (char c : letters) expected.push_back(IsCalledBaseLetter(static_cast<unsigned char>(c)) ? c : 'N');
+    b.Find("PBAS", 1)->data = letters;
+    TLoaded t(b.Build());
+    ASSERT_TRUE(t.ok) << t.log.Text();
+    EXPECT_EQ(t.abi.Side1.BaseArray, expected);
+    EXPECT_EQ(t.abi.Side2.BaseArray.substr(0, 8), "ACGTACGT");
+    EXPECT_EQ(t.Has("Invalid bases detected and automatically fixed."), 1);
+  }
+  TLoaded sound(SmallTrace(320, 3400).Build());
+  ASSERT_TRUE(sound.ok);
+  EXPECT_EQ(sound.Has("Invalid bases detected and automatically fixed."), 0);
 }
 
 TEST(AbifReader, ElementTypeAndSizeAreUnsigned) {
