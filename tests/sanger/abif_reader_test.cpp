@@ -10,6 +10,8 @@
 #include "kestro/ram_log.h"
 #include "kestro/text_lines.h"
 #include "sanger/dna_utils.h"
+#include "sanger/letters.h"
+#include "sanger/vyre_import.h"
 #include "test_data.h"
 
 using abif_test::SmallTrace;
@@ -305,4 +307,29 @@ TEST(AbifReader, MissingFileIsACallerError) {
   EXPECT_FALSE(abi.LoadFromFile(none));
   SetAssertionsEnabled(true);
   EXPECT_EQ(log.Lines().back(), "#6#File does not exist!");
+}
+
+// The file's score of each called letter (either case) goes to that letter's column of
+// the cell as it stands (above 100 too); the other columns and letters without a
+// channel get 0 (the N is left out: N recall scores it).
+TEST(AbifImport, ScoreOfTheCalledLetterInItsColumn) {
+  auto b = SmallTrace(12, 400);
+  const std::string letters = "ACGTacgtNRaT";
+  const std::string scores = {0, 7, 100, 101, static_cast<char>(255), 40, 41, 42, 43, 44, static_cast<char>(150), 9};
+  b.Find("PBAS", 1)->data = letters;
+  b.Find("PCON", 1)->data = scores;
+  TLoaded t(b.Build());
+  ASSERT_TRUE(t.ok) << t.log.Text();
+  TRamLog log;
+  TVyreImport s(&log, ConsoleImportProfile());
+  ASSERT_TRUE(s.AssignAbi(t.abi, true)) << log.Text();
+  for (int i = 1; i <= 12; ++i) {
+    SCOPED_TRACE(i);
+    if (letters[static_cast<size_t>(i) - 1] == 'N') continue;
+    const RBaseProb p = s.getCellProb(i);
+    const std::uint8_t got[4] = {p.A, p.C, p.G, p.T};
+    const int column = static_cast<int>(std::string("ACGT").find(UpCaseAscii(letters[static_cast<size_t>(i) - 1])));
+    for (int k = 0; k < 4; ++k)
+      EXPECT_EQ(got[k], k == column ? static_cast<std::uint8_t>(scores[static_cast<size_t>(i) - 1]) : 0) << k;
+  }
 }
