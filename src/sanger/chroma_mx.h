@@ -118,6 +118,9 @@ public:
     return before - FLinks.size();
   }
   void ReserveLinks(std::size_t n) { FLinks.reserve(n); }
+  // SetBase(cells[i].Ptr2Smpl, i) for i = 1..cells.size() - 1 into a trace without links,
+  // for peaks that rise with i.
+  void LinkRisingPeaks(std::span<const RCell5> cells);
 
   // A new position at q (0..size()): it copies q's heights (zero at the end) and carries
   // no base; positions q.. move up by one, links with them.

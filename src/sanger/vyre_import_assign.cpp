@@ -145,8 +145,7 @@ bool TVyreImport::AssignAbi(const TAbiObj& ABI, bool EditedField) {
     }
     DirtyBases = true;
     if (rising && Chroma.Links().empty()) {
-      Chroma.ReserveLinks(static_cast<size_t>(n));
-      for (int i = 1; i <= FNoOfBases; ++i) Chroma.SetBase(CellsMX[i].Ptr2Smpl, i);
+      Chroma.LinkRisingPeaks(CellsMX);
     } else {
       std::vector<std::int64_t> pos(static_cast<size_t>(n) + 1);
       for (std::int64_t i = 1; i <= n; ++i) {
