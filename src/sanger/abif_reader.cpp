@@ -3,12 +3,17 @@
 #include <algorithm>
 #include <filesystem>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "kestro/ascii_case.h"
 #include "kestro/assertion.h"
 #include "kestro/file_buffer.h"
 #include "kestro/ram_log.h"
 #include "sanger/abif_parts.h"
 #include "sanger/abif_peaks.h"
+#include "sanger/cpu_features.h"
 #include "sanger/dna_utils.h"
 
 namespace {
@@ -23,6 +28,46 @@ const char* const kInvalidFile =
 constexpr std::size_t kKeptFileBuffer = 16u << 20;
 
 std::string Num(std::uint64_t v) { return std::to_string(v); }
+
+#if defined(__x86_64__)
+// Of the letters a + k (k in 16 * half..16 * half + 15), the called ones (-1), lower case,
+// at k % 16 of both 16-byte lanes.
+constexpr std::array<std::int8_t, 32> CalledTable(int half) {
+  std::array<std::int8_t, 32> t{};
+  for (int k = 0; k < 16; ++k) {
+    const int letter = 'a' + 16 * half + k;
+    if (letter <= 'z' && dna_detail::kCalledBase[static_cast<unsigned char>(letter)]) t[k] = t[16 + k] = -1;
+  }
+  return t;
+}
+alignas(32) constexpr std::array<std::int8_t, 32> kCalledLow = CalledTable(0), kCalledHigh = CalledTable(1);
+
+// IsCalledBaseLetter 32 letters a step, each other letter made an N; how many were done.
+// Folded to lower case a called letter lies in a..y: a table of 16 for each half of that
+// range says which.
+__attribute__((target("avx2"))) std::size_t CalledLettersAvx2(char* s, std::size_t n, bool& replaced) {
+  static_assert(sizeof(char) == 1);
+  const __m256i low = _mm256_load_si256(reinterpret_cast<const __m256i*>(kCalledLow.data()));    // a..p
+  const __m256i high = _mm256_load_si256(reinterpret_cast<const __m256i*>(kCalledHigh.data()));  // q..y
+  const __m256i fold = _mm256_set1_epi8(0x20), a = _mm256_set1_epi8('a'), N = _mm256_set1_epi8('N');
+  const __m256i last = _mm256_set1_epi8('y' - 'a'), lastLow = _mm256_set1_epi8(15);
+  std::size_t k = 0;
+  for (; k + 32 <= n; k += 32) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + k));
+    const __m256i idx = _mm256_sub_epi8(_mm256_or_si256(v, fold), a);
+    const __m256i inRange = _mm256_cmpeq_epi8(_mm256_min_epu8(idx, last), idx);
+    const __m256i inLow = _mm256_cmpeq_epi8(_mm256_min_epu8(idx, lastLow), idx);
+    const __m256i listed =
+        _mm256_blendv_epi8(_mm256_shuffle_epi8(high, idx), _mm256_shuffle_epi8(low, idx), inLow);
+    const __m256i ok = _mm256_and_si256(inRange, listed);
+    if (_mm256_movemask_epi8(ok) != -1) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(s + k), _mm256_blendv_epi8(N, v, ok));
+      replaced = true;
+    }
+  }
+  return k;
+}
+#endif
 
 std::string TagName(const char* name, std::int64_t number) {
   return std::string(name) + " " + std::to_string(number);
@@ -258,11 +303,17 @@ void TAbiObj::DropSide2(const std::string& why) {
 void TAbiObj::ReadLetters(TFileBytes file, TSide& side, bool& replaced) {
   side.BaseArray.assign(reinterpret_cast<const char*>(file.data() + side.BaseArrayOfset),
                         side.NrOfBases);
-  for (char& c : side.BaseArray)
+  std::size_t k = 0;
+#if defined(__x86_64__)
+  if (CpuHasAvx2()) k = CalledLettersAvx2(side.BaseArray.data(), side.BaseArray.size(), replaced);
+#endif
+  for (; k < side.BaseArray.size(); ++k) {
+    char& c = side.BaseArray[k];
     if (!IsCalledBaseLetter(static_cast<std::uint8_t>(c))) {
       c = 'N';
       replaced = true;
     }
+  }
 }
 
 bool TAbiObj::ReadPeaks(TFileBytes file, TSide& side, bool isSide1) {

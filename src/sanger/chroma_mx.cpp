@@ -95,6 +95,12 @@ void AChromaMX::MoveBaseAmid(int from, int to, std::int32_t base, std::size_t hi
   SetBase(to, base);
 }
 
+void AChromaMX::LinkRisingPeaks(std::span<const RCell5> cells) {
+  if (cells.size() < 2) return;
+  FLinks.reserve(FLinks.size() + cells.size() - 1);
+  for (std::size_t i = 1; i < cells.size(); ++i) FLinks.push_back({cells[i].Ptr2Smpl, static_cast<std::int32_t>(i)});
+}
+
 void AChromaMX::InsertPosition(std::size_t q) {
   const RTracePoint copy = q < FPoints.size() ? FPoints[q] : RTracePoint{};
   FPoints.insert(FPoints.begin() + static_cast<std::ptrdiff_t>(q), copy);

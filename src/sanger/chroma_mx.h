@@ -108,8 +108,8 @@ public:
     MoveBaseAmid(from, to, base, hint);
   }
   std::span<const RTraceLink> Links() const { return FLinks; }
-  // The links for changes in place that keep their positions: renumbered or dropped
-  // bases (RemoveLinksIf).
+  // The links for changes in place that keep them in order: renumbered or dropped bases
+  // (RemoveLinksIf), a link moved to a free position between its neighbours.
   std::span<RTraceLink> LinksToRenumber() { return FLinks; }
   template <class Pred>
   std::size_t RemoveLinksIf(Pred pred) {
@@ -118,6 +118,9 @@ public:
     return before - FLinks.size();
   }
   void ReserveLinks(std::size_t n) { FLinks.reserve(n); }
+  // SetBase(cells[i].Ptr2Smpl, i) for i = 1..cells.size() - 1 into a trace without links,
+  // for peaks that rise with i.
+  void LinkRisingPeaks(std::span<const RCell5> cells);
 
   // A new position at q (0..size()): it copies q's heights (zero at the end) and carries
   // no base; positions q.. move up by one, links with them.

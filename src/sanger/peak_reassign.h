@@ -10,3 +10,5 @@
 // base and never onto or past the peak of the neighbouring base, so peaks keep rising
 // with the base index. Returns the number of peaks moved.
 int ReassignPeaks(std::span<RCell5> cells, AChromaMX& trace);
+// The same without the wide tests of eight bases a step, for checks of them.
+int ReassignPeaksBaseline(std::span<RCell5> cells, AChromaMX& trace);

@@ -3,6 +3,8 @@
 // file sample k is trace position k + 1, and so is a peak stored as k.
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <stdexcept>
 
 #include "sanger/abif_reader.h"
@@ -11,6 +13,19 @@
 #include "sanger/vyre_import.h"
 
 namespace {
+
+// The place of a called letter's score in its cell's four (A C G T, a byte each, A first)
+// as a shift of a 32-bit word: 8 * channel, either case; 32 for a letter without one.
+constexpr std::array<std::uint8_t, 256> ProbShifts() {
+  std::array<std::uint8_t, 256> t{};
+  for (std::uint8_t& x : t) x = 32;
+  for (int ch = 0; ch < 4; ++ch) {
+    const auto shift = static_cast<std::uint8_t>(8 * ch);
+    t[static_cast<unsigned char>("ACGT"[ch])] = t[static_cast<unsigned char>("acgt"[ch])] = shift;
+  }
+  return t;
+}
+constexpr std::array<std::uint8_t, 256> kProbShift = ProbShifts();
 
 void Check(bool ok, const char* message) {
   if (!ok) throw std::runtime_error(message);
@@ -115,10 +130,14 @@ bool TVyreImport::AssignAbi(const TAbiObj& ABI, bool EditedField) {
       c.QV = static_cast<std::uint8_t>(std::min<int>(qv, 100));
       // The called letter's score (of A, C, G or T, either case): a look-up rather than a
       // jump on the letter, since the letters come in no predictable order.
-      const int ch = ChannelOfLetter(letter);
-      const std::uint64_t word = std::uint64_t{qv} << (ch >= 0 ? 8 * ch : 32);  // the score in byte ch
-      c.CellProb = RBaseProb{static_cast<std::uint8_t>(word), static_cast<std::uint8_t>(word >> 8),
-                             static_cast<std::uint8_t>(word >> 16), static_cast<std::uint8_t>(word >> 24)};
+      const std::uint64_t word = std::uint64_t{qv} << kProbShift[static_cast<unsigned char>(letter)];
+      if constexpr (std::endian::native == std::endian::little) {
+        const std::uint32_t bytes = static_cast<std::uint32_t>(word);
+        std::memcpy(static_cast<void*>(&c.CellProb), &bytes, sizeof bytes);  // A in the lowest byte
+      } else {
+        c.CellProb = RBaseProb{static_cast<std::uint8_t>(word), static_cast<std::uint8_t>(word >> 8),
+                               static_cast<std::uint8_t>(word >> 16), static_cast<std::uint8_t>(word >> 24)};
+      }
       const std::int64_t p = std::int64_t{peaks[k]} + 1;  // 1..65536
       rising &= (p > last) & (p <= S);
       last = p;
@@ -126,8 +145,7 @@ bool TVyreImport::AssignAbi(const TAbiObj& ABI, bool EditedField) {
     }
     DirtyBases = true;
     if (rising && Chroma.Links().empty()) {
-      Chroma.ReserveLinks(static_cast<size_t>(n));
-      for (int i = 1; i <= FNoOfBases; ++i) Chroma.SetBase(CellsMX[i].Ptr2Smpl, i);
+      Chroma.LinkRisingPeaks(CellsMX);
     } else {
       std::vector<std::int64_t> pos(static_cast<size_t>(n) + 1);
       for (std::int64_t i = 1; i <= n; ++i) {

@@ -9,6 +9,9 @@
 #include "kestro/assertion.h"
 #include "kestro/ram_log.h"
 #include "kestro/text_lines.h"
+#include "sanger/dna_utils.h"
+#include "sanger/letters.h"
+#include "sanger/vyre_import.h"
 #include "test_data.h"
 
 using abif_test::SmallTrace;
@@ -265,6 +268,27 @@ TEST(AbifReader, LettersOutsideTheCodesBecomeN) {
   EXPECT_EQ(t.Has("Invalid bases detected and automatically fixed."), 1);
 }
 
+// Every byte value at many places of a block of 32 letters (the wide check's step), and a
+// side whose letters are all called: nothing replaced, nothing reported.
+TEST(AbifReader, EveryByteOutsideTheCodesBecomesN) {
+  for (int shift = 0; shift < 8; ++shift) {
+    SCOPED_TRACE(shift);
+    auto b = SmallTrace(320, 3400);
+    std::string letters(320, 'A'), expected;
+    for (int k = 0; k < 320; ++k) letters[static_cast<size_t>(k)] = static_cast<char>((k + 37 * shift) & 255);
+    for (char c : letters) expected.push_back(IsCalledBaseLetter(static_cast<unsigned char>(c)) ? c : 'N');
+    b.Find("PBAS", 1)->data = letters;
+    TLoaded t(b.Build());
+    ASSERT_TRUE(t.ok) << t.log.Text();
+    EXPECT_EQ(t.abi.Side1.BaseArray, expected);
+    EXPECT_EQ(t.abi.Side2.BaseArray.substr(0, 8), "ACGTACGT");
+    EXPECT_EQ(t.Has("Invalid bases detected and automatically fixed."), 1);
+  }
+  TLoaded sound(SmallTrace(320, 3400).Build());
+  ASSERT_TRUE(sound.ok);
+  EXPECT_EQ(sound.Has("Invalid bases detected and automatically fixed."), 0);
+}
+
 TEST(AbifReader, ElementTypeAndSizeAreUnsigned) {
   auto b = SmallTrace();
   for (auto& tag : b.tags) tag.type = tag.size = 0xFFFF;
@@ -283,4 +307,29 @@ TEST(AbifReader, MissingFileIsACallerError) {
   EXPECT_FALSE(abi.LoadFromFile(none));
   SetAssertionsEnabled(true);
   EXPECT_EQ(log.Lines().back(), "#6#File does not exist!");
+}
+
+// The file's score of each called letter (either case) goes to that letter's column of
+// the cell as it stands (above 100 too); the other columns and letters without a
+// channel get 0 (the N is left out: N recall scores it).
+TEST(AbifImport, ScoreOfTheCalledLetterInItsColumn) {
+  auto b = SmallTrace(12, 400);
+  const std::string letters = "ACGTacgtNRaT";
+  const std::string scores = {0, 7, 100, 101, static_cast<char>(255), 40, 41, 42, 43, 44, static_cast<char>(150), 9};
+  b.Find("PBAS", 1)->data = letters;
+  b.Find("PCON", 1)->data = scores;
+  TLoaded t(b.Build());
+  ASSERT_TRUE(t.ok) << t.log.Text();
+  TRamLog log;
+  TVyreImport s(&log, ConsoleImportProfile());
+  ASSERT_TRUE(s.AssignAbi(t.abi, true)) << log.Text();
+  for (int i = 1; i <= 12; ++i) {
+    SCOPED_TRACE(i);
+    if (letters[static_cast<size_t>(i) - 1] == 'N') continue;
+    const RBaseProb p = s.getCellProb(i);
+    const std::uint8_t got[4] = {p.A, p.C, p.G, p.T};
+    const int column = static_cast<int>(std::string("ACGT").find(UpCaseAscii(letters[static_cast<size_t>(i) - 1])));
+    for (int k = 0; k < 4; ++k)
+      EXPECT_EQ(got[k], k == column ? static_cast<std::uint8_t>(scores[static_cast<size_t>(i) - 1]) : 0) << k;
+  }
 }

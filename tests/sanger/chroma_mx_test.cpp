@@ -136,3 +136,20 @@ TEST(ChromaMX, RandomChangesMatchAPlainRecordArray) {
     }
   }
 }
+
+// Rising peaks linked at once: as SetBase base by base (element 0 of the cells skipped).
+TEST(ChromaMX, RisingPeaksLinkedAtOnceAsOneByOne) {
+  for (const std::vector<int>& peaks : {std::vector<int>{}, {1}, {2, 3, 9}, {1, 4, 5, 6, 30, 31}}) {
+    std::vector<RCell5> cells(peaks.size() + 1);
+    cells[0].Ptr2Smpl = 7;
+    for (std::size_t i = 0; i < peaks.size(); ++i) cells[i + 1].Ptr2Smpl = peaks[i];
+    AChromaMX once(40), each(40);
+    once.LinkRisingPeaks(cells);
+    for (std::size_t i = 1; i < cells.size(); ++i) each.SetBase(cells[i].Ptr2Smpl, static_cast<std::int32_t>(i));
+    ASSERT_EQ(once.Links().size(), peaks.size());
+    for (std::size_t l = 0; l < peaks.size(); ++l) {
+      EXPECT_EQ(once.Links()[l].Pos, each.Links()[l].Pos);
+      EXPECT_EQ(once.Links()[l].Base, each.Links()[l].Base);
+    }
+  }
+}

@@ -7,6 +7,7 @@
 
 #include "import_test_util.h"
 #include "sanger/cell_trace_ops.h"
+#include "sanger/invariant.h"
 #include "sanger/peak_placement.h"
 #include "sanger/scf_reader.h"
 #include "sanger/scf_writer.h"
@@ -279,4 +280,46 @@ TEST(ExportScf, GapsAreNotWrittenAndCleanExportKeepsTheCommentBlock) {
   EXPECT_TRUE(w.ExportToSCF(shortName, true));
   ASSERT_TRUE(back.LoadFromFile(shortName));
   EXPECT_EQ(back.NoOfBases(), kLetters.size());
+}
+
+// An imported ABIF sample's columns: each base's peak (0-based), letter and QV in its
+// letter's column only (all four 0 for a letter without a channel), with odd letters at
+// every place of a block of eight; a gap shifts the later bases; a peak outside the trace
+// is refused before anything is written.
+TEST(ExportScf, ColumnsOfAnAbifSample) {
+  Imported im = Import(testdata::kEmbossAbi, ViewerImportProfile());
+  ASSERT_TRUE(im.ok) << im.log->Text();
+  TVyreImport& s = *im.sample;
+  ASSERT_GT(s.NoOfBases(), 40);
+  const char kOdd[] = "NacgtnTG";
+  for (int i = 1; i <= 24; ++i)
+    if (i % 3 == 0) s.setBase(i + i / 8, kOdd[(i / 3) % 8]);
+  s.setBase(s.NoOfBases(), 'n');
+  auto check = [&](const std::string& name, int gap) {
+    SCOPED_TRACE(name);
+    const std::string out = (testdata::ScratchDir("import_scf") / name).string();
+    ASSERT_TRUE(s.ExportToSCF(out, false));
+    TRamLog log;
+    TScfRead back(&log);
+    ASSERT_TRUE(back.LoadFromFile(out));
+    ASSERT_EQ(back.NoOfBases(), static_cast<std::uint32_t>(s.NoOfBases() - (gap > 0)));
+    for (int i = 1, j = 1; i <= s.NoOfBases(); ++i) {
+      if (i == gap) continue;
+      SCOPED_TRACE(i);
+      const TBase_v30& b = back.BaseArray[static_cast<std::size_t>(j++)];
+      EXPECT_EQ(b.Base, s.getBase(i));
+      EXPECT_EQ(b.Ptr2Smpl + 1, static_cast<std::uint32_t>(s.getPtr2Smpl(i)));
+      const int column = static_cast<int>(std::string("ACGT").find(s.getBase(i)));
+      const std::uint8_t probs[4] = {b.prob_A, b.prob_C, b.prob_G, b.prob_T};
+      for (int k = 0; k < 4; ++k) EXPECT_EQ(probs[k], k == column ? s.getQV(i) : 0) << "column " << k;
+    }
+  };
+  check("columns.scf", 0);
+  s.ReplaceBase2Gap(13);
+  check("columns_gap.scf", 13);
+  s.setPtr2Smpl(30, s.NoOfSamples() + 1);
+  const std::string refused = (testdata::ScratchDir("import_scf") / "refused.scf").string();
+  std::filesystem::remove(refused);
+  EXPECT_THROW(s.ExportToSCF(refused, false), EInvariant);
+  EXPECT_FALSE(std::filesystem::exists(refused));
 }

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <utility>
 #include <vector>
 
+#include "sanger/trace_view.h"
 #include "sanger/vyre_abstract_qv.h"
 #include "small_trace.h"
 
@@ -75,4 +79,59 @@ TEST(ReasignPeaks, MovesPastStrayLinks) {
     EXPECT_EQ(s.getSample(18).Ptr2Base, 0) << stray;
     EXPECT_EQ(s.getSample(32).Ptr2Base, 2) << stray;
   }
+}
+
+// The eight-bases-a-step search against the one-by-one path: random domes in all four
+// channels (plateaus included), peaks on tops, on slopes up to 7 positions away and at
+// both ends of the trace, letters with and without a channel, in and out of order, and
+// every base at every place of a block.
+TEST(ReasignPeaks, EightAtATimeAsOneByOne) {
+  std::mt19937 rng(24);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  const char kLetters[] = "ACGTacgtNn-x";
+  int movedAll = 0;
+  for (int trial = 0; trial < 64; ++trial) {
+    const int last = pick(20, 400);
+    AChromaMX trace(static_cast<std::size_t>(last) + 1);
+    for (int ch = 0; ch < 4; ++ch)
+      for (int tops = pick(1, last / 6 + 1); tops > 0; --tops) {
+        const int top = pick(1, last), height = pick(50, 2000), fall = pick(1, 300), flat = pick(0, 2);
+        for (int s = 1; s <= last; ++s) {
+          const int d = std::max(0, std::abs(s - top) - flat);
+          const int h = std::max(0, height - fall * d);
+          std::uint16_t& v = trace[static_cast<std::size_t>(s)].*kChannelHeight[ch];
+          v = static_cast<std::uint16_t>(std::max<int>(v, h));
+        }
+      }
+    // Peaks at distinct positions, mostly rising with the base number, the ends included.
+    std::vector<int> peaks;
+    for (int s = pick(0, 2) == 0 ? 1 : pick(1, 8); s <= last; s += pick(1, 12)) peaks.push_back(s);
+    if (pick(0, 1) == 0 && peaks.back() != last) peaks.push_back(last);
+    if (pick(0, 3) == 0 && peaks.size() > 3) std::swap(peaks[1], peaks[peaks.size() / 2]);
+    const int n = static_cast<int>(peaks.size());
+    std::vector<RCell5> cells(static_cast<std::size_t>(n) + 1);
+    for (int i = 1; i <= n; ++i) {
+      cells[static_cast<std::size_t>(i)].Base = LetterCode(kLetters[pick(0, pick(0, 3) == 0 ? 11 : 3)]);
+      cells[static_cast<std::size_t>(i)].Ptr2Smpl = peaks[static_cast<std::size_t>(i) - 1];
+    }
+    std::vector<std::pair<int, int>> order;
+    for (int i = 1; i <= n; ++i) order.push_back({peaks[static_cast<std::size_t>(i) - 1], i});
+    std::sort(order.begin(), order.end());
+    for (auto [s, i] : order) trace.SetBase(s, i);
+
+    AChromaMX oneTrace = trace;
+    std::vector<RCell5> oneCells = cells;
+    const int moved = ReassignPeaks(cells, trace);
+    EXPECT_EQ(moved, ReassignPeaksBaseline(oneCells, oneTrace)) << trial;
+    for (int i = 1; i <= n; ++i)
+      EXPECT_EQ(cells[static_cast<std::size_t>(i)].Ptr2Smpl, oneCells[static_cast<std::size_t>(i)].Ptr2Smpl)
+          << trial << " base " << i;
+    ASSERT_EQ(trace.Links().size(), oneTrace.Links().size()) << trial;
+    for (std::size_t l = 0; l < trace.Links().size(); ++l) {
+      EXPECT_EQ(trace.Links()[l].Pos, oneTrace.Links()[l].Pos) << trial;
+      EXPECT_EQ(trace.Links()[l].Base, oneTrace.Links()[l].Base) << trial;
+    }
+    movedAll += moved;
+  }
+  EXPECT_GT(movedAll, 100);  // the cases reach the moves, not only the early refusals
 }
