@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 #include "kestro/numeric_helpers.h"
 #include "sanger/base_domes.h"
+#include "sanger/cpu_features.h"
 #include "sanger/dome.h"
 #include "sanger/invariant.h"
 #include "sanger/u16_lanes.h"
@@ -379,6 +384,87 @@ inline void DomeMeasuresOfRecord(const std::uint16_t* const H[4], const RDomeRec
   m.Amplitude = AmplitudeOfHeights(h[r.S], h[r.span.DS], h[r.span.DE]);
 }
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#define QV_DOME_MEASURES_WIDE 1
+// A record's heights at its peak and at its dome's margins, as AmplitudeOfHeights reads
+// them (a peak of 0 counts as 1); 1, 0, 0 for a record without a channel, whose measures
+// are set apart.
+inline void RecordHeights(const std::uint16_t* const H[4], const RDomeRecord& r, int& p, int& s, int& e) {
+  if (r.ch < 0) [[unlikely]] {
+    p = 1;
+    s = e = 0;
+    return;
+  }
+  const std::uint16_t* h = H[r.ch];
+  p = h[r.S];
+  s = h[r.span.DS];
+  e = h[r.span.DE];
+}
+
+// Background and amplitude of the four bases of r[0..3], the plain routines' double
+// arithmetic lane by lane, in the same order and without contraction; false (nothing
+// written) when an area or a noise sum is too large for the exact conversion used.
+[[gnu::target("avx2")]] inline bool DomeMeasuresFour(const std::uint16_t* const H[4], const RDomeRecord* r,
+                                                    RTempQvData* m) {
+  static_assert(offsetof(RDomeRecord, noise) == offsetof(RDomeRecord, area) + 8);
+  auto sums = [&](int k) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(&r[k].area)); };
+  const __m256i x02 = _mm256_inserti128_si256(_mm256_castsi128_si256(sums(0)), sums(2), 1);
+  const __m256i x13 = _mm256_inserti128_si256(_mm256_castsi128_si256(sums(1)), sums(3), 1);
+  const __m256i area = _mm256_unpacklo_epi64(x02, x13), noise = _mm256_unpackhi_epi64(x02, x13);
+  // Sums of heights are never negative; below 2^52 they convert exactly as the bits of
+  // 2^52 + x less 2^52.
+  const __m256i over = _mm256_set1_epi64x(static_cast<std::int64_t>(~((std::uint64_t{1} << 52) - 1)));
+  if (!_mm256_testz_si256(_mm256_or_si256(area, noise), over)) [[unlikely]]
+    return false;
+  const __m256i bits = _mm256_set1_epi64x(0x4330000000000000);
+  const __m256d two52 = _mm256_set1_pd(4503599627370496.0);
+  const __m256d a = _mm256_sub_pd(_mm256_castsi256_pd(_mm256_or_si256(area, bits)), two52);
+  const __m256d z = _mm256_sub_pd(_mm256_castsi256_pd(_mm256_or_si256(noise, bits)), two52);
+  // NoisePercent: 0 for an empty area.
+  const __m256d zero = _mm256_setzero_pd();
+  __m256d pct = _mm256_mul_pd(_mm256_div_pd(z, a), _mm256_set1_pd(100));
+  pct = _mm256_blendv_pd(pct, zero, _mm256_cmp_pd(a, zero, _CMP_EQ_OQ));
+  // BackgroundOfNoise, from the percent as a float.
+  __m128 mf = _mm256_cvtpd_ps(pct);
+  mf = _mm_blendv_ps(mf, _mm_set1_ps(0.1f), _mm_cmple_ps(mf, _mm_setzero_ps()));
+  const __m256d md = _mm256_cvtps_pd(mf);
+  const __m256d sq = _mm256_mul_pd(_mm256_mul_pd(_mm256_set1_pd(0.0059), md), md);
+  __m256d b = _mm256_add_pd(_mm256_sub_pd(sq, _mm256_mul_pd(_mm256_set1_pd(1.5537), md)), _mm256_set1_pd(71));
+  b = _mm256_min_pd(_mm256_set1_pd(100.0), b);  // std::min(b, 100.0)
+  __m128 background = _mm256_cvtpd_ps(b);
+  // AmplitudeOfHeights.
+  int p[4], s[4], e[4];
+  for (int k = 0; k < 4; ++k) RecordHeights(H, r[k], p[k], s[k], e[k]);
+  const __m128i P = _mm_max_epi32(_mm_setr_epi32(p[0], p[1], p[2], p[3]), _mm_set1_epi32(1));
+  const __m128i F = _mm_max_epi32(_mm_setr_epi32(s[0], s[1], s[2], s[3]), _mm_setr_epi32(e[0], e[1], e[2], e[3]));
+  const __m256d q = _mm256_div_pd(_mm256_mul_pd(_mm256_cvtepi32_pd(_mm_sub_epi32(P, F)), _mm256_set1_pd(100)),
+                                  _mm256_cvtepi32_pd(P));
+  __m128 amplitude = _mm_blendv_ps(_mm256_cvtpd_ps(q), _mm_setzero_ps(), _mm_castsi128_ps(_mm_cmpgt_epi32(F, P)));
+  // Records without a channel.
+  const __m128 none = _mm_castsi128_ps(
+      _mm_cmpgt_epi32(_mm_setzero_si128(), _mm_setr_epi32(r[0].ch, r[1].ch, r[2].ch, r[3].ch)));
+  background = _mm_blendv_ps(background, _mm_setzero_ps(), none);
+  amplitude = _mm_blendv_ps(amplitude, _mm_set1_ps(1.0f), none);
+  alignas(16) float bg[4], am[4];
+  _mm_store_ps(bg, background);
+  _mm_store_ps(am, amplitude);
+  for (int k = 0; k < 4; ++k) {
+    m[k].Background = bg[k];
+    m[k].Amplitude = am[k];
+  }
+  return true;
+}
+
+[[gnu::target("avx2")]] void DomeMeasuresWide(const std::uint16_t* const H[4], const RDomeRecord* records, int n,
+                                              RTempQvData* d) {
+  int i = 1;
+  for (; i + 3 <= n; i += 4)
+    if (!DomeMeasuresFour(H, records + i, d + i)) [[unlikely]]
+      for (int k = i; k < i + 4; ++k) DomeMeasuresOfRecord(H, records[k], d[k]);
+  for (; i <= n; ++i) DomeMeasuresOfRecord(H, records[i], d[i]);
+}
+#endif
+
 // The largest uncalled heights of the UnCaR windows of base i (0 for none), by base
 // number; the largest own peaks of the windows are the neighbour columns' called7 and
 // called3, filled in here for the bases near the ends.
@@ -426,6 +512,15 @@ void UnCaRByRanges(const TTraceView& v, RBaseColumns& b, const TUncalledHeights&
 }  // namespace
 
 namespace qv_columns {
+void DomeMeasures(const std::uint16_t* const H[4], const RDomeRecord* records, int n, RTempQvData* d, bool wide) {
+#if defined(QV_DOME_MEASURES_WIDE)
+  if (wide) return DomeMeasuresWide(H, records, n, d);
+#else
+  (void)wide;
+#endif
+  for (int i = 1; i <= n; ++i) DomeMeasuresOfRecord(H, records[i], d[i]);
+}
+
 // The float measures that come from whole columns, for bases 1..n: UnCaR7, UnCaR3 and
 // UnCaR (0 for an N; an uncalled maximum of 0 counts as 1), and with average > 0 the
 // peak height measure. Straight loops for
@@ -506,14 +601,10 @@ void ComputeQvData(const TTraceView& v, const RWorkTraces& w, TQvData& d, TDomeR
     m.PeakHeight = ph[i];
   };
   if (DomeRecordsApply(v, w, inOrder)) {
-    // Every measure of a base written in one go.
     BaseDomeRecords(v, w, records);
     const std::uint16_t* H[4] = {w.A.Height.data(), w.C.Height.data(), w.G.Height.data(), w.T.Height.data()};
-    for (int i = 1; i <= n; ++i) {
-      RTempQvData& m = d[static_cast<size_t>(i)];
-      setColumns(i, m);
-      DomeMeasuresOfRecord(H, records[static_cast<size_t>(i)], m);
-    }
+    for (int i = 1; i <= n; ++i) setColumns(i, d[static_cast<size_t>(i)]);
+    qv_columns::DomeMeasures(H, &records[0], n, d.data(), CpuHasAvx2());
   } else {
     for (int i = 1; i <= n; ++i) setColumns(i, d[static_cast<size_t>(i)]);
     BaseDomeSpans(v, w, inOrder, domes);

@@ -58,6 +58,13 @@ void ComputeQvData(const TTraceView& v, const RWorkTraces& w, TQvData& d);
 // The same with the base domes kept in records (see BaseDomeRecords): those made over the
 // same channels of w for an earlier set of letters serve where they still apply.
 void ComputeQvData(const TTraceView& v, const RWorkTraces& w, TQvData& d, TDomeRecords& records);
+namespace qv_columns {
+// Background and Amplitude of bases 1..n into d[1..n] from their dome records (records[i]
+// for base i, made over the channels whose heights are H[0..3]); wide: four bases at a
+// time with AVX2 (only where CpuHasAvx2()), the same double arithmetic, bit for bit.
+void DomeMeasures(const std::uint16_t* const H[4], const RDomeRecord* records, int n, RTempQvData* d, bool wide);
+}  // namespace qv_columns
+
 // The smallest of the five measures as std::min over {PeakHeight, Background, Amplitude,
 // PeakSp, UnCaR} gives it: the earlier wins a tie, and a NaN is kept only in first place.
 // Each step is one minss, so the smallest costs no branch.
