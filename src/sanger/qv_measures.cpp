@@ -1,8 +1,10 @@
 #include "sanger/qv_measures.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstddef>
+#include <cstring>
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
@@ -54,6 +56,28 @@ int UncalledPeakMax(const TTraceView& v, const TUncalledHeights& u, int i, int L
   // With no own channel only heights of 0 would count.
   return own < 0 ? 0
                  : u.RangeMax(own, std::max(v.Peak(i - L) + 2, 1), std::min(v.Peak(i + R) - 2, v.NoOfSamples()));
+}
+
+// The heights of a trace position as one word, channel c in bits 16c..16c+15.
+inline std::uint64_t PointWord(const RTracePoint& s) {
+  static_assert(sizeof(RTracePoint) == 8 && offsetof(RTracePoint, HeightC) == 2 &&
+                offsetof(RTracePoint, HeightG) == 4 && offsetof(RTracePoint, HeightT) == 6);
+  std::uint64_t x;
+  std::memcpy(&x, &s, sizeof x);
+  return x;
+}
+
+// The height of channel ch (0..3) at s.
+inline int ChannelHeightOf(const RTracePoint& s, int ch) {
+  if constexpr (std::endian::native == std::endian::little)
+    return static_cast<std::uint16_t>(PointWord(s) >> (16 * ch));
+  else
+    return s.*kChannelHeight[ch];
+}
+
+// HighestHeight without a branch.
+inline int HighestOf(const RTracePoint& s) {
+  return std::max(std::max(s.HeightA, s.HeightC), std::max(s.HeightG, s.HeightT));
 }
 
 int PeakPosition(const TTraceView& v, int i) {
@@ -339,21 +363,27 @@ struct RBaseColumns {
     GrowTo(isN, size);
     GrowTo(peakSp, size);
     std::int64_t highest = 0;
-    // Plain pointers, so the columns' addresses stay in registers across the stores.
+    // Plain pointers, so that neither the columns' addresses nor the view's are read
+    // again after every store.
     int *pk = peak.data(), *ow = own.data();
     std::int8_t* chs = channel.data();
     std::uint8_t* ns = isN.data();
+    const RCell5* cells = v.cells.data();
+    const RTracePoint* trace = v.trace.data();
+    const int samples = v.NoOfSamples();
     for (int j = 1; j <= n; ++j) {
-      const char l = v.Letter(j);
+      const char l = CellLetter(cells[j]);
       const unsigned char b = static_cast<unsigned char>(l);
       // ChannelOfLetter and N or n by table.
-      const int p = v.Peak(j), ch = TDomeStops::ChannelOf(b);
+      const int p = cells[j].Ptr2Smpl, ch = TDomeStops::ChannelOf(b);
       pk[j] = p;
       chs[j] = static_cast<std::int8_t>(ch);
       ns[j] = TDomeStops::StopsAll(b);
-      ow[j] = OwnHeightAt(v, ch, p);
-      // AveragePeakHeight's sum, in the same pass.
-      highest += AverageTerm(v, l, p);
+      // The point at the peak, clamped to the trace, read once for OwnHeightAt and for
+      // AveragePeakHeight's sum.
+      const RTracePoint& at = trace[std::clamp(p, 1, samples)];
+      ow[j] = ch >= 0 && p >= 1 && p <= samples ? ChannelHeightOf(at, ch) : 0;
+      highest += l == '-' ? 0 : HighestOf(at);
     }
     averagePeakHeight = n < 1 ? 0 : static_cast<int>(highest / n);
     FillNeighbourColumns(n);
