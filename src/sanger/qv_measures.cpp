@@ -655,6 +655,49 @@ void ComputeQvData(const TTraceView& v, const RWorkTraces& w, TQvData& d, TDomeR
   }
 }
 
+void SetCombinedQvs(const RTempQvData* d, RCell5* cells, int n) {
+  int i = 1;
+#if defined(__SSE2__)
+  static_assert(sizeof(RTempQvData) == 28 && offsetof(RTempQvData, UnCaR) == 4 &&
+                offsetof(RTempQvData, UnCaR3) == 12 && offsetof(RTempQvData, PeakHeight) == 16 &&
+                offsetof(RTempQvData, Background) == 20 && offsetof(RTempQvData, Amplitude) == 24);
+  const __m128 zero = _mm_setzero_ps(), hundred = _mm_set1_ps(100.0f);
+  const __m128d half = _mm_set1_pd(0.5);
+  for (; i + 3 <= n; i += 4) {
+    // Four fields from PeakSp and four from UnCaR3 of each base, turned into one vector
+    // a measure.
+    const RTempQvData* m = d + i;
+    const __m128 a0 = _mm_loadu_ps(&m[0].PeakSp), a1 = _mm_loadu_ps(&m[1].PeakSp);
+    const __m128 a2 = _mm_loadu_ps(&m[2].PeakSp), a3 = _mm_loadu_ps(&m[3].PeakSp);
+    const __m128 b0 = _mm_loadu_ps(&m[0].UnCaR3), b1 = _mm_loadu_ps(&m[1].UnCaR3);
+    const __m128 b2 = _mm_loadu_ps(&m[2].UnCaR3), b3 = _mm_loadu_ps(&m[3].UnCaR3);
+    const __m128 s01 = _mm_unpacklo_ps(a0, a1), s23 = _mm_unpacklo_ps(a2, a3);  // PeakSp, UnCaR
+    const __m128 sp = _mm_movelh_ps(s01, s23), un = _mm_movehl_ps(s23, s01);
+    const __m128 h01 = _mm_unpacklo_ps(b0, b1), h23 = _mm_unpacklo_ps(b2, b3);  // UnCaR3, PeakHeight
+    const __m128 ph = _mm_movehl_ps(h23, h01);
+    const __m128 g01 = _mm_unpackhi_ps(b0, b1), g23 = _mm_unpackhi_ps(b2, b3);  // Background, Amplitude
+    const __m128 bg = _mm_movelh_ps(g01, g23), am = _mm_movehl_ps(g23, g01);
+    // CombinedMeasure: minps(x, m) is x < m ? x : m.
+    __m128 q = _mm_min_ps(bg, ph);
+    q = _mm_min_ps(am, q);
+    q = _mm_min_ps(sp, q);
+    q = _mm_min_ps(un, q);
+    // QvOfMeasure.
+    const __m128 c = _mm_min_ps(_mm_max_ps(q, zero), hundred);
+    const __m128i lo = _mm_cvttpd_epi32(_mm_add_pd(_mm_cvtps_pd(c), half));
+    const __m128i hi = _mm_cvttpd_epi32(_mm_add_pd(_mm_cvtps_pd(_mm_movehl_ps(c, c)), half));
+    alignas(16) int qv[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(qv), _mm_unpacklo_epi64(lo, hi));
+    for (int k = 0; k < 4; ++k) {
+      RCell5& cell = cells[i + k];
+      const char l = CellLetter(cell);
+      cell.QV = static_cast<std::uint8_t>(l == 'N' || l == 'n' ? 0 : qv[k]);  // QvOfBase
+    }
+  }
+#endif
+  for (; i <= n; ++i) cells[i].QV = static_cast<std::uint8_t>(QvOfBase(CombinedMeasure(d[i]), CellLetter(cells[i])));
+}
+
 TQvData ComputeQvData(const TTraceView& v, const RWorkTraces& w) {
   TQvData d;
   ComputeQvData(v, w, d);

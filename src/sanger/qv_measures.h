@@ -89,6 +89,10 @@ inline int QvOfMeasure(float q) {
   return static_cast<int>(static_cast<double>(c) + 0.5);
 }
 
+// cells[i].QV = QvOfBase(CombinedMeasure(d[i]), CellLetter(cells[i])) for bases 1..n,
+// four bases at a time where SSE2 allows.
+void SetCombinedQvs(const RTempQvData* d, RCell5* cells, int n);
+
 // The measure that choice makes the QV (-777 when no switch is set, which gives QV 0).
 inline float ChosenMeasure(const RTempQvData& d, const RQvChoice& choice) {
   if (choice.PeakSp) return d.PeakSp;
