@@ -8,6 +8,8 @@
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #include <immintrin.h>
+#elif defined(__SSE2__)
+#include <emmintrin.h>
 #endif
 
 #include "kestro/numeric_helpers.h"
@@ -77,7 +79,16 @@ inline int ChannelHeightOf(const RTracePoint& s, int ch) {
 
 // HighestHeight without a branch.
 inline int HighestOf(const RTracePoint& s) {
+#if defined(__SSE2__)
+  // The four heights as signed lanes (less 32768), their largest by two swaps.
+  const __m128i bias = _mm_set1_epi16(static_cast<short>(0x8000));
+  __m128i h = _mm_xor_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&s)), bias);
+  h = _mm_max_epi16(h, _mm_shufflelo_epi16(h, _MM_SHUFFLE(1, 0, 3, 2)));
+  h = _mm_max_epi16(h, _mm_shufflelo_epi16(h, _MM_SHUFFLE(2, 3, 0, 1)));
+  return static_cast<std::uint16_t>(_mm_cvtsi128_si32(h) ^ 0x8000);
+#else
   return std::max(std::max(s.HeightA, s.HeightC), std::max(s.HeightG, s.HeightT));
+#endif
 }
 
 int PeakPosition(const TTraceView& v, int i) {
@@ -381,8 +392,10 @@ struct RBaseColumns {
       ns[j] = TDomeStops::StopsAll(b);
       // The point at the peak, clamped to the trace, read once for OwnHeightAt and for
       // AveragePeakHeight's sum.
-      const RTracePoint& at = trace[std::clamp(p, 1, samples)];
-      ow[j] = ch >= 0 && p >= 1 && p <= samples ? ChannelHeightOf(at, ch) : 0;
+      const int clamped = std::clamp(p, 1, samples);
+      const RTracePoint& at = trace[clamped];
+      const int height = ChannelHeightOf(at, ch & 3);
+      ow[j] = ch >= 0 && clamped == p ? height : 0;
       highest += l == '-' ? 0 : HighestOf(at);
     }
     averagePeakHeight = n < 1 ? 0 : static_cast<int>(highest / n);

@@ -152,6 +152,11 @@ TEST(QvAgreementCases, EdgeCasesAgreeWithThePerBaseRoutines) {
       {"all heights 0", MakeCase(120, [](int, int) { return 0; }, ten, Spaced(5, 12, 10))},
       {"tall peaks above 32767", MakeCase(200, Domes(twelve, Spaced(8, 16, 12), 9, 60000, 3000), twelve,
                                          Spaced(8, 16, 12))},
+      {"peaks of 20000 and 60000 in turn", MakeCase(200, [](int c, int s) {
+         const int i = (s - 8 + 8) / 16, d = std::abs(s - (8 + 16 * i));  // the nearest peak and the distance
+         const int top = i % 2 ? 60000 : 20000;
+         return c == ChannelOfLetter("ACGTACGTACGT"[std::min(i, 11)]) && d < 9 ? top * (9 - d) / 9 : 50 + c;
+       }, twelve, Spaced(8, 16, 12))},
       {"long domes and rises", MakeCase(700, Domes(ten, Spaced(20, 70, 10), 40, 5000), ten, Spaced(20, 70, 10))},
       {"one rising channel, no valley",
        MakeCase(80, [](int c, int s) { return c == 0 ? s * 100 : 5; }, "AAAAAAAA", Spaced(3, 10, 8))},
