@@ -350,6 +350,12 @@ void NeighbourColumns(const int* __restrict p, const int* __restrict o, int n, i
     c7[i] = std::max(std::max(std::max(o[i - 3], o[i - 2]), std::max(o[i + 2], o[i + 3])), m3);
   }
 }
+
+// The peak spacing measure of bases 3 < i < n - 3 from their neighbour columns.
+QV_COLUMN_CLONES
+void SpacingColumn(const int* __restrict mn, const int* __restrict mx, int n, float* __restrict sp) {
+  for (int i = 4; i < n - 3; ++i) sp[i] = static_cast<float>(static_cast<double>(mn[i]) / mx[i] * 100);
+}
 }  // namespace qv_columns
 
 namespace {
@@ -408,7 +414,7 @@ private:
     int *mn = lo.data(), *mx = hi.data();
     float* sp = peakSp.data();
     qv_columns::NeighbourColumns(p, own.data(), n, mn, mx, called3.data(), called7.data());
-    for (int i = 4; i < n - 3; ++i) sp[i] = static_cast<float>(static_cast<double>(mn[i]) / mx[i] * 100);
+    qv_columns::SpacingColumn(mn, mx, n, sp);
     // The bases with fewer than three neighbours on a side: 1..3 and n-3..n.
     for (int i = 1; i <= std::min(3, n); ++i) sp[i] = PeakSpacingOf(p, n, i);
     for (int i = std::max(4, n - 3); i <= n; ++i) sp[i] = PeakSpacingOf(p, n, i);
