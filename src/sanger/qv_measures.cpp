@@ -433,6 +433,17 @@ inline void DomeMeasuresOfRecord(const std::uint16_t* const H[4], const RDomeRec
   m.Amplitude = AmplitudeOfHeights(h[r.S], h[r.span.DS], h[r.span.DE]);
 }
 
+// Every measure of base i: those of the columns and those of its dome record.
+inline void MeasuresOfBase(const qv_columns::RMeasureColumns& c, const std::uint16_t* const H[4],
+                           const RDomeRecord& r, int i, RTempQvData& m) {
+  m.PeakSp = c.PeakSp[i];
+  m.UnCaR7 = c.UnCaR7[i];
+  m.UnCaR3 = c.UnCaR3[i];
+  m.UnCaR = c.UnCaR[i];
+  m.PeakHeight = c.PeakHeight[i];
+  DomeMeasuresOfRecord(H, r, m);
+}
+
 #if defined(__x86_64__) && defined(__GNUC__)
 #define QV_DOME_MEASURES_WIDE 1
 // A record's heights at its peak and at its dome's margins, as AmplitudeOfHeights reads
@@ -453,8 +464,8 @@ inline void RecordHeights(const std::uint16_t* const H[4], const RDomeRecord& r,
 // Background and amplitude of the four bases of r[0..3], the plain routines' double
 // arithmetic lane by lane, in the same order and without contraction; false (nothing
 // written) when an area or a noise sum is too large for the exact conversion used.
-[[gnu::target("avx2")]] inline bool DomeMeasuresFour(const std::uint16_t* const H[4], const RDomeRecord* r,
-                                                    RTempQvData* m) {
+[[gnu::target("avx2")]] inline bool MeasuresOfFour(const qv_columns::RMeasureColumns& c, const std::uint16_t* const H[4],
+                                                  const RDomeRecord* r, int i, RTempQvData* m) {
   static_assert(offsetof(RDomeRecord, noise) == offsetof(RDomeRecord, area) + 8);
   auto sums = [&](int k) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(&r[k].area)); };
   const __m256i x02 = _mm256_inserti128_si256(_mm256_castsi128_si256(sums(0)), sums(2), 1);
@@ -494,23 +505,33 @@ inline void RecordHeights(const std::uint16_t* const H[4], const RDomeRecord& r,
       _mm_cmpgt_epi32(_mm_setzero_si128(), _mm_setr_epi32(r[0].ch, r[1].ch, r[2].ch, r[3].ch)));
   background = _mm_blendv_ps(background, _mm_setzero_ps(), none);
   amplitude = _mm_blendv_ps(amplitude, _mm_set1_ps(1.0f), none);
-  alignas(16) float bg[4], am[4];
-  _mm_store_ps(bg, background);
-  _mm_store_ps(am, amplitude);
+  // The four bases' measures as rows: PeakSp, UnCaR, UnCaR7, UnCaR3 from the first
+  // four fields on, PeakHeight, Background, Amplitude from the fifth.
+  __m128 sp = _mm_loadu_ps(c.PeakSp + i), un = _mm_loadu_ps(c.UnCaR + i);
+  __m128 u7 = _mm_loadu_ps(c.UnCaR7 + i), u3 = _mm_loadu_ps(c.UnCaR3 + i);
+  __m128 ph = _mm_loadu_ps(c.PeakHeight + i), rest = _mm_setzero_ps();
+  _MM_TRANSPOSE4_PS(sp, un, u7, u3);
+  _MM_TRANSPOSE4_PS(ph, background, amplitude, rest);
+  const __m128 head[4] = {sp, un, u7, u3}, tail[4] = {ph, background, amplitude, rest};
+  static_assert(sizeof(RTempQvData) == 28 && offsetof(RTempQvData, UnCaR) == 4 &&
+                offsetof(RTempQvData, UnCaR7) == 8 && offsetof(RTempQvData, UnCaR3) == 12 &&
+                offsetof(RTempQvData, PeakHeight) == 16 && offsetof(RTempQvData, Background) == 20 &&
+                offsetof(RTempQvData, Amplitude) == 24);
   for (int k = 0; k < 4; ++k) {
-    m[k].Background = bg[k];
-    m[k].Amplitude = am[k];
+    _mm_storeu_ps(&m[k].PeakSp, head[k]);
+    _mm_storel_pi(reinterpret_cast<__m64*>(&m[k].PeakHeight), tail[k]);
+    _mm_store_ss(&m[k].Amplitude, _mm_movehl_ps(tail[k], tail[k]));
   }
   return true;
 }
 
-[[gnu::target("avx2")]] void DomeMeasuresWide(const std::uint16_t* const H[4], const RDomeRecord* records, int n,
-                                              RTempQvData* d) {
+[[gnu::target("avx2")]] void MeasuresWide(const qv_columns::RMeasureColumns& c, const std::uint16_t* const H[4],
+                                          const RDomeRecord* records, int n, RTempQvData* d) {
   int i = 1;
   for (; i + 3 <= n; i += 4)
-    if (!DomeMeasuresFour(H, records + i, d + i)) [[unlikely]]
-      for (int k = i; k < i + 4; ++k) DomeMeasuresOfRecord(H, records[k], d[k]);
-  for (; i <= n; ++i) DomeMeasuresOfRecord(H, records[i], d[i]);
+    if (!MeasuresOfFour(c, H, records + i, i, d + i)) [[unlikely]]
+      for (int k = i; k < i + 4; ++k) MeasuresOfBase(c, H, records[k], k, d[k]);
+  for (; i <= n; ++i) MeasuresOfBase(c, H, records[i], i, d[i]);
 }
 #endif
 
@@ -561,13 +582,14 @@ void UnCaRByRanges(const TTraceView& v, RBaseColumns& b, const TUncalledHeights&
 }  // namespace
 
 namespace qv_columns {
-void DomeMeasures(const std::uint16_t* const H[4], const RDomeRecord* records, int n, RTempQvData* d, bool wide) {
+void MeasuresOfBases(const RMeasureColumns& c, const std::uint16_t* const H[4], const RDomeRecord* records, int n,
+                     RTempQvData* d, bool wide) {
 #if defined(QV_DOME_MEASURES_WIDE)
-  if (wide) return DomeMeasuresWide(H, records, n, d);
+  if (wide) return MeasuresWide(c, H, records, n, d);
 #else
   (void)wide;
 #endif
-  for (int i = 1; i <= n; ++i) DomeMeasuresOfRecord(H, records[i], d[i]);
+  for (int i = 1; i <= n; ++i) MeasuresOfBase(c, H, records[i], i, d[i]);
 }
 
 // The float measures that come from whole columns, for bases 1..n: UnCaR7, UnCaR3 and
@@ -652,8 +674,8 @@ void ComputeQvData(const TTraceView& v, const RWorkTraces& w, TQvData& d, TDomeR
   if (DomeRecordsApply(v, w, inOrder)) {
     BaseDomeRecords(v, w, records);
     const std::uint16_t* H[4] = {w.A.Height.data(), w.C.Height.data(), w.G.Height.data(), w.T.Height.data()};
-    for (int i = 1; i <= n; ++i) setColumns(i, d[static_cast<size_t>(i)]);
-    qv_columns::DomeMeasures(H, &records[0], n, d.data(), CpuHasAvx2());
+    const qv_columns::RMeasureColumns c{sp, r, r7, r3, ph};
+    qv_columns::MeasuresOfBases(c, H, &records[0], n, d.data(), CpuHasAvx2());
   } else {
     for (int i = 1; i <= n; ++i) setColumns(i, d[static_cast<size_t>(i)]);
     BaseDomeSpans(v, w, inOrder, domes);

@@ -59,10 +59,16 @@ void ComputeQvData(const TTraceView& v, const RWorkTraces& w, TQvData& d);
 // same channels of w for an earlier set of letters serve where they still apply.
 void ComputeQvData(const TTraceView& v, const RWorkTraces& w, TQvData& d, TDomeRecords& records);
 namespace qv_columns {
-// Background and Amplitude of bases 1..n into d[1..n] from their dome records (records[i]
-// for base i, made over the channels whose heights are H[0..3]); wide: four bases at a
-// time with AVX2 (only where CpuHasAvx2()), the same double arithmetic, bit for bit.
-void DomeMeasures(const std::uint16_t* const H[4], const RDomeRecord* records, int n, RTempQvData* d, bool wide);
+// The measures that whole columns give, element i for base i.
+struct RMeasureColumns {
+  const float *PeakSp, *UnCaR, *UnCaR7, *UnCaR3, *PeakHeight;
+};
+// Every measure of bases 1..n into d[1..n]: those of the columns c, and Background and
+// Amplitude from the bases' dome records (records[i] for base i, made over the channels
+// whose heights are H[0..3]); wide: four bases at a time with AVX2 (only where
+// CpuHasAvx2()), the same double arithmetic, bit for bit.
+void MeasuresOfBases(const RMeasureColumns& c, const std::uint16_t* const H[4], const RDomeRecord* records, int n,
+                     RTempQvData* d, bool wide);
 }  // namespace qv_columns
 
 // The smallest of the five measures as std::min over {PeakHeight, Background, Amplitude,

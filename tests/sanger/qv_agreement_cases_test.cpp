@@ -227,23 +227,37 @@ TEST(QvAgreementCases, PeaksOutOfOrderAreFoundWhereverTheyLie) {
 }
 
 namespace {
-// Background and amplitude of records 1..n by the wide path against the plain one, bit for
-// bit (the plain path alone where the processor has no AVX2).
+// Every measure of bases 1..n by the wide path against the plain one, bit for bit (the
+// plain path alone where the processor has no AVX2): the columns' values copied to their
+// fields, background and amplitude from the records.
 void ExpectDomeMeasuresAgree(const std::uint16_t* const H[4], const std::vector<RDomeRecord>& records) {
   const int n = static_cast<int>(records.size()) - 1;
+  std::vector<float> columns[5];
+  for (int f = 0; f < 5; ++f)
+    for (int i = 0; i <= n; ++i) columns[f].push_back(static_cast<float>(i) * 1.25f + static_cast<float>(f) / 8);
+  const qv_columns::RMeasureColumns c{columns[0].data(), columns[1].data(), columns[2].data(), columns[3].data(),
+                                      columns[4].data()};
   std::vector<RTempQvData> plain(records.size()), wide(records.size());
-  qv_columns::DomeMeasures(H, records.data(), n, plain.data(), false);
+  qv_columns::MeasuresOfBases(c, H, records.data(), n, plain.data(), false);
+  for (int i = 1; i <= n; ++i) {
+    ASSERT_EQ(plain[i].PeakSp, columns[0][i]);
+    ASSERT_EQ(plain[i].UnCaR, columns[1][i]);
+    ASSERT_EQ(plain[i].UnCaR7, columns[2][i]);
+    ASSERT_EQ(plain[i].UnCaR3, columns[3][i]);
+    ASSERT_EQ(plain[i].PeakHeight, columns[4][i]);
+  }
   if (!CpuHasAvx2()) return;
-  qv_columns::DomeMeasures(H, records.data(), n, wide.data(), true);
+  qv_columns::MeasuresOfBases(c, H, records.data(), n, wide.data(), true);
   for (int i = 1; i <= n; ++i) {
     SCOPED_TRACE("record " + std::to_string(i));
-    EXPECT_TRUE(SameBits(plain[i].Background, wide[i].Background)) << plain[i].Background << " " << wide[i].Background;
-    EXPECT_TRUE(SameBits(plain[i].Amplitude, wide[i].Amplitude)) << plain[i].Amplitude << " " << wide[i].Amplitude;
+    EXPECT_EQ(std::memcmp(&plain[i], &wide[i], sizeof(RTempQvData)), 0)
+        << plain[i].Background << " " << wide[i].Background << ", " << plain[i].Amplitude << " "
+        << wide[i].Amplitude;
   }
 }
 }  // namespace
 
-// The dome measures four bases at a time: every edge of the arithmetic in every lane of a
+// The measures four bases at a time: every edge of the arithmetic in every lane of a
 // group of four and in the bases after the last whole group, and the real traces' domes.
 TEST(QvAgreementCases, DomeMeasuresOfBothWidthsAgree) {
   // Heights by position, the same in every channel but for an offset.
