@@ -1,27 +1,34 @@
 #include "sanger/end_trim.h"
 
-#include <vector>
-
 RGoodRange TrimRange(std::span<const RCell5> cells, const REngTrim& e, bool qvExist) {
   const int n = cells.empty() ? 0 : static_cast<int>(cells.size()) - 1;
   if (!qvExist || e.GoodQVTresh <= 1) return {1, n};
   const int W = e.WindLength;
   const double t = static_cast<double>(W) * e.GoodBasesNr / 100;
-  auto good = [&](int i) { return cells[i].QV >= e.GoodQVTresh; };
-  // Good bases among 1..i, so that a window's count is one subtraction; kept per thread
-  // so that a folder of samples reuses it.
-  thread_local std::vector<int> upTo;
-  if (upTo.size() < static_cast<size_t>(n) + 1) upTo.resize(static_cast<size_t>(n) + 1);
-  upTo[0] = 0;
-  for (int i = 1; i <= n; ++i) upTo[static_cast<size_t>(i)] = upTo[static_cast<size_t>(i) - 1] + good(i);
-  auto goodIn = [&](int from, int to) { return upTo[static_cast<size_t>(to)] - upTo[static_cast<size_t>(from) - 1]; };
+  const int threshold = e.GoodQVTresh;
+  const RCell5* cell = cells.data();
+  auto good = [cell, threshold](int i) { return static_cast<int>(cell[i].QV >= threshold); };
+  // Good bases among from..to.
+  auto goodIn = [&](int from, int to) {
+    int count = 0;
+    for (int i = from; i <= to; ++i) count += good(i);
+    return count;
+  };
   const RGoodRange lastTwo{n - 1, n};
 
+  // The windows of W + 1 bases are counted only where the scans from the ends look at
+  // them, each from the one before by the base that enters and the base that leaves.
   int f = 1;
   while (f <= n && !good(f)) ++f;
   if (f > n) return lastTwo;
   int s = f;
-  while (s <= n - W && goodIn(s, s + W) < t) ++s;
+  if (s <= n - W) {
+    int count = goodIn(s, s + W);
+    while (count < t) {
+      if (++s > n - W) break;
+      count += good(s + W) - good(s - 1);
+    }
+  }
   if (s > n - W) return lastTwo;
   int start = s;
   while (start <= n && !good(start)) ++start;
@@ -32,7 +39,11 @@ RGoodRange TrimRange(std::span<const RCell5> cells, const REngTrim& e, bool qvEx
   int end = last;
   if (last >= W + 1) {
     int w = last;
-    while (w >= W + 1 && goodIn(w - W, w) < t) --w;
+    int count = goodIn(w - W, w);
+    while (count < t) {
+      if (--w < W + 1) break;
+      count += good(w - W) - good(w + 1);
+    }
     end = w >= W + 1 ? w : last;
   }
   while (end > 1 && !good(end)) --end;

@@ -1,11 +1,20 @@
 #include "sanger/qv_measures.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
+#include <cstddef>
+#include <cstring>
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "kestro/numeric_helpers.h"
 #include "sanger/base_domes.h"
+#include "sanger/cpu_features.h"
 #include "sanger/dome.h"
 #include "sanger/invariant.h"
 #include "sanger/u16_lanes.h"
@@ -49,6 +58,37 @@ int UncalledPeakMax(const TTraceView& v, const TUncalledHeights& u, int i, int L
   // With no own channel only heights of 0 would count.
   return own < 0 ? 0
                  : u.RangeMax(own, std::max(v.Peak(i - L) + 2, 1), std::min(v.Peak(i + R) - 2, v.NoOfSamples()));
+}
+
+// The heights of a trace position as one word, channel c in bits 16c..16c+15.
+inline std::uint64_t PointWord(const RTracePoint& s) {
+  static_assert(sizeof(RTracePoint) == 8 && offsetof(RTracePoint, HeightC) == 2 &&
+                offsetof(RTracePoint, HeightG) == 4 && offsetof(RTracePoint, HeightT) == 6);
+  std::uint64_t x;
+  std::memcpy(&x, &s, sizeof x);
+  return x;
+}
+
+// The height of channel ch (0..3) at s.
+inline int ChannelHeightOf(const RTracePoint& s, int ch) {
+  if constexpr (std::endian::native == std::endian::little)
+    return static_cast<std::uint16_t>(PointWord(s) >> (16 * ch));
+  else
+    return s.*kChannelHeight[ch];
+}
+
+// HighestHeight without a branch.
+inline int HighestOf(const RTracePoint& s) {
+#if defined(__SSE2__)
+  // The four heights as signed lanes (less 32768), their largest by two swaps.
+  const __m128i bias = _mm_set1_epi16(static_cast<short>(0x8000));
+  __m128i h = _mm_xor_si128(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&s)), bias);
+  h = _mm_max_epi16(h, _mm_shufflelo_epi16(h, _MM_SHUFFLE(1, 0, 3, 2)));
+  h = _mm_max_epi16(h, _mm_shufflelo_epi16(h, _MM_SHUFFLE(2, 3, 0, 1)));
+  return static_cast<std::uint16_t>(_mm_cvtsi128_si32(h) ^ 0x8000);
+#else
+  return std::max(std::max(s.HeightA, s.HeightC), std::max(s.HeightG, s.HeightT));
+#endif
 }
 
 int PeakPosition(const TTraceView& v, int i) {
@@ -310,6 +350,12 @@ void NeighbourColumns(const int* __restrict p, const int* __restrict o, int n, i
     c7[i] = std::max(std::max(std::max(o[i - 3], o[i - 2]), std::max(o[i + 2], o[i + 3])), m3);
   }
 }
+
+// The peak spacing measure of bases 3 < i < n - 3 from their neighbour columns.
+QV_COLUMN_CLONES
+void SpacingColumn(const int* __restrict mn, const int* __restrict mx, int n, float* __restrict sp) {
+  for (int i = 4; i < n - 3; ++i) sp[i] = static_cast<float>(static_cast<double>(mn[i]) / mx[i] * 100);
+}
 }  // namespace qv_columns
 
 namespace {
@@ -334,21 +380,29 @@ struct RBaseColumns {
     GrowTo(isN, size);
     GrowTo(peakSp, size);
     std::int64_t highest = 0;
-    // Plain pointers, so the columns' addresses stay in registers across the stores.
+    // Plain pointers, so that neither the columns' addresses nor the view's are read
+    // again after every store.
     int *pk = peak.data(), *ow = own.data();
     std::int8_t* chs = channel.data();
     std::uint8_t* ns = isN.data();
+    const RCell5* cells = v.cells.data();
+    const RTracePoint* trace = v.trace.data();
+    const int samples = v.NoOfSamples();
     for (int j = 1; j <= n; ++j) {
-      const char l = v.Letter(j);
+      const char l = CellLetter(cells[j]);
       const unsigned char b = static_cast<unsigned char>(l);
       // ChannelOfLetter and N or n by table.
-      const int p = v.Peak(j), ch = TDomeStops::ChannelOf(b);
+      const int p = cells[j].Ptr2Smpl, ch = TDomeStops::ChannelOf(b);
       pk[j] = p;
       chs[j] = static_cast<std::int8_t>(ch);
       ns[j] = TDomeStops::StopsAll(b);
-      ow[j] = OwnHeightAt(v, ch, p);
-      // AveragePeakHeight's sum, in the same pass.
-      highest += AverageTerm(v, l, p);
+      // The point at the peak, clamped to the trace, read once for OwnHeightAt and for
+      // AveragePeakHeight's sum.
+      const int clamped = std::clamp(p, 1, samples);
+      const RTracePoint& at = trace[clamped];
+      const int height = ChannelHeightOf(at, ch & 3);
+      ow[j] = ch >= 0 && clamped == p ? height : 0;
+      highest += l == '-' ? 0 : HighestOf(at);
     }
     averagePeakHeight = n < 1 ? 0 : static_cast<int>(highest / n);
     FillNeighbourColumns(n);
@@ -360,7 +414,7 @@ private:
     int *mn = lo.data(), *mx = hi.data();
     float* sp = peakSp.data();
     qv_columns::NeighbourColumns(p, own.data(), n, mn, mx, called3.data(), called7.data());
-    for (int i = 4; i < n - 3; ++i) sp[i] = static_cast<float>(static_cast<double>(mn[i]) / mx[i] * 100);
+    qv_columns::SpacingColumn(mn, mx, n, sp);
     // The bases with fewer than three neighbours on a side: 1..3 and n-3..n.
     for (int i = 1; i <= std::min(3, n); ++i) sp[i] = PeakSpacingOf(p, n, i);
     for (int i = std::max(4, n - 3); i <= n; ++i) sp[i] = PeakSpacingOf(p, n, i);
@@ -378,6 +432,108 @@ inline void DomeMeasuresOfRecord(const std::uint16_t* const H[4], const RDomeRec
   m.Background = BackgroundOfNoise(NoisePercent(r.area, r.noise));
   m.Amplitude = AmplitudeOfHeights(h[r.S], h[r.span.DS], h[r.span.DE]);
 }
+
+// Every measure of base i: those of the columns and those of its dome record.
+inline void MeasuresOfBase(const qv_columns::RMeasureColumns& c, const std::uint16_t* const H[4],
+                           const RDomeRecord& r, int i, RTempQvData& m) {
+  m.PeakSp = c.PeakSp[i];
+  m.UnCaR7 = c.UnCaR7[i];
+  m.UnCaR3 = c.UnCaR3[i];
+  m.UnCaR = c.UnCaR[i];
+  m.PeakHeight = c.PeakHeight[i];
+  DomeMeasuresOfRecord(H, r, m);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define QV_DOME_MEASURES_WIDE 1
+// A record's heights at its peak and at its dome's margins, as AmplitudeOfHeights reads
+// them (a peak of 0 counts as 1); 1, 0, 0 for a record without a channel, whose measures
+// are set apart.
+inline void RecordHeights(const std::uint16_t* const H[4], const RDomeRecord& r, int& p, int& s, int& e) {
+  if (r.ch < 0) [[unlikely]] {
+    p = 1;
+    s = e = 0;
+    return;
+  }
+  const std::uint16_t* h = H[r.ch];
+  p = h[r.S];
+  s = h[r.span.DS];
+  e = h[r.span.DE];
+}
+
+// Background and amplitude of the four bases of r[0..3], the plain routines' double
+// arithmetic lane by lane, in the same order and without contraction; false (nothing
+// written) when an area or a noise sum is too large for the exact conversion used.
+[[gnu::target("avx2")]] inline bool MeasuresOfFour(const qv_columns::RMeasureColumns& c, const std::uint16_t* const H[4],
+                                                  const RDomeRecord* r, int i, RTempQvData* m) {
+  static_assert(offsetof(RDomeRecord, noise) == offsetof(RDomeRecord, area) + 8);
+  auto sums = [&](int k) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(&r[k].area)); };
+  const __m256i x02 = _mm256_inserti128_si256(_mm256_castsi128_si256(sums(0)), sums(2), 1);
+  const __m256i x13 = _mm256_inserti128_si256(_mm256_castsi128_si256(sums(1)), sums(3), 1);
+  const __m256i area = _mm256_unpacklo_epi64(x02, x13), noise = _mm256_unpackhi_epi64(x02, x13);
+  // Sums of heights are never negative; below 2^52 they convert exactly as the bits of
+  // 2^52 + x less 2^52.
+  const __m256i over = _mm256_set1_epi64x(static_cast<std::int64_t>(~((std::uint64_t{1} << 52) - 1)));
+  if (!_mm256_testz_si256(_mm256_or_si256(area, noise), over)) [[unlikely]]
+    return false;
+  const __m256i bits = _mm256_set1_epi64x(0x4330000000000000);
+  const __m256d two52 = _mm256_set1_pd(4503599627370496.0);
+  const __m256d a = _mm256_sub_pd(_mm256_castsi256_pd(_mm256_or_si256(area, bits)), two52);
+  const __m256d z = _mm256_sub_pd(_mm256_castsi256_pd(_mm256_or_si256(noise, bits)), two52);
+  // NoisePercent: 0 for an empty area.
+  const __m256d zero = _mm256_setzero_pd();
+  __m256d pct = _mm256_mul_pd(_mm256_div_pd(z, a), _mm256_set1_pd(100));
+  pct = _mm256_blendv_pd(pct, zero, _mm256_cmp_pd(a, zero, _CMP_EQ_OQ));
+  // BackgroundOfNoise, from the percent as a float.
+  __m128 mf = _mm256_cvtpd_ps(pct);
+  mf = _mm_blendv_ps(mf, _mm_set1_ps(0.1f), _mm_cmple_ps(mf, _mm_setzero_ps()));
+  const __m256d md = _mm256_cvtps_pd(mf);
+  const __m256d sq = _mm256_mul_pd(_mm256_mul_pd(_mm256_set1_pd(0.0059), md), md);
+  __m256d b = _mm256_add_pd(_mm256_sub_pd(sq, _mm256_mul_pd(_mm256_set1_pd(1.5537), md)), _mm256_set1_pd(71));
+  b = _mm256_min_pd(_mm256_set1_pd(100.0), b);  // std::min(b, 100.0)
+  __m128 background = _mm256_cvtpd_ps(b);
+  // AmplitudeOfHeights.
+  int p[4], s[4], e[4];
+  for (int k = 0; k < 4; ++k) RecordHeights(H, r[k], p[k], s[k], e[k]);
+  const __m128i P = _mm_max_epi32(_mm_setr_epi32(p[0], p[1], p[2], p[3]), _mm_set1_epi32(1));
+  const __m128i F = _mm_max_epi32(_mm_setr_epi32(s[0], s[1], s[2], s[3]), _mm_setr_epi32(e[0], e[1], e[2], e[3]));
+  const __m256d q = _mm256_div_pd(_mm256_mul_pd(_mm256_cvtepi32_pd(_mm_sub_epi32(P, F)), _mm256_set1_pd(100)),
+                                  _mm256_cvtepi32_pd(P));
+  __m128 amplitude = _mm_blendv_ps(_mm256_cvtpd_ps(q), _mm_setzero_ps(), _mm_castsi128_ps(_mm_cmpgt_epi32(F, P)));
+  // Records without a channel.
+  const __m128 none = _mm_castsi128_ps(
+      _mm_cmpgt_epi32(_mm_setzero_si128(), _mm_setr_epi32(r[0].ch, r[1].ch, r[2].ch, r[3].ch)));
+  background = _mm_blendv_ps(background, _mm_setzero_ps(), none);
+  amplitude = _mm_blendv_ps(amplitude, _mm_set1_ps(1.0f), none);
+  // The four bases' measures as rows: PeakSp, UnCaR, UnCaR7, UnCaR3 from the first
+  // four fields on, PeakHeight, Background, Amplitude from the fifth.
+  __m128 sp = _mm_loadu_ps(c.PeakSp + i), un = _mm_loadu_ps(c.UnCaR + i);
+  __m128 u7 = _mm_loadu_ps(c.UnCaR7 + i), u3 = _mm_loadu_ps(c.UnCaR3 + i);
+  __m128 ph = _mm_loadu_ps(c.PeakHeight + i), rest = _mm_setzero_ps();
+  _MM_TRANSPOSE4_PS(sp, un, u7, u3);
+  _MM_TRANSPOSE4_PS(ph, background, amplitude, rest);
+  const __m128 head[4] = {sp, un, u7, u3}, tail[4] = {ph, background, amplitude, rest};
+  static_assert(sizeof(RTempQvData) == 28 && offsetof(RTempQvData, UnCaR) == 4 &&
+                offsetof(RTempQvData, UnCaR7) == 8 && offsetof(RTempQvData, UnCaR3) == 12 &&
+                offsetof(RTempQvData, PeakHeight) == 16 && offsetof(RTempQvData, Background) == 20 &&
+                offsetof(RTempQvData, Amplitude) == 24);
+  for (int k = 0; k < 4; ++k) {
+    _mm_storeu_ps(&m[k].PeakSp, head[k]);
+    _mm_storel_pi(reinterpret_cast<__m64*>(&m[k].PeakHeight), tail[k]);
+    _mm_store_ss(&m[k].Amplitude, _mm_movehl_ps(tail[k], tail[k]));
+  }
+  return true;
+}
+
+[[gnu::target("avx2")]] void MeasuresWide(const qv_columns::RMeasureColumns& c, const std::uint16_t* const H[4],
+                                          const RDomeRecord* records, int n, RTempQvData* d) {
+  int i = 1;
+  for (; i + 3 <= n; i += 4)
+    if (!MeasuresOfFour(c, H, records + i, i, d + i)) [[unlikely]]
+      for (int k = i; k < i + 4; ++k) MeasuresOfBase(c, H, records[k], k, d[k]);
+  for (; i <= n; ++i) MeasuresOfBase(c, H, records[i], i, d[i]);
+}
+#endif
 
 // The largest uncalled heights of the UnCaR windows of base i (0 for none), by base
 // number; the largest own peaks of the windows are the neighbour columns' called7 and
@@ -426,6 +582,16 @@ void UnCaRByRanges(const TTraceView& v, RBaseColumns& b, const TUncalledHeights&
 }  // namespace
 
 namespace qv_columns {
+void MeasuresOfBases(const RMeasureColumns& c, const std::uint16_t* const H[4], const RDomeRecord* records, int n,
+                     RTempQvData* d, bool wide) {
+#if defined(QV_DOME_MEASURES_WIDE)
+  if (wide) return MeasuresWide(c, H, records, n, d);
+#else
+  (void)wide;
+#endif
+  for (int i = 1; i <= n; ++i) MeasuresOfBase(c, H, records[i], i, d[i]);
+}
+
 // The float measures that come from whole columns, for bases 1..n: UnCaR7, UnCaR3 and
 // UnCaR (0 for an N; an uncalled maximum of 0 counts as 1), and with average > 0 the
 // peak height measure. Straight loops for
@@ -506,14 +672,10 @@ void ComputeQvData(const TTraceView& v, const RWorkTraces& w, TQvData& d, TDomeR
     m.PeakHeight = ph[i];
   };
   if (DomeRecordsApply(v, w, inOrder)) {
-    // Every measure of a base written in one go.
     BaseDomeRecords(v, w, records);
     const std::uint16_t* H[4] = {w.A.Height.data(), w.C.Height.data(), w.G.Height.data(), w.T.Height.data()};
-    for (int i = 1; i <= n; ++i) {
-      RTempQvData& m = d[static_cast<size_t>(i)];
-      setColumns(i, m);
-      DomeMeasuresOfRecord(H, records[static_cast<size_t>(i)], m);
-    }
+    const qv_columns::RMeasureColumns c{sp, r, r7, r3, ph};
+    qv_columns::MeasuresOfBases(c, H, &records[0], n, d.data(), CpuHasAvx2());
   } else {
     for (int i = 1; i <= n; ++i) setColumns(i, d[static_cast<size_t>(i)]);
     BaseDomeSpans(v, w, inOrder, domes);
@@ -532,6 +694,49 @@ void ComputeQvData(const TTraceView& v, const RWorkTraces& w, TQvData& d, TDomeR
     windows = TUncalledWindows();
     std::vector<RDomeSpan>().swap(domes);
   }
+}
+
+void SetCombinedQvs(const RTempQvData* d, RCell5* cells, int n) {
+  int i = 1;
+#if defined(__SSE2__)
+  static_assert(sizeof(RTempQvData) == 28 && offsetof(RTempQvData, UnCaR) == 4 &&
+                offsetof(RTempQvData, UnCaR3) == 12 && offsetof(RTempQvData, PeakHeight) == 16 &&
+                offsetof(RTempQvData, Background) == 20 && offsetof(RTempQvData, Amplitude) == 24);
+  const __m128 zero = _mm_setzero_ps(), hundred = _mm_set1_ps(100.0f);
+  const __m128d half = _mm_set1_pd(0.5);
+  for (; i + 3 <= n; i += 4) {
+    // Four fields from PeakSp and four from UnCaR3 of each base, turned into one vector
+    // a measure.
+    const RTempQvData* m = d + i;
+    const __m128 a0 = _mm_loadu_ps(&m[0].PeakSp), a1 = _mm_loadu_ps(&m[1].PeakSp);
+    const __m128 a2 = _mm_loadu_ps(&m[2].PeakSp), a3 = _mm_loadu_ps(&m[3].PeakSp);
+    const __m128 b0 = _mm_loadu_ps(&m[0].UnCaR3), b1 = _mm_loadu_ps(&m[1].UnCaR3);
+    const __m128 b2 = _mm_loadu_ps(&m[2].UnCaR3), b3 = _mm_loadu_ps(&m[3].UnCaR3);
+    const __m128 s01 = _mm_unpacklo_ps(a0, a1), s23 = _mm_unpacklo_ps(a2, a3);  // PeakSp, UnCaR
+    const __m128 sp = _mm_movelh_ps(s01, s23), un = _mm_movehl_ps(s23, s01);
+    const __m128 h01 = _mm_unpacklo_ps(b0, b1), h23 = _mm_unpacklo_ps(b2, b3);  // UnCaR3, PeakHeight
+    const __m128 ph = _mm_movehl_ps(h23, h01);
+    const __m128 g01 = _mm_unpackhi_ps(b0, b1), g23 = _mm_unpackhi_ps(b2, b3);  // Background, Amplitude
+    const __m128 bg = _mm_movelh_ps(g01, g23), am = _mm_movehl_ps(g23, g01);
+    // CombinedMeasure: minps(x, m) is x < m ? x : m.
+    __m128 q = _mm_min_ps(bg, ph);
+    q = _mm_min_ps(am, q);
+    q = _mm_min_ps(sp, q);
+    q = _mm_min_ps(un, q);
+    // QvOfMeasure.
+    const __m128 c = _mm_min_ps(_mm_max_ps(q, zero), hundred);
+    const __m128i lo = _mm_cvttpd_epi32(_mm_add_pd(_mm_cvtps_pd(c), half));
+    const __m128i hi = _mm_cvttpd_epi32(_mm_add_pd(_mm_cvtps_pd(_mm_movehl_ps(c, c)), half));
+    alignas(16) int qv[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(qv), _mm_unpacklo_epi64(lo, hi));
+    for (int k = 0; k < 4; ++k) {
+      RCell5& cell = cells[i + k];
+      const char l = CellLetter(cell);
+      cell.QV = static_cast<std::uint8_t>(l == 'N' || l == 'n' ? 0 : qv[k]);  // QvOfBase
+    }
+  }
+#endif
+  for (; i <= n; ++i) cells[i].QV = static_cast<std::uint8_t>(QvOfBase(CombinedMeasure(d[i]), CellLetter(cells[i])));
 }
 
 TQvData ComputeQvData(const TTraceView& v, const RWorkTraces& w) {

@@ -58,6 +58,19 @@ void ComputeQvData(const TTraceView& v, const RWorkTraces& w, TQvData& d);
 // The same with the base domes kept in records (see BaseDomeRecords): those made over the
 // same channels of w for an earlier set of letters serve where they still apply.
 void ComputeQvData(const TTraceView& v, const RWorkTraces& w, TQvData& d, TDomeRecords& records);
+namespace qv_columns {
+// The measures that whole columns give, element i for base i.
+struct RMeasureColumns {
+  const float *PeakSp, *UnCaR, *UnCaR7, *UnCaR3, *PeakHeight;
+};
+// Every measure of bases 1..n into d[1..n]: those of the columns c, and Background and
+// Amplitude from the bases' dome records (records[i] for base i, made over the channels
+// whose heights are H[0..3]); wide: four bases at a time with AVX2 (only where
+// CpuHasAvx2()), the same double arithmetic, bit for bit.
+void MeasuresOfBases(const RMeasureColumns& c, const std::uint16_t* const H[4], const RDomeRecord* records, int n,
+                     RTempQvData* d, bool wide);
+}  // namespace qv_columns
+
 // The smallest of the five measures as std::min over {PeakHeight, Background, Amplitude,
 // PeakSp, UnCaR} gives it: the earlier wins a tie, and a NaN is kept only in first place.
 // Each step is one minss, so the smallest costs no branch.
@@ -81,6 +94,10 @@ inline int QvOfMeasure(float q) {
 #endif
   return static_cast<int>(static_cast<double>(c) + 0.5);
 }
+
+// cells[i].QV = QvOfBase(CombinedMeasure(d[i]), CellLetter(cells[i])) for bases 1..n,
+// four bases at a time where SSE2 allows.
+void SetCombinedQvs(const RTempQvData* d, RCell5* cells, int n);
 
 // The measure that choice makes the QV (-777 when no switch is set, which gives QV 0).
 inline float ChosenMeasure(const RTempQvData& d, const RQvChoice& choice) {

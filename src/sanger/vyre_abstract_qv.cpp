@@ -50,8 +50,7 @@ void TVyreAbstractQV::CalculateQVs() {
   const int n = FNoOfBases;
   if (combined) {
     // The usual choice, without looking at the switches for every base.
-    for (int i = 1; i <= n; ++i)
-      cells[i].QV = static_cast<std::uint8_t>(QvOfBase(CombinedMeasure(measures[i]), CellLetter(cells[i])));
+    SetCombinedQvs(measures, cells, n);
   } else {
     for (int i = 1; i <= n; ++i)
       cells[i].QV = static_cast<std::uint8_t>(QvFromMeasures(measures[i], CellLetter(cells[i]), choice));

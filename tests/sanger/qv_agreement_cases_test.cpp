@@ -14,6 +14,7 @@
 #include "import_test_util.h"
 #include "qv_measure_refs.h"
 #include "sanger/base_domes.h"
+#include "sanger/cpu_features.h"
 #include "sanger/dome.h"
 #include "sanger/qv_measures.h"
 #include "sanger/trace_view.h"
@@ -151,6 +152,11 @@ TEST(QvAgreementCases, EdgeCasesAgreeWithThePerBaseRoutines) {
       {"all heights 0", MakeCase(120, [](int, int) { return 0; }, ten, Spaced(5, 12, 10))},
       {"tall peaks above 32767", MakeCase(200, Domes(twelve, Spaced(8, 16, 12), 9, 60000, 3000), twelve,
                                          Spaced(8, 16, 12))},
+      {"peaks of 20000 and 60000 in turn", MakeCase(200, [](int c, int s) {
+         const int i = (s - 8 + 8) / 16, d = std::abs(s - (8 + 16 * i));  // the nearest peak and the distance
+         const int top = i % 2 ? 60000 : 20000;
+         return c == ChannelOfLetter("ACGTACGTACGT"[std::min(i, 11)]) && d < 9 ? top * (9 - d) / 9 : 50 + c;
+       }, twelve, Spaced(8, 16, 12))},
       {"long domes and rises", MakeCase(700, Domes(ten, Spaced(20, 70, 10), 40, 5000), ten, Spaced(20, 70, 10))},
       {"one rising channel, no valley",
        MakeCase(80, [](int c, int s) { return c == 0 ? s * 100 : 5; }, "AAAAAAAA", Spaced(3, 10, 8))},
@@ -217,5 +223,99 @@ TEST(QvAgreementCases, PeaksOutOfOrderAreFoundWhereverTheyLie) {
         EXPECT_TRUE(PeaksInOrder(v));
       }
     }
+  }
+}
+
+namespace {
+// Every measure of bases 1..n by the wide path against the plain one, bit for bit (the
+// plain path alone where the processor has no AVX2): the columns' values copied to their
+// fields, background and amplitude from the records.
+void ExpectDomeMeasuresAgree(const std::uint16_t* const H[4], const std::vector<RDomeRecord>& records) {
+  const int n = static_cast<int>(records.size()) - 1;
+  std::vector<float> columns[5];
+  for (int f = 0; f < 5; ++f)
+    for (int i = 0; i <= n; ++i) columns[f].push_back(static_cast<float>(i) * 1.25f + static_cast<float>(f) / 8);
+  const qv_columns::RMeasureColumns c{columns[0].data(), columns[1].data(), columns[2].data(), columns[3].data(),
+                                      columns[4].data()};
+  std::vector<RTempQvData> plain(records.size()), wide(records.size());
+  qv_columns::MeasuresOfBases(c, H, records.data(), n, plain.data(), false);
+  for (int i = 1; i <= n; ++i) {
+    ASSERT_EQ(plain[i].PeakSp, columns[0][i]);
+    ASSERT_EQ(plain[i].UnCaR, columns[1][i]);
+    ASSERT_EQ(plain[i].UnCaR7, columns[2][i]);
+    ASSERT_EQ(plain[i].UnCaR3, columns[3][i]);
+    ASSERT_EQ(plain[i].PeakHeight, columns[4][i]);
+  }
+  if (!CpuHasAvx2()) return;
+  qv_columns::MeasuresOfBases(c, H, records.data(), n, wide.data(), true);
+  for (int i = 1; i <= n; ++i) {
+    SCOPED_TRACE("record " + std::to_string(i));
+    EXPECT_EQ(std::memcmp(&plain[i], &wide[i], sizeof(RTempQvData)), 0)
+        << plain[i].Background << " " << wide[i].Background << ", " << plain[i].Amplitude << " "
+        << wide[i].Amplitude;
+  }
+}
+}  // namespace
+
+// The measures four bases at a time: every edge of the arithmetic in every lane of a
+// group of four and in the bases after the last whole group, and the real traces' domes.
+TEST(QvAgreementCases, DomeMeasuresOfBothWidthsAgree) {
+  // Heights by position, the same in every channel but for an offset.
+  std::vector<std::uint16_t> heights[4];
+  for (int c = 0; c < 4; ++c)
+    for (const int h : {0, 1, 2, 100, 99, 65535, 65534, 7, 0, 300})
+      heights[c].push_back(static_cast<std::uint16_t>(std::min(h + c, 65535)));
+  heights[0][0] = heights[0][8] = 0;
+  const std::uint16_t* H[4] = {heights[0].data(), heights[1].data(), heights[2].data(), heights[3].data()};
+  auto rec = [](int ch, int S, int DS, int DE, std::int64_t area, std::int64_t noise) {
+    RDomeRecord r;
+    r.ch = ch;
+    r.S = S;
+    r.span = {DS, DE};
+    r.area = area;
+    r.noise = noise;
+    return r;
+  };
+  const std::int64_t big = std::int64_t{1} << 52;
+  const RDomeRecord kinds[] = {
+      rec(-1, 3, 1, 4, 500, 20),           // no channel
+      rec(0, 0, 8, 8, 0, 0),               // empty area, peak 0
+      rec(1, 5, 1, 3, 1000, 0),            // no noise
+      rec(2, 3, 4, 2, 777, 777),           // all noise, peak equal to a margin
+      rec(3, 4, 5, 6, 3, 1),               // peak below a margin
+      rec(0, 5, 6, 0, 65535, 65534),       // tallest peak
+      rec(1, 9, 0, 7, 123456789, 98765),   // wide dome
+      rec(2, 3, 1, 2, big - 1, big - 2),   // the largest sums converted exactly
+      rec(3, 3, 1, 2, big, 17),            // too large for the wide conversion
+      rec(0, 2, 1, 1, 10, big + 5),        // the same for the noise
+      rec(1, 9, 2, 8, 3, 2),               // noise at two thirds: a percent that rounds
+      rec(2, 6, 0, 0, 1, 1),               // margins at the first position
+      rec(-7, 0, 0, 0, 0, 0),              // another letter without a channel
+  };
+  const int count = static_cast<int>(std::size(kinds));
+  // Each kind at every place in a group of four and in the tail; runs of 1..count+4.
+  for (int shift = 0; shift < 4; ++shift)
+    for (int n = 1; n <= count + 4; ++n) {
+      SCOPED_TRACE("shift " + std::to_string(shift) + ", n " + std::to_string(n));
+      std::vector<RDomeRecord> records(static_cast<size_t>(n) + 1);
+      for (int i = 1; i <= n; ++i) records[static_cast<size_t>(i)] = kinds[(i - 1 + shift) % count];
+      ExpectDomeMeasuresAgree(H, records);
+    }
+  const std::string abi = testdata::kBioDoc + "/Abi/";
+  for (const std::string& file : {abi + "310.ab1.gz", abi + "3100.ab1.gz", abi + "3730.ab1.gz",
+                                  abi + "A6_1-DB3.ab1.gz", testdata::kEmbossAbi}) {
+    SCOPED_TRACE(file);
+    importtest::Imported im = importtest::Import(testdata::RealFile(file), ViewerImportProfile());
+    ASSERT_TRUE(im.ok) << im.log->Text();
+    const TTraceView v{im.sample->Cells(), im.sample->Trace()};
+    RWorkTraces w;
+    w.Fill(v.trace);
+    ASSERT_TRUE(DomeRecordsApply(v, w, PeaksInOrder(v)));
+    TDomeRecords records;
+    BaseDomeRecords(v, w, records);
+    const std::uint16_t* W[4] = {w.A.Height.data(), w.C.Height.data(), w.G.Height.data(), w.T.Height.data()};
+    std::vector<RDomeRecord> all(static_cast<size_t>(v.NoOfBases()) + 1);
+    for (int i = 1; i <= v.NoOfBases(); ++i) all[static_cast<size_t>(i)] = records[static_cast<size_t>(i)];
+    ExpectDomeMeasuresAgree(W, all);
   }
 }

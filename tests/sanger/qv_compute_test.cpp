@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "kestro/assertion.h"
 #include "kestro/numeric_helpers.h"
@@ -183,6 +184,33 @@ TEST(QvFromMeasures, SameAsTheMinimumAndRoundingByBranches) {
     for (int step = 0; step < 128; ++step, q = std::nextafter(q, 200.0f)) ASSERT_TRUE(same(q)) << q;
   }
   for (float q = -1; q <= 101; q += 1.0f / 1024) ASSERT_TRUE(same(q)) << q;
+}
+
+// The combined QVs of a whole sample, four bases at a time, against the QV of each base:
+// every five-field combination of the edge values, with letters that do and do not count
+// as N, in every lane of a group of four and in the bases after the last whole group.
+TEST(QvFromMeasures, CombinedQvsOfASampleEqualTheQvOfEachBase) {
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  const float edges[] = {nan, -inf, -0.0f, 0, std::nextafter(0.5f, 0.0f), 0.5f, 70.5f, std::nextafter(99.5f, 0.0f),
+                         99.5f, 100, 100.5f, inf};
+  const char letters[] = {'A', 'N', 'c', 'n', '-', 'G', 'T', '?', 'a'};
+  std::vector<RTempQvData> d(1);
+  for (float a : edges)
+    for (float b : edges)
+      for (float c : edges)
+        for (float e : edges)
+          for (float f : edges) d.push_back({a, e, 1, 2, b, c, f});  // PeakSp, UnCaR, -, -, PeakHeight, ...
+  const RQvChoice combined;
+  for (const int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, static_cast<int>(d.size()) - 1}) {
+    SCOPED_TRACE(n);
+    std::vector<RCell5> cells(static_cast<size_t>(n) + 1);
+    for (int i = 1; i <= n; ++i) cells[i].Base = LetterCode(letters[i % std::size(letters)]);
+    SetCombinedQvs(d.data(), cells.data(), n);
+    for (int i = 1; i <= n; ++i)
+      ASSERT_EQ(cells[i].QV, QvFromMeasures(d[i], CellLetter(cells[i]), combined))
+          << i << ": " << d[i].PeakSp << " " << d[i].UnCaR << " " << d[i].PeakHeight << " " << d[i].Background
+          << " " << d[i].Amplitude << " " << CellLetter(cells[i]);
+  }
 }
 
 TEST(QvWindow, BasesAroundTheEnds) {
