@@ -133,6 +133,12 @@ std::vector<int> Spaced(int first, int gap, int count) {
   return p;
 }
 
+// The packaged real traces the agreement tests import.
+std::vector<std::string> RealTraceFiles() {
+  const std::string abi = testdata::kBioDoc + "/Abi/";
+  return {abi + "310.ab1.gz", abi + "3100.ab1.gz", abi + "3730.ab1.gz", abi + "A6_1-DB3.ab1.gz", testdata::kEmbossAbi};
+}
+
 }  // namespace
 
 TEST(QvAgreementCases, EdgeCasesAgreeWithThePerBaseRoutines) {
@@ -174,9 +180,7 @@ TEST(QvAgreementCases, EdgeCasesAgreeWithThePerBaseRoutines) {
 }
 
 TEST(QvAgreementCases, RealTracesAgreeWithThePerBaseRoutines) {
-  const std::string abi = testdata::kBioDoc + "/Abi/";
-  for (const std::string& file : {abi + "310.ab1.gz", abi + "3100.ab1.gz", abi + "3730.ab1.gz",
-                                  abi + "A6_1-DB3.ab1.gz", testdata::kEmbossAbi}) {
+  for (const std::string& file : RealTraceFiles()) {
     SCOPED_TRACE(file);
     importtest::Imported im = importtest::Import(testdata::RealFile(file), ViewerImportProfile());
     ASSERT_TRUE(im.ok) << im.log->Text();
@@ -301,9 +305,7 @@ TEST(QvAgreementCases, DomeMeasuresOfBothWidthsAgree) {
       for (int i = 1; i <= n; ++i) records[static_cast<size_t>(i)] = kinds[(i - 1 + shift) % count];
       ExpectDomeMeasuresAgree(H, records);
     }
-  const std::string abi = testdata::kBioDoc + "/Abi/";
-  for (const std::string& file : {abi + "310.ab1.gz", abi + "3100.ab1.gz", abi + "3730.ab1.gz",
-                                  abi + "A6_1-DB3.ab1.gz", testdata::kEmbossAbi}) {
+  for (const std::string& file : RealTraceFiles()) {
     SCOPED_TRACE(file);
     importtest::Imported im = importtest::Import(testdata::RealFile(file), ViewerImportProfile());
     ASSERT_TRUE(im.ok) << im.log->Text();
