@@ -536,10 +536,11 @@ namespace {
   return true;
 }
 
-#if defined(BASE_DOMES_WIDE)
-// Left to right: each record brought up to date and, when its span is new, summed at once.
-[[gnu::target("avx2")]] void RecordsSixteen(const RCell5* cells, int n, int N, const std::uint16_t* const H[4],
-                                            const int* nextStop, std::uint32_t fill, TDomeRecords& io) {
+// Left to right: each record brought up to date and, when its span is new, summed at once,
+// with the walks and sums of Steps (built into each caller for its own processor).
+template <class Steps>
+[[gnu::always_inline]] inline void RecordsWith(const RCell5* cells, int n, int N, const std::uint16_t* const H[4],
+                                               const int* nextStop, std::uint32_t fill, TDomeRecords& io) {
   // By channel: its own heights, then the other three.
   const std::uint16_t* byChannel[4][4];
   for (int c = 0; c < 4; ++c) {
@@ -555,44 +556,55 @@ namespace {
     const int ch = TDomeStops::ChannelOf(b);
     const bool walks = RecordWantsWalks(r, ch, S, fill);
     if (walks) {
-      r.foot = FootOfRiseWide(H[ch], S);
-      r.valley = FirstValleyWide(H[ch], N, S);
+      r.foot = Steps::Foot(H[ch], S);
+      r.valley = Steps::Valley(H[ch], N, S);
     }
     if (RecordWantsSums(r, S, before.Of(b), nextStop[i], walks)) {
-      const int DS = r.span.DS, count = r.span.DE - DS + 1;
+      const int DS = r.span.DS;
       const std::uint16_t* const* p = byChannel[r.ch];
-      if (count <= 32 && room - DS >= 32)
-        ShortDomeSums(p[0] + DS, p[1] + DS, p[2] + DS, p[3] + DS, count, r.area, r.noise);
-      else LongDomeSums(p[0] + DS, p[1] + DS, p[2] + DS, p[3] + DS, count, room - DS, r.area, r.noise);
+      Steps::Sums(p[0] + DS, p[1] + DS, p[2] + DS, p[3] + DS, r.span.DE - DS + 1, room - DS, r.area, r.noise);
     }
     before.Note(b, S);
   }
 }
-#endif
 
-// The same eight positions at a time.
+// The walks and sums eight positions at a time.
+struct EightSteps {
+  [[gnu::always_inline]] static int Foot(const std::uint16_t* H, int S) { return FootOfRise(H, S); }
+  [[gnu::always_inline]] static int Valley(const std::uint16_t* H, int N, int S) { return FirstValley(H, N, S); }
+  [[gnu::always_inline]] static void Sums(const std::uint16_t* h, const std::uint16_t* x, const std::uint16_t* y,
+                                          const std::uint16_t* z, int count, int room, std::int64_t& area,
+                                          std::int64_t& noise) {
+    DomeSumsEight(h, x, y, z, count, room, area, noise);
+  }
+};
+
+// The records eight positions at a time.
 void RecordsEight(const RCell5* cells, int n, int N, const std::uint16_t* const H[4], const int* nextStop,
                   std::uint32_t fill, TDomeRecords& io) {
-  const int room = N + 1;
-  TDomeStops before;
-  for (int i = 1; i <= n; ++i) {
-    const unsigned char b = LetterByte(cells[i]);
-    const int S = cells[i].Ptr2Smpl;
-    RDomeRecord& r = io[static_cast<size_t>(i)];
-    const int ch = TDomeStops::ChannelOf(b);
-    const bool walks = RecordWantsWalks(r, ch, S, fill);
-    if (walks) {
-      r.foot = FootOfRise(H[ch], S);
-      r.valley = FirstValley(H[ch], N, S);
-    }
-    if (RecordWantsSums(r, S, before.Of(b), nextStop[i], walks)) {
-      const int DS = r.span.DS, DE = r.span.DE;
-      const int* o = kOtherChannels[r.ch];
-      DomeSumsEight(H[r.ch] + DS, H[o[0]] + DS, H[o[1]] + DS, H[o[2]] + DS, DE - DS + 1, room - DS, r.area, r.noise);
-    }
-    before.Note(b, S);
-  }
+  RecordsWith<EightSteps>(cells, n, N, H, nextStop, fill, io);
 }
+
+#if defined(BASE_DOMES_WIDE)
+// Not always_inline: GCC refuses to inline AVX2 code into the template's own (plain) body
+// even where that body is then inlined into an AVX2 caller, so RecordsSixteen flattens.
+struct WideSteps {
+  [[gnu::target("avx2")]] static int Foot(const std::uint16_t* H, int S) { return FootOfRiseWide(H, S); }
+  [[gnu::target("avx2")]] static int Valley(const std::uint16_t* H, int N, int S) { return FirstValleyWide(H, N, S); }
+  [[gnu::target("avx2")]] static void Sums(const std::uint16_t* h, const std::uint16_t* x, const std::uint16_t* y,
+                                           const std::uint16_t* z, int count, int room, std::int64_t& area,
+                                           std::int64_t& noise) {
+    DomeSumsSixteenAt(h, x, y, z, count, room, area, noise);
+  }
+};
+
+// The same sixteen positions at a time (LongDomeSums stays a call: it is noinline).
+[[gnu::target("avx2"), gnu::flatten]] void RecordsSixteen(const RCell5* cells, int n, int N,
+                                                          const std::uint16_t* const H[4], const int* nextStop,
+                                                          std::uint32_t fill, TDomeRecords& io) {
+  RecordsWith<WideSteps>(cells, n, N, H, nextStop, fill, io);
+}
+#endif
 }  // namespace
 
 void BaseDomeRecords(const TTraceView& v, const RWorkTraces& w, TDomeRecords& io) {

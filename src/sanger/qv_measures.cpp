@@ -433,14 +433,19 @@ inline void DomeMeasuresOfRecord(const std::uint16_t* const H[4], const RDomeRec
   m.Amplitude = AmplitudeOfHeights(h[r.S], h[r.span.DS], h[r.span.DE]);
 }
 
-// Every measure of base i: those of the columns and those of its dome record.
-inline void MeasuresOfBase(const qv_columns::RMeasureColumns& c, const std::uint16_t* const H[4],
-                           const RDomeRecord& r, int i, RTempQvData& m) {
+// The measures of base i that come from the columns.
+inline void ColumnMeasuresOfBase(const qv_columns::RMeasureColumns& c, int i, RTempQvData& m) {
   m.PeakSp = c.PeakSp[i];
   m.UnCaR7 = c.UnCaR7[i];
   m.UnCaR3 = c.UnCaR3[i];
   m.UnCaR = c.UnCaR[i];
   m.PeakHeight = c.PeakHeight[i];
+}
+
+// Every measure of base i: those of the columns and those of its dome record.
+inline void MeasuresOfBase(const qv_columns::RMeasureColumns& c, const std::uint16_t* const H[4],
+                           const RDomeRecord& r, int i, RTempQvData& m) {
+  ColumnMeasuresOfBase(c, i, m);
   DomeMeasuresOfRecord(H, r, m);
 }
 
@@ -663,21 +668,13 @@ void ComputeQvData(const TTraceView& v, const RWorkTraces& w, TQvData& d, TDomeR
   } else {
     for (int i = 1; i <= n; ++i) ph[i] = PeakHeightFromOwn(columns.own[static_cast<size_t>(i)], average);
   }
-  const float* sp = columns.peakSp.data();
-  auto setColumns = [&](int i, RTempQvData& m) {
-    m.PeakSp = sp[i];
-    m.UnCaR7 = r7[i];
-    m.UnCaR3 = r3[i];
-    m.UnCaR = r[i];
-    m.PeakHeight = ph[i];
-  };
+  const qv_columns::RMeasureColumns c{columns.peakSp.data(), r, r7, r3, ph};
   if (DomeRecordsApply(v, w, inOrder)) {
     BaseDomeRecords(v, w, records);
     const std::uint16_t* H[4] = {w.A.Height.data(), w.C.Height.data(), w.G.Height.data(), w.T.Height.data()};
-    const qv_columns::RMeasureColumns c{sp, r, r7, r3, ph};
     qv_columns::MeasuresOfBases(c, H, &records[0], n, d.data(), CpuHasAvx2());
   } else {
-    for (int i = 1; i <= n; ++i) setColumns(i, d[static_cast<size_t>(i)]);
+    for (int i = 1; i <= n; ++i) ColumnMeasuresOfBase(c, i, d[static_cast<size_t>(i)]);
     BaseDomeSpans(v, w, inOrder, domes);
     for (int i = 1; i <= n; ++i) {
       const RBaseDome dome = BaseDomeOf(w, columns.channel[static_cast<size_t>(i)],
