@@ -80,7 +80,7 @@ void AChromaMX::SetBaseAmid(int s, std::int32_t base) {
   }
 }
 
-void AChromaMX::MoveBaseAmid(int from, int to, std::int32_t base, std::size_t hint) {
+void AChromaMX::MoveBase(int from, int to, std::int32_t base, std::size_t hint) {
   const std::size_t k = FirstLinkFrom(FLinks, from, hint);
   if (k < FLinks.size() && FLinks[k].Pos == from && FLinks[k].Base == base) {
     // In place when no other link lies between the two positions.

@@ -95,18 +95,7 @@ public:
   }
   // Moves the link of base from position `from` to the free position `to` (sets it at
   // `to` when `from` does not carry it); hint as for FirstLinkFrom.
-  void MoveBase(int from, int to, std::int32_t base, std::size_t hint = 0) {
-    // The usual move: hint is the link itself, and no other lies between the positions.
-    if (hint < FLinks.size()) {
-      RTraceLink& l = FLinks[hint];
-      if (l.Pos == from && l.Base == base && (hint == 0 || FLinks[hint - 1].Pos < to) &&
-          (hint + 1 == FLinks.size() || FLinks[hint + 1].Pos > to)) {
-        l.Pos = to;
-        return;
-      }
-    }
-    MoveBaseAmid(from, to, base, hint);
-  }
+  void MoveBase(int from, int to, std::int32_t base, std::size_t hint = 0);
   std::span<const RTraceLink> Links() const { return FLinks; }
   // The links for changes in place that keep them in order: renumbered or dropped bases
   // (RemoveLinksIf), a link moved to a free position between its neighbours.
@@ -136,7 +125,6 @@ public:
 
 private:
   void SetBaseAmid(int s, std::int32_t base);
-  void MoveBaseAmid(int from, int to, std::int32_t base, std::size_t hint);
 
   std::vector<RTracePoint, TUnfilledAllocator<RTracePoint>> FPoints;
   ATraceLinks FLinks;
