@@ -1,10 +1,14 @@
-// import_to_scf [-j N] [-batch [-group N]] -fofn LIST: imports every chromatogram named
-// in LIST with the viewer's settings (QVs computed, ends trimmed) and writes it as SCF.
+// import_to_scf [-j N] [-batch [-group N]] [-io-only] -fofn LIST: imports every
+// chromatogram named in LIST with the viewer's settings (QVs computed, ends trimmed) and
+// writes it as SCF.
 // Each line of LIST holds "input output", as io_lib's convert_trace -fofn reads it, so
 // scripts/import_bench.sh can run both tools over the same list, each in its own process.
 // -j N spreads the files over N threads; -batch writes all outputs through one
 // TFileBatch (one sync for the files replaced) instead of one file at a time; -group N
 // commits that batch in groups of N files while the next files are converted.
+// -io-only converts nothing: it reads each ABIF file as the import does and writes, as the
+// export does, 107,434 bytes (the mean size of the SCF files of the bench's folder), so
+// the bench can show the part of the time that is reading and writing files alone.
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -17,9 +21,11 @@
 #include <vector>
 
 #include "kestro/file_batch.h"
+#include "kestro/file_buffer.h"
 #include "kestro/heap_tuning.h"
 #include "kestro/ram_log.h"
 #include "kestro/whole_file.h"
+#include "sanger/abif_parts.h"
 #include "sanger/vyre_import.h"
 
 namespace {
@@ -52,6 +58,21 @@ bool ReadList(const char* path, std::vector<TJob>& jobs) {
   return true;
 }
 
+// The files of jobs taken in turn from next, read and written without a conversion.
+bool MoveBytesOnly(const std::vector<TJob>& jobs, std::atomic<size_t>& next) {
+  TFileBuffer in;
+  const std::string out(107434, '\0');
+  bool ok = true;
+  for (size_t k = next++; k < jobs.size(); k = next++) {
+    std::string err;
+    if (!ReadAbifParts(jobs[k].first, in, &err) || !WriteFileAtomic(jobs[k].second, out, &err)) {
+      std::fprintf(stderr, "import_to_scf: %s\n", err.c_str());
+      ok = false;
+    }
+  }
+  return ok;
+}
+
 // Converts jobs taken in turn from next; false when any failed.
 bool Work(const std::vector<TJob>& jobs, std::atomic<size_t>& next, TFileBatch* batch) {
   TRamLog log;
@@ -77,19 +98,20 @@ bool Work(const std::vector<TJob>& jobs, std::atomic<size_t>& next, TFileBatch* 
 
 int main(int argc, char** argv) {
   int threads = 1;
-  bool useBatch = false;
+  bool useBatch = false, ioOnly = false;
   long group = 0;
   const char* list = nullptr;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "-j") && i + 1 < argc) threads = std::atoi(argv[++i]);
     else if (!std::strcmp(argv[i], "-batch")) useBatch = true;
+    else if (!std::strcmp(argv[i], "-io-only")) ioOnly = true;
     else if (!std::strcmp(argv[i], "-group") && i + 1 < argc) group = std::atol(argv[++i]);
     else if (!std::strcmp(argv[i], "-fofn") && i + 1 < argc) list = argv[++i];
     else list = nullptr, i = argc;
   }
   std::vector<TJob> jobs;
-  if (!list || threads < 1 || group < 0 || !ReadList(list, jobs)) {
-    std::fprintf(stderr, "usage: import_to_scf [-j N] [-batch [-group N]] -fofn LIST\n");
+  if (!list || threads < 1 || group < 0 || (ioOnly && useBatch) || !ReadList(list, jobs)) {
+    std::fprintf(stderr, "usage: import_to_scf [-j N] [-batch [-group N]] [-io-only] -fofn LIST\n");
     return 2;
   }
   // A thread costs its start and its heap even when no file is left for it.
@@ -100,9 +122,11 @@ int main(int argc, char** argv) {
   std::atomic<size_t> next{0};
   std::atomic<bool> ok{true};
   std::vector<std::thread> pool;
-  for (int t = 1; t < threads; ++t)
-    pool.emplace_back([&] { if (!Work(jobs, next, useBatch ? &batch : nullptr)) ok = false; });
-  if (!Work(jobs, next, useBatch ? &batch : nullptr)) ok = false;
+  const auto work = [&] {
+    if (!(ioOnly ? MoveBytesOnly(jobs, next) : Work(jobs, next, useBatch ? &batch : nullptr))) ok = false;
+  };
+  for (int t = 1; t < threads; ++t) pool.emplace_back(work);
+  work();
   for (std::thread& t : pool) t.join();
   if (useBatch) {
     std::vector<std::string> errors;

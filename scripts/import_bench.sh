@@ -23,7 +23,9 @@
 # nproc), GROUP (default 100; 0 commits the whole batch at the end), IMPORT_BENCH_DIR
 # (default $TMPDIR/import_bench_<uid>_<checkout folder name>, so checkouts benched at the
 # same time never clear each other's outputs), OURS (default the build's import_to_scf: another
-# build of it, such as one of an earlier commit, to time that instead).
+# build of it, such as one of an earlier commit, to time that instead), IO_ONLY (default 0;
+# 1 runs ours with -io-only, reading and writing the files without converting them, in the
+# first two sections and skips the third: the share of the time no conversion can avoid).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-build-bench}"
@@ -31,6 +33,7 @@ runs="${RUNS:-7}"
 jobs="${JOBS:-$(nproc)}"
 core="${CORE:-$(( $(nproc) - 1 ))}"
 group="${GROUP:-100}"
+io_only="${IO_ONLY:-0}"
 [ "$runs" -ge 5 ] || { echo "RUNS must be at least 5" >&2; exit 2; }
 
 bash "$root/scripts/setup.sh"
@@ -68,9 +71,9 @@ for d in ours_1 iolib_1 ours_n iolib_n ours_new ours_over iolib_over; do make_li
 run_tool() {  # tool
   local l="$work/lists"
   case "$1" in
-    ours_1) taskset -c "$core" "$ours" -fofn "$l/ours_1.fofn" ;;
+    ours_1) taskset -c "$core" "$ours" $only -fofn "$l/ours_1.fofn" ;;
     iolib_1) taskset -c "$core" convert_trace -in_format abi -out_format scf -fofn "$l/iolib_1.fofn" >/dev/null ;;
-    ours_n) "$ours" -j "$jobs" -fofn "$l/ours_n.fofn" ;;
+    ours_n) "$ours" $only -j "$jobs" -fofn "$l/ours_n.fofn" ;;
     iolib_n) printf '%s\n' "$l/iolib_n.chunk."* |
                xargs -P "$jobs" -n 1 convert_trace -in_format abi -out_format scf -fofn >/dev/null ;;
     ours_new) taskset -c "$core" "$ours" -batch -group "$group" -fofn "$l/ours_new.fofn" ;;
@@ -79,7 +82,8 @@ run_tool() {  # tool
   esac
 }
 export -f run_tool
-export work core jobs ours group
+only=""; [ "$io_only" = 1 ] && only="-io-only"
+export work core jobs ours group only
 
 # One timed run: wall time from the shell's clock (microseconds), peak memory from GNU time.
 time_tool() {  # tool run
@@ -126,11 +130,12 @@ section() {  # title, tools...; the second and later tools are compared with the
   done
 }
 
-echo "import_bench: $files traces (copies of packaged real traces) in $work, core $core, $jobs jobs, groups of $group, load $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "import_bench: $files traces (copies of packaged real traces) in $work, core $core, $jobs jobs, groups of $group${only:+, ours $only}, load $(cut -d' ' -f1-3 /proc/loadavg)"
 section "one core, new files" ours_1 iolib_1
 ones="$(cat "$work/times/ours_1".*.sec | sort -g | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}')"
 section "all cores, new files" ours_n iolib_n
 alls="$(cat "$work/times/ours_n".*.sec | sort -g | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}')"
 echo "  all-core throughput of ours: $(awk -v a="$ones" -v b="$alls" 'BEGIN {printf "%.2f", a / b}') times one core (medians)"
+[ "$io_only" = 1 ] && { echo "import_bench: done (reading and writing only), load $(cut -d' ' -f1-3 /proc/loadavg)"; exit 0; }
 section "over existing files, one core" ours_over ours_new iolib_over
 echo "import_bench: done, load $(cut -d' ' -f1-3 /proc/loadavg)"
