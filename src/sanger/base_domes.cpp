@@ -468,7 +468,8 @@ void DomeAreaAndTopEight(const std::uint16_t* H, int size, int DS, int DE, std::
 }
 #endif
 
-// DomeBetweenStops over channel H of size positions.
+// {GetDomeStart, GetDomeEnd} of a peak at S in channel H of size positions, with the
+// stops prev and next (see FourDomesBetweenStops).
 [[gnu::always_inline]] inline RDomeSpan SpanBetweenStops(const std::uint16_t* H, int size, int S, int prev, int next) {
   return {DomeStartAt(FootOfRise(H, S), S, prev), DomeEndAt(FirstValley(H, size - 1, S), S, next)};
 }
@@ -633,11 +634,6 @@ void BaseDomeRecords(const TTraceView& v, const RWorkTraces& w, TDomeRecords& io
   (void)wide;
 #endif
   RecordsEight(cells, n, N, H, next, io.Fill(), io);
-}
-
-RDomeSpan DomeBetweenStops(const RWorkTraces& w, int ch, int S, int prev, int next) {
-  const RTrace* all[4] = {&w.A, &w.C, &w.G, &w.T};
-  return SpanBetweenStops(all[ch]->Height.data(), static_cast<int>(all[ch]->Height.size()), S, prev, next);
 }
 
 void FourDomesBetweenStops(const RWorkTraces& w, int S, const int prev[4], const int next[4], RDomeSpan span[4],
