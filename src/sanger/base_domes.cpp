@@ -264,6 +264,7 @@ constexpr int kOtherChannels[4][3] = {{1, 2, 3}, {0, 2, 3}, {0, 1, 3}, {0, 1, 2}
 namespace {
 using W = __m256i;
 using u16lanes::BelowSixteen;
+using u16lanes::Load16;
 
 // Both sums of sixteen positions from k into 32-bit lanes, own's lanes already masked.
 [[gnu::target("avx2"), gnu::always_inline]] inline void AddSixteen(W& area, W& noise, W own, const std::uint16_t* x,
@@ -284,10 +285,6 @@ using u16lanes::BelowSixteen;
   s = _mm_add_epi32(s, _mm_srli_si128(s, 8));
   s = _mm_add_epi32(s, _mm_srli_si128(s, 4));
   return static_cast<std::uint32_t>(_mm_cvtsi128_si32(s));
-}
-
-[[gnu::target("avx2"), gnu::always_inline]] inline W Load16(const std::uint16_t* p) {
-  return _mm256_loadu_si256(reinterpret_cast<const W*>(p));
 }
 
 // The lanes of v less 32768 each, as signed values, added in pairs into eight 32-bit
