@@ -724,8 +724,7 @@ void SetCombinedQvs(const RTempQvData* d, RCell5* cells, int n) {
     _mm_store_si128(reinterpret_cast<__m128i*>(qv), _mm_unpacklo_epi64(lo, hi));
     for (int k = 0; k < 4; ++k) {
       RCell5& cell = cells[i + k];
-      const char l = CellLetter(cell);
-      cell.QV = static_cast<std::uint8_t>(l == 'N' || l == 'n' ? 0 : qv[k]);  // QvOfBase
+      cell.QV = static_cast<std::uint8_t>(IsN(CellLetter(cell)) ? 0 : qv[k]);  // QvOfBase
     }
   }
 #endif
