@@ -264,6 +264,7 @@ constexpr int kOtherChannels[4][3] = {{1, 2, 3}, {0, 2, 3}, {0, 1, 3}, {0, 1, 2}
 namespace {
 using W = __m256i;
 using u16lanes::BelowSixteen;
+using u16lanes::Load16;
 
 // Both sums of sixteen positions from k into 32-bit lanes, own's lanes already masked.
 [[gnu::target("avx2"), gnu::always_inline]] inline void AddSixteen(W& area, W& noise, W own, const std::uint16_t* x,
@@ -284,10 +285,6 @@ using u16lanes::BelowSixteen;
   s = _mm_add_epi32(s, _mm_srli_si128(s, 8));
   s = _mm_add_epi32(s, _mm_srli_si128(s, 4));
   return static_cast<std::uint32_t>(_mm_cvtsi128_si32(s));
-}
-
-[[gnu::target("avx2"), gnu::always_inline]] inline W Load16(const std::uint16_t* p) {
-  return _mm256_loadu_si256(reinterpret_cast<const W*>(p));
 }
 
 // The lanes of v less 32768 each, as signed values, added in pairs into eight 32-bit
@@ -468,7 +465,8 @@ void DomeAreaAndTopEight(const std::uint16_t* H, int size, int DS, int DE, std::
 }
 #endif
 
-// DomeBetweenStops over channel H of size positions.
+// {GetDomeStart, GetDomeEnd} of a peak at S in channel H of size positions, with the
+// stops prev and next (see FourDomesBetweenStops).
 [[gnu::always_inline]] inline RDomeSpan SpanBetweenStops(const std::uint16_t* H, int size, int S, int prev, int next) {
   return {DomeStartAt(FootOfRise(H, S), S, prev), DomeEndAt(FirstValley(H, size - 1, S), S, next)};
 }
@@ -633,11 +631,6 @@ void BaseDomeRecords(const TTraceView& v, const RWorkTraces& w, TDomeRecords& io
   (void)wide;
 #endif
   RecordsEight(cells, n, N, H, next, io.Fill(), io);
-}
-
-RDomeSpan DomeBetweenStops(const RWorkTraces& w, int ch, int S, int prev, int next) {
-  const RTrace* all[4] = {&w.A, &w.C, &w.G, &w.T};
-  return SpanBetweenStops(all[ch]->Height.data(), static_cast<int>(all[ch]->Height.size()), S, prev, next);
 }
 
 void FourDomesBetweenStops(const RWorkTraces& w, int S, const int prev[4], const int next[4], RDomeSpan span[4],

@@ -84,13 +84,9 @@ private:
   int FLast[6] = {0, 0, 0, 0, 0, 0};
 };
 
-// {GetDomeStart, GetDomeEnd} of a peak at S in channel ch (0..3) of w, with peaks in
-// order: prev and next are the nearest peaks left and right of S of bases that stop the
-// channel's domes (0 for none).
-RDomeSpan DomeBetweenStops(const RWorkTraces& w, int ch, int S, int prev, int next);
-
-// DomeBetweenStops in each of the four channels of w for a peak at S (prev[c], next[c]
-// the stops of channel c) with DomeAreaAndTop over each span, in one call.
+// {GetDomeStart, GetDomeEnd} of a peak at S in each of the four channels of w, with
+// peaks in order: prev[c] and next[c] are the nearest peaks left and right of S of bases
+// that stop channel c's domes (0 for none); with DomeAreaAndTop over each span.
 void FourDomesBetweenStops(const RWorkTraces& w, int S, const int prev[4], const int next[4], RDomeSpan span[4],
                            std::int64_t area[4], int top[4]);
 

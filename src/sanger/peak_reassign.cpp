@@ -112,8 +112,8 @@ __attribute__((target("avx2"))) unsigned TopsEight(const RCell5* cells, const RT
   const __m256i ch = _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(isC, _mm256_set1_epi32(1)),
                                                      _mm256_and_si256(isG, _mm256_set1_epi32(2))),
                                      _mm256_and_si256(isT, _mm256_set1_epi32(3)));
-  // 2 <= S < last: positions S - 1..S + 1 lie in the trace (S < last <= 30,000,000, so
-  // 8 * S fits the 32-bit offsets).
+  // 2 <= S < last: positions S - 1..S + 1 lie in the trace (S < last < 2^27, so 8 * S
+  // fits the 32-bit offsets).
   const __m256i inside = _mm256_and_si256(_mm256_cmpgt_epi32(peak, _mm256_set1_epi32(1)),
                                           _mm256_cmpgt_epi32(_mm256_set1_epi32(last), peak));
   const __m256i lanes =
@@ -174,7 +174,8 @@ int Reassign(std::span<RCell5> span, AChromaMX& trace, bool wide) {
   int i = 1;
 #if defined(__x86_64__)
   // Eight bases a step searched for a top nearby; the few that find one are moved one by one.
-  if (wide)
+  // The search reads the points through 32-bit byte offsets: traces below 2^27 points only.
+  if (wide && last < (1 << 27))
     for (; i + 7 <= n; i += 8) {
       alignas(32) int S[8], k[8];
       for (unsigned bits = TopsEight(cells + i, points, last, S, k); bits != 0; bits &= bits - 1) {

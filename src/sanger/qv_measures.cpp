@@ -30,19 +30,12 @@ void GrowTo(V& v, size_t size) {
   if (v.size() < size) v.resize(size);
 }
 
-// Height of channel ch (-1 for none) at peak p; 0 for no channel or no peak.
-int OwnHeightAt(const TTraceView& v, int ch, int p) {
-  return ch >= 0 && p >= 1 && p <= v.NoOfSamples() ? v.trace[static_cast<size_t>(p)].*kChannelHeight[ch] : 0;
-}
-
 // Height of the base's own channel at its peak; 0 for another letter or no peak.
-int OwnPeakHeight(const TTraceView& v, int j) { return OwnHeightAt(v, ChannelOfLetter(v.Letter(j)), v.Peak(j)); }
-
-// A base's part of AveragePeakHeight's sum: the highest channel at its peak (clamped to
-// the trace), nothing for a gap.
-std::int64_t AverageTerm(const TTraceView& v, char letter, int p) {
-  if (letter == '-') return 0;
-  return HighestHeight(v.trace[static_cast<size_t>(std::clamp(p, 1, v.NoOfSamples()))]);
+int OwnPeakHeight(const TTraceView& v, int j) {
+  const int ch = ChannelOfLetter(v.Letter(j));
+  const int p = v.Peak(j);
+  if (ch < 0 || p < 1 || p > v.NoOfSamples()) return 0;
+  return ChannelHeight(v.trace[static_cast<size_t>(p)], ch);
 }
 
 int CalledPeakMax(const int* own, int i, int L, int R) {
@@ -199,7 +192,10 @@ int AveragePeakHeight(const TTraceView& v) {
   const int n = v.NoOfBases();
   if (n < 1) return 0;
   std::int64_t sum = 0;
-  for (int i = 1; i <= n; ++i) sum += AverageTerm(v, v.Letter(i), v.Peak(i));
+  for (int i = 1; i <= n; ++i) {
+    if (v.Letter(i) == '-') continue;
+    sum += HighestHeight(v.trace[static_cast<size_t>(std::clamp(v.Peak(i), 1, v.NoOfSamples()))]);
+  }
   return static_cast<int>(sum / n);
 }
 
@@ -396,7 +392,7 @@ struct RBaseColumns {
       pk[j] = p;
       chs[j] = static_cast<std::int8_t>(ch);
       ns[j] = TDomeStops::StopsAll(b);
-      // The point at the peak, clamped to the trace, read once for OwnHeightAt and for
+      // The point at the peak, clamped to the trace, read once for OwnPeakHeight and for
       // AveragePeakHeight's sum.
       const int clamped = std::clamp(p, 1, samples);
       const RTracePoint& at = trace[clamped];
@@ -728,8 +724,7 @@ void SetCombinedQvs(const RTempQvData* d, RCell5* cells, int n) {
     _mm_store_si128(reinterpret_cast<__m128i*>(qv), _mm_unpacklo_epi64(lo, hi));
     for (int k = 0; k < 4; ++k) {
       RCell5& cell = cells[i + k];
-      const char l = CellLetter(cell);
-      cell.QV = static_cast<std::uint8_t>(l == 'N' || l == 'n' ? 0 : qv[k]);  // QvOfBase
+      cell.QV = static_cast<std::uint8_t>(IsN(CellLetter(cell)) ? 0 : qv[k]);  // QvOfBase
     }
   }
 #endif

@@ -132,6 +132,11 @@ alignas(64) inline constexpr std::uint16_t kOnesThenZeros[64] = {
     0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF,
     0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
 
+// Sixteen lanes from p, unaligned.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256i Load16(const std::uint16_t* p) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
 // All ones in lanes k < count (count may lie outside 0..16).
 [[gnu::target("avx2"), gnu::always_inline]] inline __m256i BelowSixteen(int count) {
   const int c = count < 0 ? 0 : count > 16 ? 16 : count;  // std::clamp may stay a call here

@@ -56,12 +56,6 @@ using W = __m256i;
   out[3] = _mm256_max_epu16(_mm256_max_epu16(UpToW(h[0], h[3]), UpToW(h[1], h[3])), UpToW(h[2], h[3]));
 }
 
-// Sixteen lanes from at (in the mixed heights: four positions' four channels, lanes 4p+c;
-// in the tables: four bases' rows).
-[[gnu::target("avx2"), gnu::always_inline]] inline W Load16(const std::uint16_t* at) {
-  return _mm256_loadu_si256(reinterpret_cast<const W*>(at));
-}
-
 // The uncalled heights of positions from..to (from <= to) into out, position after
 // position with the four channels of each side by side (out[4 * (s - from) + c]), sixteen
 // positions at a time while their reads stay within the channels (up to last); eight
