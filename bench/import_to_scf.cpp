@@ -7,8 +7,9 @@
 // TFileBatch (one sync for the files replaced) instead of one file at a time; -group N
 // commits that batch in groups of N files while the next files are converted.
 // -io-only converts nothing: it reads each ABIF file as the import does and writes, as the
-// export does, 107,434 bytes (the mean size of the SCF files of the bench's folder), so
-// the bench can show the part of the time that is reading and writing files alone.
+// export does, 107,259 bytes (the mean size of the SCF files the conversion makes of the
+// bench's folder), so the bench can show the part of the time that is reading and writing
+// files alone.
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -61,7 +62,7 @@ bool ReadList(const char* path, std::vector<TJob>& jobs) {
 // The files of jobs taken in turn from next, read and written without a conversion.
 bool MoveBytesOnly(const std::vector<TJob>& jobs, std::atomic<size_t>& next) {
   TFileBuffer in;
-  const std::string out(107434, '\0');
+  const std::string out(107259, '\0');
   bool ok = true;
   for (size_t k = next++; k < jobs.size(); k = next++) {
     std::string err;
