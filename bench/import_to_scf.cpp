@@ -1,4 +1,4 @@
-// import_to_scf [-j N] [-batch [-group N]] [-io-only] -fofn LIST: imports every
+// import_to_scf [-j N] [-batch [-group N] | -io-only] -fofn LIST: imports every
 // chromatogram named in LIST with the viewer's settings (QVs computed, ends trimmed) and
 // writes it as SCF.
 // Each line of LIST holds "input output", as io_lib's convert_trace -fofn reads it, so
@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
   }
   std::vector<TJob> jobs;
   if (!list || threads < 1 || group < 0 || (ioOnly && useBatch) || !ReadList(list, jobs)) {
-    std::fprintf(stderr, "usage: import_to_scf [-j N] [-batch [-group N]] [-io-only] -fofn LIST\n");
+    std::fprintf(stderr, "usage: import_to_scf [-j N] [-batch [-group N] | -io-only] -fofn LIST\n");
     return 2;
   }
   // A thread costs its start and its heap even when no file is left for it.
