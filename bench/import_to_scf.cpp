@@ -1,4 +1,4 @@
-// import_to_scf [-j N] [-batch [-group N]] [-io-only] -fofn LIST: imports every
+// import_to_scf [-j N] [-batch [-group N] | -io-only] -fofn LIST: imports every
 // chromatogram named in LIST with the viewer's settings (QVs computed, ends trimmed) and
 // writes it as SCF.
 // Each line of LIST holds "input output", as io_lib's convert_trace -fofn reads it, so
@@ -7,8 +7,9 @@
 // TFileBatch (one sync for the files replaced) instead of one file at a time; -group N
 // commits that batch in groups of N files while the next files are converted.
 // -io-only converts nothing: it reads each ABIF file as the import does and writes, as the
-// export does, 107,434 bytes (the mean size of the SCF files of the bench's folder), so
-// the bench can show the part of the time that is reading and writing files alone.
+// export does, 107,259 bytes (the mean size of the SCF files the conversion makes of the
+// bench's folder), so the bench can show the part of the time that is reading and writing
+// files alone.
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -61,7 +62,7 @@ bool ReadList(const char* path, std::vector<TJob>& jobs) {
 // The files of jobs taken in turn from next, read and written without a conversion.
 bool MoveBytesOnly(const std::vector<TJob>& jobs, std::atomic<size_t>& next) {
   TFileBuffer in;
-  const std::string out(107434, '\0');
+  const std::string out(107259, '\0');
   bool ok = true;
   for (size_t k = next++; k < jobs.size(); k = next++) {
     std::string err;
@@ -111,7 +112,7 @@ int main(int argc, char** argv) {
   }
   std::vector<TJob> jobs;
   if (!list || threads < 1 || group < 0 || (ioOnly && useBatch) || !ReadList(list, jobs)) {
-    std::fprintf(stderr, "usage: import_to_scf [-j N] [-batch [-group N]] [-io-only] -fofn LIST\n");
+    std::fprintf(stderr, "usage: import_to_scf [-j N] [-batch [-group N] | -io-only] -fofn LIST\n");
     return 2;
   }
   // A thread costs its start and its heap even when no file is left for it.

@@ -1,6 +1,6 @@
-// Big-endian reads from a chromatogram file held whole in memory (ABIF, SCF), and the
-// big-endian 16-bit write of the SCF coders. Callers check extents first (InFile); the
-// readers here do no checking of their own.
+// Big-endian reads from a chromatogram file held whole in memory (ABIF, SCF), the
+// big-endian 16- and 32-bit writes of the SCF writer, and the widening of a file's bytes.
+// Callers check extents first (InFile); the readers here do no checking of their own.
 #pragma once
 #include <bit>
 #include <cstdint>

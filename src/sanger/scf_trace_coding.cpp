@@ -73,7 +73,7 @@ struct RCoder {
       const V16 d0 = Coded(p), d1 = Coded(p + kPerVector), d2 = Coded(p + 2 * kPerVector),
                 d3 = Coded(p + 3 * kPerVector);
       // e0 = a0 a2 c0 c2 g0 g2 t0 t2, e1 = a1 a3 ..., f0 = a0..a3 c0..c3,
-      // f1 = g0..g3 t0..t3 (positions numbered within the lane's share).
+      // f1 = g0..g3 t0..t3 (positions numbered from k).
       const V16 e0 = Low16(d0, d1), e1 = High16(d0, d1), e2 = Low16(d2, d3), e3 = High16(d2, d3);
       const V16 f0 = Low16(e0, e1), f1 = High16(e0, e1), f2 = Low16(e2, e3), f3 = High16(e2, e3);
       Store(a + 2 * k, Low64(f0, f2));
