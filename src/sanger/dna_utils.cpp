@@ -15,7 +15,7 @@ bool IsContinuationByte(char c) { return (Byte(c) & 0xC0) == 0x80; }
 }  // namespace
 
 bool IsUpperCaseLetter(char c) { return IsUpperAscii(c); }
-bool IsDnaLetter(char c) { return c == '-' || InSet(c, "ABCDGHKMNRSTVWY"); }
+bool IsDnaLetter(char c) { return c == '-' || IsCalledBaseLetter(static_cast<unsigned char>(c)); }
 bool IsProteinLetter(char c) { return InSet(c, "ACDEFGHIKLMNPQRSTVWXYZ"); }
 bool SameBase(char a, char b) { return UpCaseAscii(a) == UpCaseAscii(b); }
 
