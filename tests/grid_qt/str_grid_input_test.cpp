@@ -307,6 +307,7 @@ TEST(StrGridMouse, LongHintsWrapWithinTheScreen) {
     EXPECT_LE(tip->width(), screen.width()) << col;
     EXPECT_LE(tip->height(), screen.height()) << col;
     EXPECT_TRUE(screen.contains(tip->geometry())) << col;
+    EXPECT_TRUE(QToolTip::text().endsWith("...</p>")) << col;
     QToolTip::hideText();
   }
 }
