@@ -284,7 +284,8 @@ TEST(StrGridMouse, HeaderCellsHintAndHintsShowAsPlainText) {
   EXPECT_EQ(g.Hint(), "3");
 }
 
-// A hint of a very long cell wraps within the screen, so its "..." can be seen.
+// A hint of a very long cell (one run of letters, words, or blanks) wraps within the
+// screen, so its "..." can be seen.
 TEST(StrGridMouse, LongHintsWrapWithinTheScreen) {
   TStrGridControl g;
   Fill(g, 4, 4);
@@ -292,7 +293,9 @@ TEST(StrGridMouse, LongHintsWrapWithinTheScreen) {
   g.SetMouseContentHints(true);
   std::string words;
   while (words.size() < 3000) words += "ACGTTGCA ";
-  for (const auto& [col, text] : std::vector<std::pair<int, std::string>>{{1, std::string(3000, 'A')}, {2, words}}) {
+  const std::vector<std::pair<int, std::string>> cells = {
+      {1, std::string(3000, 'A')}, {2, words}, {3, "A" + std::string(3000, ' ') + "B"}};
+  for (const auto& [col, text] : cells) {
     g.Grid().SetCell(col, 2, text);
     const QPoint p = g.CellRect(col, 2).center();
     Hover(g, p);
