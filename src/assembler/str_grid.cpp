@@ -55,9 +55,19 @@ void TBaseStrGrid::SetRowCount(int n) {
   n = std::max(n, 1);
   FRows = n;
   FGrid.resize(static_cast<size_t>(n), std::vector<RCell>(static_cast<size_t>(FCols)));
-  FFixedRows = std::min(FFixedRows, n - 1);
-  FRow = std::min(FRow, n - 1);
-  FSel.Top = std::min(FSel.Top, n - 1), FSel.Bottom = std::min(FSel.Bottom, n - 1);
+  KeepInsideRows();
+}
+
+// Fixed rows, the current row and the selection after the row count went down.
+void TBaseStrGrid::KeepInsideRows() {
+  FFixedRows = std::min(FFixedRows, FRows - 1);
+  FRow = std::min(FRow, FRows - 1);
+  FSel.Top = std::min(FSel.Top, FRows - 1), FSel.Bottom = std::min(FSel.Bottom, FRows - 1);
+}
+
+// The cursor never rests on a fixed row or column, where keys would edit a header.
+void TBaseStrGrid::KeepCurrentOutOfFixed() {
+  if (FRow < FFixedRows || FCol < FFixedCols) SetCurrent(std::max(FCol, FFixedCols), std::max(FRow, FFixedRows));
 }
 
 void TBaseStrGrid::SetColCount(int n) {
@@ -73,11 +83,13 @@ void TBaseStrGrid::SetColCount(int n) {
 void TBaseStrGrid::SetFixedRows(int n) {
   if (n < 0 || n >= FRows) throw std::out_of_range("Fixed row count must be less than row count");
   FFixedRows = n;
+  KeepCurrentOutOfFixed();
 }
 
 void TBaseStrGrid::SetFixedCols(int n) {
   if (n < 0 || n >= FCols) throw std::out_of_range("Fixed column count must be less than column count");
   FFixedCols = n;
+  KeepCurrentOutOfFixed();
 }
 
 const std::string& TBaseStrGrid::Cells(int col, int row) const { return At(col, row).Text; }
@@ -188,8 +200,7 @@ void TBaseStrGrid::DeleteRow(int row) {
   if (FRows > FFixedRows && FRows > 1) {
     FGrid.erase(FGrid.begin() + row);
     --FRows;
-    FFixedRows = std::min(FFixedRows, FRows - 1);
-    FRow = std::min(FRow, FRows - 1);
+    KeepInsideRows();
   }
   if (former < FRows && former != 0) FRow = former;
   FixFixedRow();
@@ -229,6 +240,7 @@ bool TBaseStrGrid::DeleteCol(int col) {
 void TBaseStrGrid::FixFixedRow() {
   if (FRows > 1 && FFixedRows == 0) FFixedRows = 1;
   if (FRows < 2) FFixedRows = 0;
+  KeepCurrentOutOfFixed();
 }
 
 void TBaseStrGrid::ClearObjAssignment() {

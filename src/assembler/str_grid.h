@@ -107,6 +107,8 @@ private:
   RCell& At(int col, int row);
   const RCell& At(int col, int row) const;
   void CheckCell(int col, int row) const;
+  void KeepInsideRows();
+  void KeepCurrentOutOfFixed();
 
   int FRows = 0, FCols = 0, FFixedRows = 0, FFixedCols = 0;
   int FRow = 0, FCol = 0;

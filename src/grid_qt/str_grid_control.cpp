@@ -69,6 +69,8 @@ TStrGridControl::TStrGridControl(QWidget* parent) : QTableView(parent), model_(n
     UpdateFromGrid();
   });
 
+  connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this, &TStrGridControl::PageByVisibleRows);
+
   SetOptions(kDefaultOptions);
   UpdateFromGrid();
 }
@@ -210,6 +212,16 @@ void TStrGridControl::ApplyProportionalScroll() {
   bar->setPageStep((bar->maximum() - bar->minimum()) * 5 / std::max(grid_.RowCount(), 1));
 }
 
+// The proportional page sizes the thumb only: a click in the trough still moves a
+// screenful. The bar has not taken the page step's position yet when it reports the action.
+void TStrGridControl::PageByVisibleRows(int action) {
+  if (!proportional_) return;
+  QScrollBar* bar = verticalScrollBar();
+  const int rows = std::max(VisibleRowCount(), 1);
+  if (action == QAbstractSlider::SliderPageStepAdd) bar->setSliderPosition(bar->value() + rows);
+  if (action == QAbstractSlider::SliderPageStepSub) bar->setSliderPosition(bar->value() - rows);
+}
+
 void TStrGridControl::updateGeometries() {
   QTableView::updateGeometries();
   if (proportional_) ApplyProportionalScroll();
@@ -335,11 +347,11 @@ void TStrGridControl::ResizeColText(int col) {
   UpdateFromGrid();
 }
 
-// The corner shows the grid's cell (0, 0) as a header section.
+// The corner shows the grid's cell (0, 0) as a header section, in the header's colours:
+// the corner button itself is always disabled, and its palette would grey the text.
 bool TStrGridControl::PaintCorner() {
   QStyleOptionHeader opt;
-  opt.initFrom(corner_);
-  opt.state |= QStyle::State_Enabled;  // the corner button is disabled, its text is not
+  opt.initFrom(horizontalHeader());
   opt.rect = corner_->rect();
   opt.position = QStyleOptionHeader::OnlyOneSection;
   opt.textAlignment = Qt::AlignCenter;

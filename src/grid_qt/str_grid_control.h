@@ -4,6 +4,12 @@
 // the keys (Delete, Ctrl+C, Ctrl+V), the Ctrl+click row copy and the content hints.
 // Columns and rows are the grid's (fixed ones included); the first fixed row and column
 // are the view's headers. After changing the grid directly, call UpdateFromGrid.
+//
+// Ctrl+C and Ctrl+V go through the clipboard seam (kestro/seams.h), which the host owns:
+// a Qt program installs the Qt forms once at start-up (InstallQtSeams of kestro_qt) before
+// it shows a grid. Without them the keys reach the console clipboard, a text kept inside
+// the process that no other program sees. The control installs nothing itself, so a
+// host's own seams (or a test's) stay in place.
 #pragma once
 #include <QTableView>
 #include <map>
@@ -48,7 +54,8 @@ public:
   void UpdateRowHeight();
   void BeginUpdate();
   void EndUpdate();
-  // From now on the vertical bar's page is (maximum - minimum) * 5 / row count.
+  // From now on the vertical bar's page, and so its thumb, is (maximum - minimum) * 5 /
+  // row count; a click in its trough still pages by the visible rows.
   void SetProportionalScroll();
   bool IsVerticalScrollVisible() const;
   bool IsHorizontalScrollVisible() const;
@@ -105,6 +112,7 @@ private:
   void ApplyColours();
   void ApplySelection();
   void ApplyProportionalScroll();
+  void PageByVisibleRows(int action);
   void SetColour(TColor& field, TColor c);
   QModelIndex IndexOf(int col, int row) const;
   void DeleteKey();

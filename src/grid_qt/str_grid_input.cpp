@@ -1,9 +1,13 @@
 // The grid control's keys, mouse and content hints.
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScreen>
+#include <QTextLayout>
 #include <QToolTip>
+#include <algorithm>
 
 #include "assembler/console_shell.h"
 #include "grid_qt/str_grid_control.h"
@@ -26,8 +30,34 @@ QString HintOf(const std::string& cell) {
   return t.left(n) + "...";
 }
 
-// A cell text shown as a tool tip must not be read as markup.
-QString PlainToolTip(const QString& text) { return "<p style='white-space:pre'>" + text.toHtmlEscaped() + "</p>"; }
+// The text's lines broken to fit the width: between words where they allow it, else
+// anywhere, so that a long run of bases wraps as well.
+QStringList WrapToWidth(const QString& text, const QFont& font, int width) {
+  QStringList lines;
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  for (const QString& paragraph : text.split('\n')) {
+    QTextLayout layout(paragraph, font);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(width);
+      lines << paragraph.mid(line.textStart(), line.textLength());
+    }
+    layout.endLayout();
+  }
+  return lines;
+}
+
+// A cell text shown as a tool tip: never read as markup, its blanks kept, and wrapped at
+// the width of the screen it shows on (a tip wider than the screen hides its end).
+QString PlainToolTip(const QString& text, const QScreen* screen) {
+  constexpr int kTipFrame = 40;  // the tip's frame and margins
+  const int width = std::max((screen ? screen->availableGeometry().width() : 800) - kTipFrame, 100);
+  QStringList lines = WrapToWidth(text, QToolTip::font(), width);
+  for (QString& line : lines) line = line.toHtmlEscaped();
+  return "<p style='white-space:pre'>" + lines.join("<br>") + "</p>";
+}
 
 }  // namespace
 
@@ -60,11 +90,13 @@ void TStrGridControl::DeleteKey() {
 }
 
 // Ctrl+C and Ctrl+V work on the current cell; every other Ctrl key is swallowed. A paste
-// of an empty clipboard (or one without text) leaves the cell as it is.
+// of an empty clipboard (or one without text) leaves the cell as it is, and so does a
+// paste into a fixed cell: the headers are the grid's, not the user's.
 void TStrGridControl::CtrlKey(int key) {
   if (key == Qt::Key_C) {
     ClipboardPutText(grid_.Cells(grid_.Col(), grid_.Row()), kClipboardAttempts);
   } else if (key == Qt::Key_V) {
+    if (grid_.Row() < grid_.FixedRows() || grid_.Col() < grid_.FixedCols()) return;
     const std::string text = ClipboardGetText();
     if (text.empty()) return;
     grid_.SetCell(grid_.Col(), grid_.Row(), text);
@@ -136,10 +168,12 @@ void TStrGridControl::HintCell(int col, int row) {
 }
 
 void TStrGridControl::ShowHint(const QPoint& globalPos, QWidget* over) {
-  if (hint_.isEmpty())
+  if (hint_.isEmpty()) {
     QToolTip::hideText();
-  else
-    QToolTip::showText(globalPos, PlainToolTip(hint_), over);
+    return;
+  }
+  const QScreen* screen = QGuiApplication::screenAt(globalPos);
+  QToolTip::showText(globalPos, PlainToolTip(hint_, screen ? screen : over->screen()), over);
 }
 
 bool TStrGridControl::viewportEvent(QEvent* e) {

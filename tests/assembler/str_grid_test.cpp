@@ -114,4 +114,39 @@ TEST(BaseStrGrid, RowEditingAndMoves) {
   seams::SetBeeper(nullptr);
 }
 
+// Deleting the selected rows from the bottom up: every call takes one row, and the
+// selection stays on the row the cursor moved to.
+TEST(BaseStrGrid, DeletingFromTheBottomTakesARowEachTime) {
+  TBaseStrGrid g;
+  FillFour(g);
+  g.SetCurrent(1, 4);
+  for (const char* left : {"H|apple|Berry|apple|", "H|apple|Berry|", "H|apple|"}) {
+    g.DeleteSelectedRows();
+    EXPECT_EQ(Column(g, 1), left);
+    EXPECT_EQ(g.Row(), g.RowCount() - 1);
+    EXPECT_EQ(g.Selection().Top, g.Row());
+    EXPECT_EQ(g.Selection().Bottom, g.Row());
+  }
+}
+
+// A table refilled from one row, as the mutation report does: the cursor goes below the
+// header once the header row becomes fixed, and right of a fixed column.
+TEST(BaseStrGrid, CursorLeavesRowsAndColumnsThatBecomeFixed) {
+  TBaseStrGrid g;
+  g.SetColCount(4);
+  g.SetRowCount(1);
+  g.SetFixedCols(1);
+  ASSERT_EQ(g.Row(), 0);
+  g.SetRowCount(3);
+  g.FixFixedRow();
+  EXPECT_EQ(g.Row(), 1);
+  EXPECT_EQ(g.Col(), 1);
+  g.SetFixedRows(2);
+  EXPECT_EQ(g.Row(), 2);
+  g.SetCurrent(1, 2);
+  g.SetFixedCols(2);
+  EXPECT_EQ(g.Col(), 2);
+  EXPECT_EQ(g.Selection().Top, 2);
+}
+
 }  // namespace

@@ -2,7 +2,10 @@
 // and colours, checked on the view and on painted pixels.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QHeaderView>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QPaintEvent>
 #include <QScrollBar>
 #include <functional>
@@ -115,6 +118,35 @@ TEST(StrGridControl, ProportionalScrollPageKeepsRangeAndPosition) {
   EXPECT_EQ(bar->pageStep(), (bar->maximum() - bar->minimum()) * 5 / 200);
 }
 
+// The proportional page sizes the thumb; a click in the trough still moves a screenful.
+TEST(StrGridControl, ProportionalScrollPagesByTheVisibleRows) {
+  TStrGridControl g;
+  Fill(g, 3, 200);
+  Show(g);
+  g.SetProportionalScroll();
+  QScrollBar* bar = g.verticalScrollBar();
+  bar->setValue(40);
+  const int rows = g.VisibleRowCount();
+  ASSERT_NE(bar->pageStep(), rows);
+  QStyleOptionSlider opt;
+  opt.initFrom(bar);
+  opt.orientation = bar->orientation();
+  opt.minimum = bar->minimum(), opt.maximum = bar->maximum();
+  opt.sliderPosition = opt.sliderValue = bar->value();
+  opt.pageStep = bar->pageStep(), opt.singleStep = bar->singleStep();
+  const auto trough = [&](QStyle::SubControl part) {
+    opt.sliderPosition = opt.sliderValue = bar->value();
+    return bar->style()->subControlRect(QStyle::CC_ScrollBar, &opt, part, bar).center();
+  };
+  QTest::mouseClick(bar, Qt::LeftButton, {}, trough(QStyle::SC_ScrollBarAddPage));
+  EXPECT_EQ(bar->value(), 40 + rows);
+  EXPECT_EQ(g.TopRow(), 41 + rows);
+  QTest::mouseClick(bar, Qt::LeftButton, {}, trough(QStyle::SC_ScrollBarSubPage));
+  EXPECT_EQ(bar->value(), 40);
+  bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+  EXPECT_EQ(bar->value(), 40 - rows);
+}
+
 // The regions the viewport is asked to repaint.
 struct PaintRecorder : QObject {
   QRegion region;
@@ -164,6 +196,30 @@ TEST(StrGridControl, InvalidatesOnlyWhatItNames) {
 
 bool Near(const QColor& a, const QColor& b) {
   return std::abs(a.red() - b.red()) < 30 && std::abs(a.green() - b.green()) < 30 && std::abs(a.blue() - b.blue()) < 30;
+}
+
+// The corner's text has the colour of the header texts, not the disabled one.
+TEST(StrGridControl, CornerTextInTheHeadersColour) {
+  TStrGridControl g;
+  QPalette p = g.palette();
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) p.setColor(group, QPalette::ButtonText, Qt::red);
+  p.setColor(QPalette::Disabled, QPalette::ButtonText, Qt::green);
+  g.setPalette(p);
+  Fill(g, 4, 4);
+  g.Grid().SetCell(0, 0, "No.");
+  g.UpdateFromGrid();
+  Show(g);
+  QWidget* corner = g.findChild<QAbstractButton*>();
+  ASSERT_NE(corner, nullptr);
+  const QImage shot = g.grab(QRect(corner->pos(), corner->size())).toImage();
+  int red = 0, green = 0;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x) {
+      red += Near(shot.pixelColor(x, y), Qt::red);
+      green += Near(shot.pixelColor(x, y), Qt::green);
+    }
+  EXPECT_GT(red, 3);
+  EXPECT_EQ(green, 0);
 }
 
 TEST(StrGridControl, FillCellWidenedToTheLeft) {

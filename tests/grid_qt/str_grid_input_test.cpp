@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QScreen>
 #include <QToolTip>
 #include <memory>
 #include <tuple>
@@ -57,6 +58,36 @@ TEST(StrGridKeys, DeleteKeyDeletesRowsOrContentOrNothing) {
     EXPECT_EQ(g.Grid().Row(), c.curRow) << c.what;
     EXPECT_EQ(events, c.events) << c.what;
     EXPECT_EQ(g.model()->rowCount(), g.Grid().RowCount() - 1) << c.what;  // the view follows
+  }
+}
+
+// Delete at the last row, again and again: each key takes a row, and the highlighted row
+// is the one the next Delete takes.
+TEST(StrGridKeys, DeleteFromTheBottomTakesARowEachTime) {
+  TStrGridControl g;
+  Fill(g, 3, 5);
+  Show(g);
+  g.Grid().DelKeyDeleteRows = true;
+  g.Grid().SetCurrent(1, 4);
+  g.UpdateFromGrid();
+  for (const char* left : {"H1|c1r1|c1r2|c1r3|", "H1|c1r1|c1r2|", "H1|c1r1|"}) {
+    QTest::keyClick(&g, Qt::Key_Delete);
+    EXPECT_EQ(Column(g.Grid(), 1), left);
+    const QModelIndexList shown = g.selectionModel()->selectedRows();
+    ASSERT_EQ(shown.size(), 1) << left;
+    EXPECT_EQ(shown.front().row() + 1, g.Grid().Selection().Top) << left;
+  }
+}
+
+TEST(StrGridKeys, CtrlVNeverWritesAFixedCell) {
+  for (const auto& [col, row] : std::vector<std::pair<int, int>>{{2, 0}, {0, 2}}) {
+    TStrGridControl g;
+    Fill(g, 4, 4);
+    const std::string before = g.Grid().Cells(col, row);
+    seams::Clipboard().PutText("pasted");
+    g.Grid().SetCurrent(col, row);
+    QTest::keyClick(&g, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(g.Grid().Cells(col, row), before) << col << "," << row;
   }
 }
 
@@ -251,6 +282,37 @@ TEST(StrGridMouse, HeaderCellsHintAndHintsShowAsPlainText) {
   QMouseEvent move3(QEvent::MouseMove, over3, side->viewport()->mapToGlobal(over3), Qt::NoButton, Qt::NoButton, {});
   QApplication::sendEvent(side->viewport(), &move3);
   EXPECT_EQ(g.Hint(), "3");
+}
+
+// A hint of a very long cell (one run of letters, words, or blanks) wraps within the
+// screen, so its "..." can be seen.
+TEST(StrGridMouse, LongHintsWrapWithinTheScreen) {
+  TStrGridControl g;
+  Fill(g, 4, 4);
+  Show(g);
+  g.SetMouseContentHints(true);
+  std::string words;
+  while (words.size() < 3000) words += "ACGTTGCA ";
+  const std::vector<std::pair<int, std::string>> cells = {
+      {1, std::string(3000, 'A')}, {2, words}, {3, "A" + std::string(3000, ' ') + "B"}};
+  for (const auto& [col, text] : cells) {
+    g.Grid().SetCell(col, 2, text);
+    const QPoint p = g.CellRect(col, 2).center();
+    Hover(g, p);
+    QHelpEvent help(QEvent::ToolTip, p, g.viewport()->mapToGlobal(p));
+    QApplication::sendEvent(g.viewport(), &help);
+    ASSERT_TRUE(QToolTip::isVisible()) << col;
+    QWidget* tip = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->inherits("QTipLabel") && w->isVisible()) tip = w;
+    ASSERT_NE(tip, nullptr);
+    const QRect screen = tip->screen()->geometry();
+    EXPECT_LE(tip->width(), screen.width()) << col;
+    EXPECT_LE(tip->height(), screen.height()) << col;
+    EXPECT_TRUE(screen.contains(tip->geometry())) << col;
+    EXPECT_TRUE(QToolTip::text().endsWith("...</p>")) << col;
+    QToolTip::hideText();
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "assembler/job_matrix.h"
 #include "grid_fixture.h"
+#include "kestro/seams.h"
 
 namespace {
 
@@ -22,8 +23,8 @@ QString Shown(const TStrGridControl& g, int col, int row) {
   return m->data(m->index(row - 1, col - 1)).toString();
 }
 
-TEST(StrGridJob, MutationTableShownWithTheSameCells) {
-  TStrGridControl g;
+// A reference, two reads and a contig with one mutant column, reported into the control.
+void ShowMutationTable(TStrGridControl& g) {
   TAsmJobAbst job;
   job.LogMut = &g.Grid();
   job.AddLine(RefLine("ACGTACG"));
@@ -37,6 +38,11 @@ TEST(StrGridJob, MutationTableShownWithTheSameCells) {
   job.AlignmentMode = alMutSame1;
   job.ShowMutations2Log();
   g.UpdateFromGrid();
+}
+
+TEST(StrGridJob, MutationTableShownWithTheSameCells) {
+  TStrGridControl g;
+  ShowMutationTable(g);
   Show(g);
 
   const TBaseStrGrid& m = g.Grid();
@@ -69,6 +75,23 @@ TEST(StrGridJob, MutationTableShownWithTheSameCells) {
   for (int y = 0; y < empty.height(); ++y)
     for (int x = 0; x < empty.width(); ++x) differing += withText.pixel(x, y) != empty.pixel(x, y);
   EXPECT_GT(differing, 5);
+}
+
+// The filled table leaves the cursor on its first data cell: a paste lands there, never in
+// the header.
+TEST(StrGridJob, MutationTableCursorOnTheFirstDataCell) {
+  TStrGridControl g;
+  ShowMutationTable(g);
+  const TBaseStrGrid& m = g.Grid();
+  ASSERT_EQ(m.RowCount(), 2);
+  EXPECT_EQ(m.Row(), 1);
+  EXPECT_EQ(m.Col(), 1);
+  EXPECT_EQ(g.currentIndex(), g.model()->index(0, 0));
+
+  seams::Clipboard().PutText("pasted");
+  QTest::keyClick(&g, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(m.Cells(1, 1), "pasted");
+  EXPECT_EQ(m.Cells(1, 0), "Position to ruler");
 }
 
 }  // namespace
