@@ -1,6 +1,7 @@
 #include "assembler/precontig.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "assembler/alignment_engine.h"
@@ -42,6 +43,71 @@ bool HoldsSeedWord(std::vector<TTextWordIndex::RHit> hits, std::size_t len, int 
 std::string Part(const std::string& s, int from, int to) {
   return to < from ? std::string() : s.substr(from - 1, to - from + 1);
 }
+bool IsBaseLetter(char c) { return c == 'A' || c == 'C' || c == 'G' || c == 'T'; }
+
+// The QVs of the sample's good bases, reversed with them; 0 for a sample without QVs.
+std::vector<std::uint8_t> GoodQVs(TVyreObj& sample, bool reverse) {
+  const std::size_t n = sample.GoodBases().size();
+  std::vector<std::uint8_t> q(n, 0);
+  if (!sample.QVExist()) return q;
+  const int first = sample.GoodQVStart();
+  for (std::size_t k = 0; k < n; ++k)
+    q[k] = static_cast<std::uint8_t>(std::clamp(sample.getQV(first + static_cast<int>(k)), 0, 255));
+  if (reverse) std::reverse(q.begin(), q.end());
+  return q;
+}
+
+// The QV behind each column of one side of an overlap: the side's letters from the 1-based
+// position first on, one per column that is not a gap, and 0 at its gaps. All 0 when the
+// columns do not hold the expected number of letters (a text with gaps of its own).
+std::vector<std::uint8_t> ColumnQVs(const std::vector<std::uint8_t>& q, int first, const std::string& columns,
+                                    int letters) {
+  std::vector<std::uint8_t> out(columns.size(), 0);
+  if (static_cast<int>(columns.size() - std::count(columns.begin(), columns.end(), '-')) != letters || first < 1 ||
+      static_cast<std::size_t>(first - 1 + letters) > q.size())
+    return out;
+  std::size_t at = static_cast<std::size_t>(first - 1);
+  for (std::size_t i = 0; i < columns.size(); ++i)
+    if (columns[i] != '-') out[i] = q[at++];
+  return out;
+}
+
+struct RConfidentColumns {
+  std::int64_t Compared = 0;     // columns where both sides call a base with confidence
+  std::int64_t Disagreeing = 0;  // of those, the columns whose bases differ
+};
+
+// Two reads of one place differ where both call a base with confidence only by rare errors;
+// an overlap that does so in more than kMaxContradictPercent of such columns joins
+// sequences from different places (copies of a repeat, low-complexity stretches that look
+// alike on both strands), however identical its columns are on the whole.
+constexpr std::int64_t kMaxContradictPercent = 3;
+
+bool Contradicts(const RConfidentColumns& c) { return c.Disagreeing * 100 > kMaxContradictPercent * c.Compared; }
+
+// The QV of a gap column on the side whose column text holds the gap: the lower QV of the
+// letters on either side of the gap run (0 at an end).
+std::uint8_t GapQV(const std::string& columns, const std::vector<std::uint8_t>& q, std::size_t i) {
+  std::size_t before = i, after = i;
+  while (before > 0 && columns[before - 1] == '-') --before;
+  while (after < columns.size() && columns[after] == '-') ++after;
+  if (before == 0 || after == columns.size()) return 0;
+  return std::min(q[before - 1], q[after]);
+}
+
+RConfidentColumns CountConfident(const std::string& EP, const std::string& ES, const std::vector<std::uint8_t>& qP,
+                                 const std::vector<std::uint8_t>& qS, int threshold) {
+  RConfidentColumns c;
+  for (std::size_t i = 0; i < EP.size(); ++i) {
+    const bool gapP = EP[i] == '-', gapS = ES[i] == '-';
+    if ((!gapP && !IsBaseLetter(EP[i])) || (!gapS && !IsBaseLetter(ES[i])) || (gapP && gapS)) continue;
+    const int p = gapP ? GapQV(EP, qP, i) : qP[i], s = gapS ? GapQV(ES, qS, i) : qS[i];
+    if (p < threshold || s < threshold) continue;
+    ++c.Compared;
+    c.Disagreeing += EP[i] != ES[i];
+  }
+  return c;
+}
 }  // namespace
 
 char MergeBase(char X, char Y) {
@@ -58,29 +124,36 @@ void TPrecObj::Define(TVyreObj& Sample) {
   ParentName = Sample.ScreenName();
   Sample.Assembled = true;
   Bases = Upper(Sample.GoodBases());
+  FSupport = GoodQVs(Sample, false);
 }
 
 bool TPrecObj::AddVyre(TVyreObj& Sample, bool ReverseIt) {
   const std::string S = Upper(ReverseIt ? Sample.GoodBasesRC() : Sample.GoodBases());
   const std::string P = Upper(Bases);
+  if (FSupport.size() != P.size()) FSupport.assign(P.size(), 0);
   std::string AP = P, AS = S;
   int startP = 0, startS = 0, endP = 0, endS = 0;
   FWords.Update(P);
   if (!LocalAlign(AP, AS, startP, startS, endP, endS, Scores, &FWords, &FMemos[ReverseIt ? 1 : 0][&Sample]))
     return false;
 
-  std::string prefix, flankP, flankS, rflankP, rflankS, suffix;
+  // The prefix and suffix come from P or from S, from these 1-based positions on.
+  std::string flankP, flankS, rflankP, rflankS;
+  bool prefixFromS = false, suffixFromS = false;
+  int prefixLen = 0, suffixFrom = 0;
   if (startP > 1 && startS == 1) {
-    prefix = Part(P, 1, startP - 1);
+    prefixLen = startP - 1;
   } else if (startP == 1 && startS > 1) {
-    prefix = Part(S, 1, startS - 1);
+    prefixFromS = true;
+    prefixLen = startS - 1;
   } else if (startP > 1 && startS > 1) {
     if (startP > startS) {
-      prefix = Part(P, 1, startP - startS);
+      prefixLen = startP - startS;
       flankP = Part(P, startP - startS + 1, startP - 1);
       flankS = Part(S, 1, startS - 1);
     } else {
-      prefix = Part(S, 1, startS - startP);
+      prefixFromS = true;
+      prefixLen = startS - startP;
       flankP = Part(P, 1, startP - 1);
       flankS = Part(S, startS - startP + 1, startS - 1);
     }
@@ -88,18 +161,20 @@ bool TPrecObj::AddVyre(TVyreObj& Sample, bool ReverseIt) {
   const int lenP = static_cast<int>(P.size()), lenS = static_cast<int>(S.size());
   const int tailP = lenP - endP, tailS = lenS - endS;
   if (tailP > 0 && tailS == 0) {
-    suffix = Part(P, endP + 1, lenP);
+    suffixFrom = endP + 1;
   } else if (tailP == 0 && tailS > 0) {
-    suffix = Part(S, endS + 1, lenS);
+    suffixFromS = true;
+    suffixFrom = endS + 1;
   } else if (tailP > 0 && tailS > 0) {
     if (tailS < tailP) {
       rflankP = Part(P, endP + 1, endP + tailS);
       rflankS = Part(S, endS + 1, lenS);
-      suffix = Part(P, endP + tailS + 1, lenP);
+      suffixFrom = endP + tailS + 1;
     } else {
       rflankP = Part(P, endP + 1, lenP);
       rflankS = Part(S, endS + 1, endS + tailP);
-      suffix = Part(S, endS + tailP + 1, lenS);
+      suffixFromS = true;
+      suffixFrom = endS + tailP + 1;
     }
   }
   const std::string EP = flankP + AP + rflankP, ES = flankS + AS + rflankS;
@@ -112,9 +187,29 @@ bool TPrecObj::AddVyre(TVyreObj& Sample, bool ReverseIt) {
     marks += merged[i] == '$' || merged[i] == '_';
   }
   const float identity = static_cast<float>((L - marks) * 100) / static_cast<float>(L);
+  const std::vector<std::uint8_t> qS = GoodQVs(Sample, ReverseIt);
+  const std::vector<std::uint8_t> colP = ColumnQVs(FSupport, startP - static_cast<int>(flankP.size()), EP,
+                                                   endP - startP + 1 + static_cast<int>(flankP.size() + rflankP.size()));
+  const std::vector<std::uint8_t> colS = ColumnQVs(qS, startS - static_cast<int>(flankS.size()), ES,
+                                                   endS - startS + 1 + static_cast<int>(flankS.size() + rflankS.size()));
+  const RConfidentColumns conf = CountConfident(EP, ES, colP, colS, QvThreshold);
   if (!(identity >= static_cast<float>(AsmblParam.IdentProc) && L >= AsmblParam.MinOverlap))
     return false;
+  if (Contradicts(conf)) return false;
+  std::vector<std::uint8_t> support;
+  support.reserve(static_cast<std::size_t>(prefixLen) + merged.size() + static_cast<std::size_t>(lenP + lenS));
+  const std::vector<std::uint8_t>& prefixQ = prefixFromS ? qS : FSupport;
+  support.insert(support.end(), prefixQ.begin(), prefixQ.begin() + prefixLen);
+  for (std::size_t i = 0; i < merged.size(); ++i)
+    support.push_back(IsBaseLetter(merged[i]) ? std::max(colP[i], colS[i]) : std::uint8_t{0});
+  if (suffixFrom > 0) {
+    const std::vector<std::uint8_t>& suffixQ = suffixFromS ? qS : FSupport;
+    support.insert(support.end(), suffixQ.begin() + (suffixFrom - 1), suffixQ.end());
+  }
+  const std::string prefix = prefixFromS ? Part(S, 1, prefixLen) : Part(P, 1, prefixLen);
+  const std::string suffix = suffixFrom == 0 ? std::string() : suffixFromS ? Part(S, suffixFrom, lenS) : Part(P, suffixFrom, lenP);
   Bases = prefix + merged + suffix;
+  FSupport = std::move(support);
   if (ReverseIt) Sample.Reverse();
   Sample.Assembled = true;
   return true;

@@ -5,6 +5,7 @@
 #pragma once
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "assembler/best_cell.h"
 #include "assembler/seed_window.h"
@@ -21,6 +22,7 @@ public:
   std::string ParentName;  // screen name of the seed sample
   REngScor Scores{};       // alignment scores of AddVyre
   REngAsm AsmblParam{};    // IdentProc and MinOverlap decide AddVyre
+  int QvThreshold = 25;    // a base of this QV or more is called with confidence
   std::string Bases;
 
   // Starts the pre-contig from the seed's good bases.
@@ -45,6 +47,9 @@ public:
   void IndexWords();
 
 private:
+  // Per column of Bases: the best QV of the merged bases that called its letter, 0 at a mark
+  // or where only reads without QVs contributed.
+  std::vector<std::uint8_t> FSupport;
   TTextWordIndex FWords{kSeedWord};  // of the upper-cased bases
   TStrandFinder FStrands;            // for seed words shorter than the index's
   // each sample's last whole-width alignment, forward and reversed
