@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <string_view>
 #include <vector>
 
 #include "assembler/alignment_engine.h"
+#include "assembler/merge_support.h"
 #include "sanger/dna_utils.h"
 #include "sanger/letters.h"
 
@@ -45,68 +48,12 @@ std::string Part(const std::string& s, int from, int to) {
 }
 bool IsBaseLetter(char c) { return c == 'A' || c == 'C' || c == 'G' || c == 'T'; }
 
-// The QVs of the sample's good bases, reversed with them; 0 for a sample without QVs.
-std::vector<std::uint8_t> GoodQVs(TVyreObj& sample, bool reverse) {
-  const std::size_t n = sample.GoodBases().size();
-  std::vector<std::uint8_t> q(n, 0);
-  if (!sample.QVExist()) return q;
-  const int first = sample.GoodQVStart();
-  for (std::size_t k = 0; k < n; ++k)
-    q[k] = static_cast<std::uint8_t>(std::clamp(sample.getQV(first + static_cast<int>(k)), 0, 255));
-  if (reverse) std::reverse(q.begin(), q.end());
-  return q;
-}
-
-// The QV behind each column of one side of an overlap: the side's letters from the 1-based
-// position first on, one per column that is not a gap, and 0 at its gaps. All 0 when the
-// columns do not hold the expected number of letters (a text with gaps of its own).
-std::vector<std::uint8_t> ColumnQVs(const std::vector<std::uint8_t>& q, int first, const std::string& columns,
-                                    int letters) {
-  std::vector<std::uint8_t> out(columns.size(), 0);
-  if (static_cast<int>(columns.size() - std::count(columns.begin(), columns.end(), '-')) != letters || first < 1 ||
-      static_cast<std::size_t>(first - 1 + letters) > q.size())
-    return out;
-  std::size_t at = static_cast<std::size_t>(first - 1);
-  for (std::size_t i = 0; i < columns.size(); ++i)
-    if (columns[i] != '-') out[i] = q[at++];
-  return out;
-}
-
-struct RConfidentColumns {
-  std::int64_t Compared = 0;     // columns where both sides call a base with confidence
-  std::int64_t Disagreeing = 0;  // of those, the columns whose bases differ
-};
-
-// Two reads of one place differ where both call a base with confidence only by rare errors;
-// an overlap that does so in more than kMaxContradictPercent of such columns joins
-// sequences from different places (copies of a repeat, low-complexity stretches that look
-// alike on both strands), however identical its columns are on the whole.
-constexpr std::int64_t kMaxContradictPercent = 3;
-
-bool Contradicts(const RConfidentColumns& c) { return c.Disagreeing * 100 > kMaxContradictPercent * c.Compared; }
-
-// The QV of a gap column on the side whose column text holds the gap: the lower QV of the
-// letters on either side of the gap run (0 at an end).
-std::uint8_t GapQV(const std::string& columns, const std::vector<std::uint8_t>& q, std::size_t i) {
-  std::size_t before = i, after = i;
-  while (before > 0 && columns[before - 1] == '-') --before;
-  while (after < columns.size() && columns[after] == '-') ++after;
-  if (before == 0 || after == columns.size()) return 0;
-  return std::min(q[before - 1], q[after]);
-}
-
-RConfidentColumns CountConfident(const std::string& EP, const std::string& ES, const std::vector<std::uint8_t>& qP,
-                                 const std::vector<std::uint8_t>& qS, int threshold) {
-  RConfidentColumns c;
-  for (std::size_t i = 0; i < EP.size(); ++i) {
-    const bool gapP = EP[i] == '-', gapS = ES[i] == '-';
-    if ((!gapP && !IsBaseLetter(EP[i])) || (!gapS && !IsBaseLetter(ES[i])) || (gapP && gapS)) continue;
-    const int p = gapP ? GapQV(EP, qP, i) : qP[i], s = gapS ? GapQV(ES, qS, i) : qS[i];
-    if (p < threshold || s < threshold) continue;
-    ++c.Compared;
-    c.Disagreeing += EP[i] != ES[i];
-  }
-  return c;
+// A word that repeats one or two letters (AAAA..., TATA...): it occurs wherever such a run
+// does, on either strand, so it tells neither where a read lies nor on which strand.
+bool IsLowComplexity(std::string_view word) {
+  for (std::size_t i = 2; i < word.size(); ++i)
+    if (word[i] != word[i - 2]) return false;
+  return true;
 }
 }  // namespace
 
@@ -124,19 +71,59 @@ void TPrecObj::Define(TVyreObj& Sample) {
   ParentName = Sample.ScreenName();
   Sample.Assembled = true;
   Bases = Upper(Sample.GoodBases());
-  FSupport = GoodQVs(Sample, false);
+  FSupport = GoodBaseQVs(Sample, false);
 }
 
 bool TPrecObj::AddVyre(TVyreObj& Sample, bool ReverseIt) {
   const std::string S = Upper(ReverseIt ? Sample.GoodBasesRC() : Sample.GoodBases());
   const std::string P = Upper(Bases);
   if (FSupport.size() != P.size()) FSupport.assign(P.size(), 0);
-  std::string AP = P, AS = S;
-  int startP = 0, startS = 0, endP = 0, endS = 0;
+  RPrecAlignment a{P, S};
   FWords.Update(P);
-  if (!LocalAlign(AP, AS, startP, startS, endP, endS, Scores, &FWords, &FMemos[ReverseIt ? 1 : 0][&Sample]))
+  if (!LocalAlign(a.AP, a.AS, a.StartP, a.StartS, a.EndP, a.EndS, Scores, &FWords,
+                  &FMemos[ReverseIt ? 1 : 0][&Sample]))
     return false;
+  if (Merge(Sample, ReverseIt, P, S, a)) return true;
+  // The best local alignment may join look-alike stretches (in AT-rich DNA any two stretches
+  // align with a score that grows with their length); the sample may still overlap where
+  // its words put it.
+  RPrecAlignment there{P, S};
+  return AlignAtWords(P, S, a, there) && Merge(Sample, ReverseIt, P, S, there);
+}
 
+// The diagonal (pre-contig position minus sample position) on which most of the sample's
+// words of the index's length lie, words of one or two repeated letters left out, and the
+// local alignment of the sample with the stretch of the pre-contig around it. False when no
+// diagonal holds a seed word's worth of hits, or when that diagonal is the refused one's.
+bool TPrecObj::AlignAtWords(const std::string& P, const std::string& S, const RPrecAlignment& refused,
+                            RPrecAlignment& out) {
+  std::vector<TTextWordIndex::RHit> hits;
+  if (!FWords.Hits(S, 64 * S.size(), hits)) return false;
+  std::unordered_map<int, int> count;
+  for (const auto& h : hits)
+    if (!IsLowComplexity(std::string_view(S).substr(static_cast<std::size_t>(h.Start), kSeedWord))) ++count[h.Diagonal];
+  int best = 0, diagonal = 0;
+  for (const auto& [d, n] : count)
+    if (n > best || (n == best && d < diagonal)) best = n, diagonal = d;
+  constexpr int kMargin = 48;  // room for the indels of a read
+  if (best < std::max(1, AsmblParam.WordSize - kSeedWord + 1) ||
+      std::abs(diagonal - (refused.StartP - refused.StartS)) <= kMargin)
+    return false;
+  const int lenP = static_cast<int>(P.size()), lenS = static_cast<int>(S.size());
+  const int from = std::max(1, diagonal + 1 - kMargin), to = std::min(lenP, diagonal + lenS + kMargin);
+  if (to < from) return false;
+  out.AP = Part(P, from, to);
+  if (!LocalAlign(out.AP, out.AS, out.StartP, out.StartS, out.EndP, out.EndS, Scores)) return false;
+  out.StartP += from - 1;
+  out.EndP += from - 1;
+  return true;
+}
+
+// Judges the flanked overlap of an alignment as the merge rules do and, when it passes both
+// the identity and the confident columns, merges it.
+bool TPrecObj::Merge(TVyreObj& Sample, bool ReverseIt, const std::string& P, const std::string& S,
+                     const RPrecAlignment& a) {
+  const int startP = a.StartP, startS = a.StartS, endP = a.EndP, endS = a.EndS;
   // The prefix and suffix come from P or from S, from these 1-based positions on.
   std::string flankP, flankS, rflankP, rflankS;
   bool prefixFromS = false, suffixFromS = false;
@@ -177,7 +164,7 @@ bool TPrecObj::AddVyre(TVyreObj& Sample, bool ReverseIt) {
       suffixFrom = endS + tailP + 1;
     }
   }
-  const std::string EP = flankP + AP + rflankP, ES = flankS + AS + rflankS;
+  const std::string EP = flankP + a.AP + rflankP, ES = flankS + a.AS + rflankS;
   const std::int64_t L = static_cast<std::int64_t>(EP.size());
   if (L == 0) return false;  // nothing overlaps: no identity to speak of
   std::string merged(EP.size(), ' ');
@@ -187,17 +174,17 @@ bool TPrecObj::AddVyre(TVyreObj& Sample, bool ReverseIt) {
     marks += merged[i] == '$' || merged[i] == '_';
   }
   const float identity = static_cast<float>((L - marks) * 100) / static_cast<float>(L);
-  const std::vector<std::uint8_t> qS = GoodQVs(Sample, ReverseIt);
-  const std::vector<std::uint8_t> colP = ColumnQVs(FSupport, startP - static_cast<int>(flankP.size()), EP,
-                                                   endP - startP + 1 + static_cast<int>(flankP.size() + rflankP.size()));
-  const std::vector<std::uint8_t> colS = ColumnQVs(qS, startS - static_cast<int>(flankS.size()), ES,
-                                                   endS - startS + 1 + static_cast<int>(flankS.size() + rflankS.size()));
-  const RConfidentColumns conf = CountConfident(EP, ES, colP, colS, QvThreshold);
-  if (!(identity >= static_cast<float>(AsmblParam.IdentProc) && L >= AsmblParam.MinOverlap))
-    return false;
-  if (Contradicts(conf)) return false;
+  if (!SharesTellingWord(a.AP, a.AS, AsmblParam.WordSize)) return false;
+  const std::vector<std::uint8_t> qS = GoodBaseQVs(Sample, ReverseIt);
+  const int flanks = static_cast<int>(flankP.size() + rflankP.size());
+  const std::vector<std::uint8_t> colP =
+      ColumnQVs(FSupport, startP - static_cast<int>(flankP.size()), EP, endP - startP + 1 + flanks);
+  const std::vector<std::uint8_t> colS =
+      ColumnQVs(qS, startS - static_cast<int>(flankS.size()), ES, endS - startS + 1 + flanks);
+  if (Contradicts(CountConfident(EP, ES, colP, colS, QvThreshold))) return false;
+
   std::vector<std::uint8_t> support;
-  support.reserve(static_cast<std::size_t>(prefixLen) + merged.size() + static_cast<std::size_t>(lenP + lenS));
+  support.reserve(static_cast<std::size_t>(prefixLen + lenP + lenS));
   const std::vector<std::uint8_t>& prefixQ = prefixFromS ? qS : FSupport;
   support.insert(support.end(), prefixQ.begin(), prefixQ.begin() + prefixLen);
   for (std::size_t i = 0; i < merged.size(); ++i)
@@ -207,7 +194,8 @@ bool TPrecObj::AddVyre(TVyreObj& Sample, bool ReverseIt) {
     support.insert(support.end(), suffixQ.begin() + (suffixFrom - 1), suffixQ.end());
   }
   const std::string prefix = prefixFromS ? Part(S, 1, prefixLen) : Part(P, 1, prefixLen);
-  const std::string suffix = suffixFrom == 0 ? std::string() : suffixFromS ? Part(S, suffixFrom, lenS) : Part(P, suffixFrom, lenP);
+  const std::string suffix =
+      suffixFrom == 0 ? std::string() : suffixFromS ? Part(S, suffixFrom, lenS) : Part(P, suffixFrom, lenP);
   Bases = prefix + merged + suffix;
   FSupport = std::move(support);
   if (ReverseIt) Sample.Reverse();

@@ -28,9 +28,12 @@ public:
   // Starts the pre-contig from the seed's good bases.
   void Define(TVyreObj& Sample);
   // Merges the sample's good bases (reverse-complemented when ReverseIt) when their
-  // flanked overlap is identical enough and long enough; then the sample is reversed as
-  // asked and marked assembled. A rejected sample, or one that could not be aligned for
-  // lack of memory, is left untouched.
+  // flanked overlap is identical enough and long enough, and does not contradict the
+  // confidently called bases already merged where it lands (merge_support.h); then the
+  // sample is reversed as asked and marked assembled. When the best local alignment is
+  // refused for such a contradiction, the stretch of the pre-contig where most of the
+  // sample's words lie is tried instead. A rejected sample, or one that could not be
+  // aligned for lack of memory, is left untouched.
   bool AddVyre(TVyreObj& Sample, bool ReverseIt);
   // Places the sample against the pre-contig: gap cells go in where the pre-contig has
   // bases the sample lacks, and AsmOffset becomes the contig column of its cell 1.
@@ -47,6 +50,13 @@ public:
   void IndexWords();
 
 private:
+  struct RPrecAlignment {
+    std::string AP, AS;  // P and S before the alignment, the aligned segments after it
+    int StartP = 0, StartS = 0, EndP = 0, EndS = 0;
+  };
+  bool Merge(TVyreObj& Sample, bool ReverseIt, const std::string& P, const std::string& S, const RPrecAlignment& a);
+  bool AlignAtWords(const std::string& P, const std::string& S, const RPrecAlignment& refused, RPrecAlignment& out);
+
   // Per column of Bases: the best QV of the merged bases that called its letter, 0 at a mark
   // or where only reads without QVs contributed.
   std::vector<std::uint8_t> FSupport;
