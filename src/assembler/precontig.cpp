@@ -48,12 +48,18 @@ std::string Part(const std::string& s, int from, int to) {
 }
 bool IsBaseLetter(char c) { return c == 'A' || c == 'C' || c == 'G' || c == 'T'; }
 
-// A word that repeats one or two letters (AAAA..., TATA...): it occurs wherever such a run
-// does, on either strand, so it tells neither where a read lies nor on which strand.
-bool IsLowComplexity(std::string_view word) {
-  for (std::size_t i = 2; i < word.size(); ++i)
-    if (word[i] != word[i - 2]) return false;
-  return true;
+// The text with every run of kSeedWord or more letters that merely repeats one or two
+// letters (AAAA..., TATA...) blotted out: such a run occurs wherever its like does, on
+// either strand, so its words tell neither where a read lies nor on which strand.
+std::string BlotRepeatRuns(std::string s) {
+  std::size_t from = 0;
+  for (std::size_t i = 2; i <= s.size(); ++i) {
+    if (i < s.size() && s[i] == s[i - 2]) continue;
+    // s[from .. i-1] repeats with a period of one or two letters
+    if (i - from >= static_cast<std::size_t>(kSeedWord)) std::fill(s.begin() + static_cast<std::ptrdiff_t>(from), s.begin() + static_cast<std::ptrdiff_t>(i), '#');
+    from = i - 1;
+  }
+  return s;
 }
 }  // namespace
 
@@ -98,17 +104,13 @@ bool TPrecObj::AddVyre(TVyreObj& Sample, bool ReverseIt) {
 bool TPrecObj::AlignAtWords(const std::string& P, const std::string& S, const RPrecAlignment& refused,
                             RPrecAlignment& out) {
   std::vector<TTextWordIndex::RHit> hits;
-  if (!FWords.Hits(S, 64 * S.size(), hits)) return false;
+  if (!FWords.Hits(BlotRepeatRuns(S), 64 * S.size(), hits)) return false;
   std::unordered_map<int, int> count;
-  for (const auto& h : hits)
-    if (!IsLowComplexity(std::string_view(S).substr(static_cast<std::size_t>(h.Start), kSeedWord))) ++count[h.Diagonal];
+  for (const auto& h : hits) ++count[h.Diagonal];
   int best = 0, diagonal = 0;
   for (const auto& [d, n] : count)
     if (n > best || (n == best && d < diagonal)) best = n, diagonal = d;
   constexpr int kMargin = 48;  // room for the indels of a read
-  if (best < std::max(1, AsmblParam.WordSize - kSeedWord + 1) ||
-      std::abs(diagonal - (refused.StartP - refused.StartS)) <= kMargin)
-    return false;
   const int lenP = static_cast<int>(P.size()), lenS = static_cast<int>(S.size());
   const int from = std::max(1, diagonal + 1 - kMargin), to = std::min(lenP, diagonal + lenS + kMargin);
   if (to < from) return false;
