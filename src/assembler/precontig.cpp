@@ -218,16 +218,23 @@ void TPrecObj::IndexWords() { FWords.Update(Upper(Bases)); }
 
 // A word of WordSize >= kSeedWord letters occurs where WordSize - kSeedWord + 1 words of the
 // index's length follow each other on one diagonal, so the index answers; shorter seed
-// words (or a source with too many hits) take a pass over the pre-contig.
+// words (or a source with too many hits) take a pass over the pre-contig. Runs of one or two
+// repeated letters are blotted out of the source first: they read alike on both strands.
+// When seed words occur on both strands, the strand with more of the source's words wins.
 int TPrecObj::Strand(const std::string& Source, int WordSize) {
   if (WordSize < 1 || Source.size() <= static_cast<std::size_t>(WordSize)) return 0;
-  if (WordSize < kSeedWord) return FStrands.Find(Bases, Source, WordSize);
+  const std::string s = BlotRepeatRuns(Upper(Source));
+  if (WordSize < kSeedWord) return FStrands.Find(Bases, s, WordSize);
   IndexWords();
-  const std::string s = Upper(Source);
   const std::size_t cap = 64 * s.size();
   std::vector<TTextWordIndex::RHit> hits;
-  if (!FWords.Hits(s, cap, hits)) return FStrands.Find(Bases, Source, WordSize);
-  if (HoldsSeedWord(std::move(hits), s.size(), WordSize)) return 1;
-  if (!FWords.Hits(ReverseComplement(s), cap, hits)) return FStrands.Find(Bases, Source, WordSize);
-  return HoldsSeedWord(std::move(hits), s.size(), WordSize) ? -1 : 0;
+  if (!FWords.Hits(s, cap, hits)) return FStrands.Find(Bases, s, WordSize);
+  const std::size_t forward = hits.size();
+  const bool onForward = HoldsSeedWord(std::move(hits), s.size(), WordSize);
+  if (!FWords.Hits(BlotRepeatRuns(ReverseComplement(Upper(Source))), cap, hits))
+    return FStrands.Find(Bases, s, WordSize);
+  const std::size_t reverse = hits.size();
+  const bool onReverse = HoldsSeedWord(std::move(hits), s.size(), WordSize);
+  if (onForward && onReverse) return forward >= reverse ? 1 : -1;
+  return onForward ? 1 : onReverse ? -1 : 0;
 }

@@ -41,9 +41,11 @@ public:
   bool FindOffset(TVyreObj& Sample);
   int PrecontigLength() const { return static_cast<int>(Bases.size()); }
 
-  // 1 when a seed word of Source (WordSize letters, starting at 0 .. len - WordSize - 1)
-  // occurs in the pre-contig, -1 when one of its reverse complement does, else 0; both
-  // upper-cased (FindStrand's answer).
+  // The strand on which Source lies in the pre-contig: 1 when a seed word of Source
+  // (WordSize letters, starting at 0 .. len - WordSize - 1) occurs in the pre-contig, -1
+  // when one of its reverse complement does, the one with more shared words when both do,
+  // else 0. Both upper-cased; words within runs of one or two repeated letters (AAAA...,
+  // TATA...) do not count, since such runs read alike on both strands.
   int Strand(const std::string& Source, int WordSize);
   // Brings the index of the pre-contig's words up to its bases; FindOffset uses it only
   // then, and never changes it, so samples can be placed on several threads.
