@@ -59,12 +59,13 @@ RConfidentColumns CountConfident(const std::string& P, const std::string& S, con
 
 bool Contradicts(const RConfidentColumns& c) { return c.Disagreeing * 100 > kMaxContradictPercent * c.Compared; }
 
-bool SharesTellingWord(const std::string& P, const std::string& S, int WordSize) {
+bool SharesOnlyRepeatWords(const std::string& P, const std::string& S, int WordSize) {
   const std::size_t k = static_cast<std::size_t>(std::max(WordSize, 3));
   const std::size_t n = std::min(P.size(), S.size());
   // run: agreeing columns in a row up to i; sinceBreak: columns since the last one of the
   // run whose letter differs from the one two columns back (k when there is none)
   std::size_t run = 0, sinceBreak = k;
+  bool shared = false;
   for (std::size_t i = 0; i < n; ++i) {
     if (P[i] != S[i] || !IsBaseLetter(P[i])) {
       run = 0;
@@ -73,8 +74,10 @@ bool SharesTellingWord(const std::string& P, const std::string& S, int WordSize)
     }
     ++run;
     sinceBreak = run >= 3 && P[i] != P[i - 2] ? 0 : sinceBreak + 1;
+    if (run < k) continue;
     // the word of k columns ending here holds that column and the two before it
-    if (run >= k && sinceBreak + 3 <= k) return true;
+    if (sinceBreak + 3 <= k) return false;
+    shared = true;
   }
-  return false;
+  return shared;
 }

@@ -34,7 +34,8 @@ RConfidentColumns CountConfident(const std::string& P, const std::string& S, con
 // More than 3 % of the confident columns disagree: the two sides do not come from one place.
 bool Contradicts(const RConfidentColumns& c);
 
-// Whether two aligned segments share a word: WordSize or more columns in a row with the
-// same base on both sides, among them a word that does not merely repeat one or two letters
-// (AAAA..., TATA...: such runs read alike wherever they occur and on either strand).
-bool SharesTellingWord(const std::string& P, const std::string& S, int WordSize);
+// Whether two aligned segments share words (WordSize or more columns in a row with the same
+// base on both sides) and every one of them merely repeats one or two letters (AAAA...,
+// TATA...): such runs read alike wherever they occur and on either strand, so they are no
+// evidence that the two segments come from one place.
+bool SharesOnlyRepeatWords(const std::string& P, const std::string& S, int WordSize);

@@ -111,6 +111,9 @@ bool TPrecObj::AlignAtWords(const std::string& P, const std::string& S, const RP
   for (const auto& [d, n] : count)
     if (n > best || (n == best && d < diagonal)) best = n, diagonal = d;
   constexpr int kMargin = 48;  // room for the indels of a read
+  if (best < std::max(1, AsmblParam.WordSize - kSeedWord + 1) ||
+      std::abs(diagonal - (refused.StartP - refused.StartS)) <= kMargin)
+    return false;
   const int lenP = static_cast<int>(P.size()), lenS = static_cast<int>(S.size());
   const int from = std::max(1, diagonal + 1 - kMargin), to = std::min(lenP, diagonal + lenS + kMargin);
   if (to < from) return false;
@@ -176,7 +179,9 @@ bool TPrecObj::Merge(TVyreObj& Sample, bool ReverseIt, const std::string& P, con
     marks += merged[i] == '$' || merged[i] == '_';
   }
   const float identity = static_cast<float>((L - marks) * 100) / static_cast<float>(L);
-  if (!SharesTellingWord(a.AP, a.AS, AsmblParam.WordSize)) return false;
+  if (!(identity >= static_cast<float>(AsmblParam.IdentProc) && L >= AsmblParam.MinOverlap))
+    return false;
+  if (SharesOnlyRepeatWords(a.AP, a.AS, AsmblParam.WordSize)) return false;
   const std::vector<std::uint8_t> qS = GoodBaseQVs(Sample, ReverseIt);
   const int flanks = static_cast<int>(flankP.size() + rflankP.size());
   const std::vector<std::uint8_t> colP =
