@@ -60,6 +60,8 @@ private:
   void LogNeighbours(TVyreObjEx& seed);
   bool SetAsideOtherGroups();
   void Grow(TPrecObj& prec, TVyreObjEx& seed);
+  void RetryLeftOut(const std::vector<std::vector<TVyreObj*>>& neighbours,
+                    const std::function<bool(TVyreObj&)>& merge);
   void RemoveUnplacedSamples();
   bool PlaceLines(TPrecObj& prec);
   void NormalizeInputOffsets();

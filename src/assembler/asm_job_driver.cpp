@@ -1,5 +1,6 @@
 // StartAssembly: from loaded lines to the contig line.
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -150,12 +151,16 @@ bool TAsmJob::SetAsideOtherGroups() {
 
 // Each read is aligned against the whole pre-contig; that alignment's score pass is split
 // over the job's threads, which gives the same cells as one thread.
+// The walk reaches a read through any neighbour, merged or not, so it may try a read before
+// the pre-contig has grown to it; such a read is tried again once it has (RetryLeftOut).
 void TAsmJob::Grow(TPrecObj& prec, TVyreObjEx& seed) {
   struct SplitScope {
     RAlignSplit saved = ThreadAlignSplit();
     explicit SplitScope(int threads) { ThreadAlignSplit().Threads = threads; }
     ~SplitScope() { ThreadAlignSplit() = saved; }
   } split(PairThreads());
+  std::vector<std::vector<TVyreObj*>> neighbours;
+  for (int line = 0; line < InputLines(); ++line) neighbours.push_back(getVyr(line)->VeciniList);
   // A sample reached again while the pre-contig is as it was at its last try gives the
   // same answer (a rejected sample is left untouched), so that answer is kept: the
   // pre-contig changes only when a sample is merged.
@@ -165,15 +170,43 @@ void TAsmJob::Grow(TPrecObj& prec, TVyreObjEx& seed) {
   };
   std::unordered_map<const TVyreObj*, RTried> tried;
   long merges = 0;
-  GrowFromSeed(seed, [&](TVyreObj& sample) {
+  const auto merge = [&](TVyreObj& sample) {
     RTried& last = tried[&sample];
     if (last.Merges != merges) last = {merges, prec.Strand(sample.GoodBases(), EngAsm.WordSize)};
     else if (last.Strand != 0) last.Strand = 2;  // rejected on both strands against this pre-contig
-    if (last.Strand == 0) return;
+    if (last.Strand == 0) return false;
     if (OnAsmblProgress) OnAsmblProgress("Current task: Overlapping sequences. Progress: " + sample.ScreenName());
-    if (last.Strand == 2) return;
-    if (prec.AddVyre(sample, last.Strand == -1) || prec.AddVyre(sample, last.Strand != -1)) ++merges;
-  });
+    if (last.Strand == 2) return false;
+    if (!prec.AddVyre(sample, last.Strand == -1) && !prec.AddVyre(sample, last.Strand != -1)) return false;
+    ++merges;
+    return true;
+  };
+  GrowFromSeed(seed, [&](TVyreObj& sample) { merge(sample); });
+  RetryLeftOut(neighbours, merge);
+}
+
+// Every sample left out is tried again, in line order, while the pre-contig keeps growing;
+// from each one merged, the walk goes on through its neighbours, this time only through
+// those that merge.
+void TAsmJob::RetryLeftOut(const std::vector<std::vector<TVyreObj*>>& neighbours,
+                           const std::function<bool(TVyreObj&)>& merge) {
+  std::unordered_map<const TVyreObj*, int> lineOf;
+  for (int line = 0; line < InputLines(); ++line) lineOf[getVyr(line)] = line;
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (int line = 0; line < InputLines(); ++line) {
+      if (getVyr(line)->Assembled || !merge(*getVyr(line))) continue;
+      grew = true;
+      std::vector<int> stack{line};
+      while (!stack.empty()) {
+        const int at = stack.back();
+        stack.pop_back();
+        const std::vector<TVyreObj*>& next = neighbours[static_cast<std::size_t>(at)];
+        for (TVyreObj* n : next)
+          if (!n->Assembled && merge(*n)) stack.push_back(lineOf.at(n));
+      }
+    }
+  }
 }
 
 void TAsmJob::RemoveUnplacedSamples() {
@@ -257,6 +290,7 @@ bool TAsmJob::StartAssembly(bool ForcePrecontig) {
   TPrecObj prec;
   prec.Scores = EngScor;
   prec.AsmblParam = EngAsm;
+  prec.QvThreshold = FQVTreshold;
   TVyreObjEx* seed = ChooseSeed(ForcePrecontig);
   LogNeighbours(*seed);
   if (!SetAsideOtherGroups()) {

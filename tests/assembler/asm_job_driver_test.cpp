@@ -161,3 +161,28 @@ TEST(AsmJobDriver, EditorOperationsKeepTheContigInStep) {
   EXPECT_TRUE(job.IntegrateNewSample()) << job.Log.Text();
   EXPECT_TRUE(job.ContigExists());
 }
+
+// Three reads of QV 40 in a row, S0 - B - R, where S0's start and R's end are 87 % alike
+// copies of a repeat: the two share seed words and pass the neighbour test, so the walk from
+// S0 reaches R first, while the pre-contig does not reach it yet, and R is refused. R merges
+// once B has grown the pre-contig to it, and no read is left out.
+TEST(AsmJobDriver, ReadTriedTooEarlyMergesOnceThePrecontigReachesIt) {
+  const std::string p = testdata::Plasmid();
+  const std::string copy = p.substr(3000, 150);
+  std::string alike = copy;
+  for (std::size_t i = 20; i + 3 <= alike.size(); i += 23)
+    for (std::size_t k = i; k < i + 3; ++k) alike[k] = alike[k] == 'A' ? 'C' : 'A';
+  const std::string g = copy + p.substr(5000, 800) + alike;
+  TAsmJob job;
+  for (const auto& [from, name] : {std::pair{0, "s0"}, std::pair{600, "r"}, std::pair{300, "b"}}) {
+    auto read = Read(g.substr(static_cast<std::size_t>(from), 500), name);
+    for (int i = 1; i <= read->NoOfBases(); ++i) read->setQV(i, 40);
+    read->SetQVExist(true);
+    job.AddLine(std::move(read));
+  }
+  job.InitialFiles = 3;
+  ASSERT_TRUE(job.StartAssembly(false)) << job.Log.Text();
+  EXPECT_TRUE(LogHas(job, " All samples assembled.")) << job.Log.Text();
+  const std::string contig = ContigText(job);
+  EXPECT_TRUE(contig == g || contig == Rc(g)) << contig;
+}

@@ -8,6 +8,7 @@
 #include "kestro/seams_console.h"
 #include "sanger/dna_utils.h"
 #include "sanger/sample_fixture.h"
+#include "test_data.h"
 
 namespace {
 const REngScor kScor{10, -9, -20};
@@ -146,4 +147,90 @@ TEST(Precontig, MemoryFailureLeavesTheSampleAlone) {
   EXPECT_EQ(s.obj.Bases(), kGenome.substr(5, 30));
   EXPECT_FALSE(s.obj.Assembled);
   EXPECT_EQ(s.obj.AsmOffset, 0);
+}
+
+namespace {
+// A stretch of A and T only, from a fixed generator: it aligns with any other such stretch at
+// a score that grows with the length, on either strand.
+std::string AtStretch(int n, unsigned seed) {
+  std::string s;
+  for (int i = 0; i < n; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    s += (seed >> 16) & 1 ? 'A' : 'T';
+  }
+  return s;
+}
+
+// Every QV of the sample set to q; the cells listed get QV low instead.
+void SetQVs(TVyreObj& s, int q, const std::vector<int>& lowCells = {}, int low = 0) {
+  for (int i = 1; i <= s.NoOfBases(); ++i) s.setQV(i, q);
+  for (int i : lowCells) s.setQV(i, low);
+  s.SetQVExist(true);
+}
+
+std::string Flip(std::string s, int every, int from = 0) {
+  for (std::size_t i = static_cast<std::size_t>(from); i < s.size(); i += static_cast<std::size_t>(every))
+    s[i] = s[i] == 'A' ? 'T' : s[i] == 'T' ? 'A' : s[i] == 'C' ? 'G' : 'C';
+  return s;
+}
+}  // namespace
+
+// An overlap identical enough for IdentProc 65 is still refused when the bases both sides call
+// with confidence disagree in more than a few columns: the reads come from different places.
+// The same differences at bases called with low confidence are read errors and merge.
+TEST(Precontig, ConfidentBasesThatDisagreeRefuseTheOverlap) {
+  const std::string g = testdata::Plasmid().substr(1000, 500);
+  for (const bool confident : {true, false}) {
+    Sample seed(g.substr(0, 300));
+    SetQVs(seed.obj, 40);
+    TPrecObj p;
+    p.Scores = kScor;
+    p.AsmblParam = {20, 65, 20};
+    p.Define(seed.obj);
+    // the last 100 bases of the pre-contig, every tenth base changed, then 200 new ones
+    Sample s(Flip(g.substr(200, 100), 10, 5) + g.substr(300, 200));
+    std::vector<int> changed;
+    for (int i = 6; i <= 100; i += 10) changed.push_back(i);
+    SetQVs(s.obj, 40, confident ? std::vector<int>{} : changed, 10);
+    EXPECT_EQ(p.AddVyre(s.obj, false), !confident) << confident;
+    EXPECT_EQ(p.PrecontigLength(), confident ? 300 : 500);
+  }
+}
+
+// The best local alignment joins two look-alike AT-rich stretches (80 % alike) and is refused;
+// the sample's words put it at the end of the pre-contig, where it truly overlaps.
+TEST(Precontig, RefusedLookAlikeAlignmentGivesWayToTheSamplesWords) {
+  const std::string g = testdata::Plasmid();
+  const std::string at = AtStretch(300, 7);
+  const std::string tail = g.substr(2000, 100);
+  Sample seed(g.substr(1000, 200) + at + tail);
+  SetQVs(seed.obj, 40);
+  TPrecObj p;
+  p.Scores = kScor;
+  p.AsmblParam = {20, 65, 20};
+  p.Define(seed.obj);
+  const std::string before = p.Bases;
+  const std::string alike = Flip(at, 5);
+  Sample s(tail.substr(40) + alike);
+  SetQVs(s.obj, 40);
+  ASSERT_TRUE(p.AddVyre(s.obj, false));
+  EXPECT_EQ(p.Bases, before + alike);
+}
+
+// Runs of one or two repeated letters read alike on both strands: they neither decide the
+// strand nor make an overlap on their own.
+TEST(Precontig, RepeatRunsAreNoEvidence) {
+  const std::string g = testdata::Plasmid();
+  std::string ta;
+  for (int i = 0; i < 20; ++i) ta += "TA";
+  TPrecObj p = Precontig(g.substr(0, 400) + ta, 65, 20);
+  // forward, the read shares only the TA run; its reverse complement shares 200 bases
+  EXPECT_EQ(p.Strand(ta.substr(0, 30) + ReverseComplement(g.substr(100, 200)), 20), -1);
+  EXPECT_EQ(p.Strand(g.substr(100, 200), 20), 1);
+  EXPECT_EQ(p.Strand(ta + std::string(30, 'T'), 20), 0);
+
+  // a read that overlaps the pre-contig's end only by the TA run
+  Sample s(ta.substr(0, 36) + g.substr(3000, 300));
+  EXPECT_FALSE(p.AddVyre(s.obj, false));
+  EXPECT_EQ(p.PrecontigLength(), 440);
 }
