@@ -16,7 +16,9 @@ bool ListInputFiles(const std::string& folder, const std::string& mask, TTSL& li
     const size_t before = skipped.size();
     const auto found = ListFilesOf(folder, mask, true, false, &skipped);
     // A sub-folder is named only when its name says it would have been read.
-    const auto unnamed = [](const RSkippedEntry& e) { return e.Reason == "folder" && DetectFileType(e.Path) == bfNone; };
+    const auto unnamed = [](const RSkippedEntry& e) {
+      return e.Reason == "folder" && DetectFileType(e.Path) == bfNone;
+    };
     skipped.erase(std::remove_if(skipped.begin() + static_cast<std::ptrdiff_t>(before), skipped.end(), unnamed),
                   skipped.end());
     if (!found) return true;
