@@ -17,6 +17,13 @@ namespace {
 
 constexpr std::uint64_t kLarge = 256ULL << 20;
 constexpr long kFewMiB = 16;
+// AddressSanitizer keeps a byte of shadow for each eight of a block it poisons, and the
+// ABIF read reserves (never touches) a buffer of the file's size to lay its parts out in.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kShadowKiB = static_cast<long>(kLarge / 8 >> 10);
+#else
+constexpr long kShadowKiB = 0;
+#endif
 
 // VmRSS or VmHWM of this process, in KiB.
 long StatusKiB(const std::string& field) {
@@ -95,7 +102,7 @@ TEST(StrayLargeFiles, AreRefusedWithTheMemoryOfASmallFile) {
       EXPECT_FALSE(im.ok);
       EXPECT_NE(im.log->RawText().find(c.line), std::string::npos) << im.log->RawText();
       ASSERT_GT(before, 0);
-      EXPECT_LT(peak - before, kFewMiB << 10) << "KiB taken: " << peak - before;
+      EXPECT_LT(peak - before, (kFewMiB << 10) + kShadowKiB) << "KiB taken: " << peak - before;
     }
   }
 }
