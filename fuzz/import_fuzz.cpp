@@ -1,6 +1,6 @@
-// Any bytes as a trace file on disk, imported as the viewer and the console import them
-// (QVs, N recall, peak repairs, trimming) and exported to SCF: refused with a message or
-// converted, never a crash, hang or huge allocation.
+// Any bytes as a trace file on disk, under an ABIF and an SCF name, imported as the viewer
+// and the console import them (QVs, N recall, peak repairs, trimming) and exported to
+// SCF: refused with a message or converted, never a crash, hang or huge allocation.
 #include <unistd.h>
 
 #include <cstddef>
@@ -29,15 +29,19 @@ bool WriteAll(const std::string& path, const std::uint8_t* data, std::size_t siz
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::string in = ScratchPath(".ab1"), out = ScratchPath(".scf");
-  if (!WriteAll(in, data, size)) return 0;
-  for (const RImportProfile& profile : {ViewerImportProfile(), ConsoleImportProfile()}) {
-    TRamLog log;
-    TVyreImport sample(&log, profile);
-    try {
-      if (sample.ImportChromatogram(in)) sample.ExportToSCF(out, false);
-    } catch (const std::exception&) {
-      // Callers log these as the file's error; only crashes and hangs are faults here.
+  // The same bytes under both trace names: each reader takes them from disk its own way.
+  static const std::string ins[] = {ScratchPath(".ab1"), ScratchPath("_in.scf")};
+  static const std::string out = ScratchPath(".scf");
+  for (const std::string& in : ins) {
+    if (!WriteAll(in, data, size)) return 0;
+    for (const RImportProfile& profile : {ViewerImportProfile(), ConsoleImportProfile()}) {
+      TRamLog log;
+      TVyreImport sample(&log, profile);
+      try {
+        if (sample.ImportChromatogram(in)) sample.ExportToSCF(out, false);
+      } catch (const std::exception&) {
+        // Callers log these as the file's error; only crashes and hangs are faults here.
+      }
     }
   }
   return 0;

@@ -7,6 +7,7 @@
 #include "assembler/asm_job_abst.h"
 #include "assembler/console_files.h"
 #include "kestro/app_name.h"
+#include "kestro/file_kind.h"
 #include "kestro/folder_utils.h"
 #include "kestro/number_text.h"
 #include "kestro/path_utils.h"
@@ -91,8 +92,9 @@ std::int8_t TAsmJobAbst::LoadSampleSteps(const std::string& file, bool IsRef) {
     Log.AddInfo("\r\n Reference: " + file);
   else
     Log.AddInfo("    " + file);
-  if (!FileExists(file)) {
-    Log.AddWarn("    File does not exist!");
+  if (const TPathKind kind = KindOfPath(file); kind != TPathKind::RegularFile) {
+    Log.AddWarn(kind == TPathKind::Missing ? std::string("    File does not exist!")
+                                           : "    Not a file to read (" + PathKindText(file, kind) + ").");
     return -1;
   }
   if (IsProjectFile(file)) {

@@ -9,6 +9,7 @@
 #include "kestro/app_name.h"
 #include "kestro/ascii_case.h"
 #include "kestro/file_error.h"
+#include "kestro/file_kind.h"
 #include "kestro/folder_utils.h"
 #include "kestro/path_utils.h"
 
@@ -64,16 +65,6 @@ bool CopyThroughTemp(const fs::path& source, const fs::path& target, bool verify
     return false;
   }
   return true;
-}
-
-// Why a matching entry that is neither a regular file nor a folder is passed over; ec
-// is the error of following it.
-const char* SkipReason(const fs::path& p, const std::error_code& ec) {
-  std::error_code lec;
-  if (!fs::is_symlink(fs::symlink_status(p, lec))) return "not a regular file";
-  if (ec == std::errc::too_many_symbolic_link_levels) return "link loop";
-  if (ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory) return "broken link";
-  return ec ? "link that cannot be followed" : "not a regular file";
 }
 
 std::vector<std::string> SplitMasks(const std::string& masks) {
@@ -161,9 +152,9 @@ bool MatchesMask(std::string_view name, std::string_view mask) {
 }
 
 void ListFiles(const std::string& folder, const std::vector<std::string>& masks, TTSL& into,
-               std::vector<RSkippedEntry>* skipped) {
+               std::vector<RSkippedEntry>* skipped, bool foldersSkipped) {
   std::vector<std::string> names;
-  std::vector<std::pair<std::string, const char*>> passed;
+  std::vector<std::pair<std::string, std::string>> passed;
   for (const fs::directory_entry& e : fs::directory_iterator(folder)) {
     const std::string name = e.path().filename().string();
     if (std::none_of(masks.begin(), masks.end(), [&](const std::string& m) { return MatchesMask(name, m); }))
@@ -172,8 +163,9 @@ void ListFiles(const std::string& folder, const std::vector<std::string>& masks,
     const fs::file_status st = e.status(ec);
     if (fs::is_regular_file(st)) {
       names.push_back(name);
-    } else if (!fs::is_directory(st)) {
-      passed.emplace_back(name, SkipReason(e.path(), ec));
+    } else if (skipped && (foldersSkipped || !fs::is_directory(st))) {
+      const std::string path = e.path().string();
+      passed.emplace_back(name, PathKindText(path, KindOfPath(path)));
     }
   }
   std::sort(names.begin(), names.end(), NameBefore);
@@ -190,7 +182,7 @@ std::unique_ptr<TTSL> ListFilesOf(const std::string& folder, const std::string& 
   if (folder.empty() || !fs::is_directory(fs::status(folder, ec))) return nullptr;
   auto list = std::make_unique<TTSL>();
   const std::vector<std::string> maskArray = SplitMasks(masks);
-  ListFiles(folder, maskArray, *list, skipped);
+  ListFiles(folder, maskArray, *list, skipped, !recurse);
   if (recurse) {
     std::vector<std::string> subFolders;
     const fs::path root(folder);

@@ -24,9 +24,10 @@ bool CopyFileTo(const std::string& source, const std::string& target, bool overw
 // is copied, the copy compared with the source, and only then is the source deleted.
 bool MoveFileTo(const std::string& source, const std::string& target);
 
-// An entry of a listed folder whose name matches but that is no file to read: a FIFO,
-// socket or device ("not a regular file"), a "broken link", a "link loop" or a "link
-// that cannot be followed". Folders are no such entries.
+// An entry of a listed folder whose name matches but that is no file to read, with why
+// in PathKindText's words: a "FIFO", "socket" or "device", a "broken link", a "link
+// loop", a "link that cannot be followed", or a "folder" where the listing does not
+// go into sub-folders.
 struct RSkippedEntry {
   std::string Path, Reason;
 };
@@ -41,9 +42,9 @@ struct RSkippedEntry {
 std::unique_ptr<TTSL> ListFilesOf(const std::string& folder, const std::string& masks, bool fullPaths,
                                   bool recurse, std::vector<RSkippedEntry>* skipped = nullptr);
 // The step of ListFilesOf that lists one folder: appends the full paths of its matching
-// regular files.
+// regular files; with foldersSkipped its matching folders count as skipped too.
 void ListFiles(const std::string& folder, const std::vector<std::string>& masks, TTSL& into,
-               std::vector<RSkippedEntry>* skipped = nullptr);
+               std::vector<RSkippedEntry>* skipped = nullptr, bool foldersSkipped = false);
 
 // True when the name matches the wildcard mask ("*", "?", ASCII letter case ignored).
 bool MatchesMask(std::string_view name, std::string_view mask);

@@ -1,5 +1,6 @@
 #include "console/input_files.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "assembler/asm_dna.h"
@@ -12,7 +13,14 @@
 bool ListInputFiles(const std::string& folder, const std::string& mask, TTSL& list,
                     std::vector<RSkippedEntry>& skipped, std::string& error) {
   try {
+    const size_t before = skipped.size();
     const auto found = ListFilesOf(folder, mask, true, false, &skipped);
+    // A sub-folder is named only when its name says it would have been read.
+    const auto unnamed = [](const RSkippedEntry& e) {
+      return e.Reason == "folder" && DetectFileType(e.Path) == bfNone;
+    };
+    skipped.erase(std::remove_if(skipped.begin() + static_cast<std::ptrdiff_t>(before), skipped.end(), unnamed),
+                  skipped.end());
     if (!found) return true;
     for (const std::string& path : *found) list.Add(path);
     return true;

@@ -64,3 +64,20 @@ bool ReadAllFrom(const RFd& f, const std::string& path, void* dst, std::size_t s
   }
   return true;
 }
+
+bool ReadFileAt(const RFd& f, const std::string& path, void* dst, std::size_t size, std::uint64_t at,
+                std::size_t& got, std::string* err) {
+  got = 0;
+  auto* out = static_cast<char*>(dst);
+  while (got < size) {
+    const ssize_t r = ::pread(f.fd, out + got, size - got, static_cast<off_t>(at + got));
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) {
+      SetFileError(err, "Cannot read file", path, errno);
+      return false;
+    }
+    if (r == 0) break;
+    got += static_cast<std::size_t>(r);
+  }
+  return true;
+}

@@ -24,3 +24,9 @@ bool OpenWholeRead(const std::string& path, RFd& f, std::uint64_t& size, std::st
 // the file shrank meanwhile. False with a message in err (when given) on a read error.
 bool ReadAllFrom(const RFd& f, const std::string& path, void* dst, std::size_t size, std::size_t& got,
                  std::string* err);
+
+// Reads up to size bytes from offset at into dst, retrying after signals, without moving
+// the file position; got is less than size when the file ends first. False with a
+// message in err (when given) on a read error.
+bool ReadFileAt(const RFd& f, const std::string& path, void* dst, std::size_t size, std::uint64_t at,
+                std::size_t& got, std::string* err);

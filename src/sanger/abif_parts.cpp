@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "kestro/ascii_case.h"
 #include "kestro/file_buffer.h"
 #include "kestro/temp_file.h"
 #include "kestro/whole_read.h"
@@ -16,7 +18,6 @@ namespace {
 constexpr std::uint64_t kHead = kAbifTagsOffset + kAbifTagsLength;  // the header up to its tag text
 constexpr std::uint64_t kSmallFile = 64 << 10;  // read whole
 constexpr std::uint64_t kJoinGap = 8 << 10;   // parts closer than this are read as one
-constexpr std::size_t kMaxParts = 24;
 
 using TPart = std::pair<std::uint64_t, std::uint64_t>;  // [first, last)
 
@@ -61,13 +62,19 @@ TPart Unread(TPart p, TPart done) {
   return p;
 }
 
-// The parts to read after the head: the directory and the used tags' data, clipped to
-// the file; empty when the whole file should be read instead.
-std::vector<TPart> UsedParts(std::uint8_t* base, std::uint64_t size, int fd) {
+enum class TPlan { Parts, Whole, Changed };
+
+// The parts to read after the head, into `unread`: the directory (read here) and the
+// used tags' data, clipped to the file. None when the file is no ABIF file or its
+// directory does not lie inside it: the reader refuses such a file from its head alone.
+// Whole when the parts cover most of the file; Changed when the file ended early.
+TPlan PlanParts(std::uint8_t* base, std::uint64_t size, int fd, std::vector<TPart>& unread) {
+  unread.clear();
+  if (!SameTextAscii(std::string_view(reinterpret_cast<const char*>(base), 4), "abif")) return TPlan::Parts;
   const RDirEntry root = ReadDirEntry(TFileBytes(base, kHead), 6);
   const std::uint64_t dirEnd = std::uint64_t{root.DataOffset} + kAbifDirEntrySize * root.NrOfElems;
-  if (dirEnd > size || root.NrOfElems == 0) return {};
-  if (!ReadPart(fd, base, {root.DataOffset, dirEnd})) return {};
+  if (dirEnd > size || root.NrOfElems == 0) return TPlan::Parts;
+  if (!ReadPart(fd, base, {root.DataOffset, dirEnd})) return TPlan::Changed;
   const TFileBytes file(base, size);
   std::vector<TPart> parts;
   for (std::uint64_t i = 0; i < root.NrOfElems; ++i) {
@@ -82,15 +89,15 @@ std::vector<TPart> UsedParts(std::uint8_t* base, std::uint64_t size, int fd) {
     parts.emplace_back(first, std::min(size, first + UsedBytes(e)));
   }
   // The data of a short tag lies in its entry, so inside the directory read already.
-  std::vector<TPart> unread;
+  std::uint64_t total = 0;
   for (const TPart& p : Joined(std::move(parts))) {
     const TPart rest = Unread(Unread(p, {0, kHead}), {root.DataOffset, dirEnd});
-    if (rest.first < rest.second) unread.push_back(rest);
+    if (rest.first < rest.second) {
+      unread.push_back(rest);
+      total += rest.second - rest.first;
+    }
   }
-  std::uint64_t total = 0;
-  for (const TPart& p : unread) total += p.second - p.first;
-  if (unread.size() > kMaxParts || total > size / 4 * 3) return {};
-  return unread;
+  return total > size / 4 * 3 ? TPlan::Whole : TPlan::Parts;
 }
 
 }  // namespace
@@ -113,14 +120,16 @@ bool ReadAbifParts(const std::string& path, TFileBuffer& buf, std::string* err) 
     return false;
   }
   if (size >= kSmallFile) {
+    // Only the pages read are ever touched: the rest of the buffer costs no memory.
     std::uint8_t* base = buf.Prepare(static_cast<std::size_t>(size));
+    std::vector<TPart> parts;
     if (ReadPart(f.fd, base, {0, kHead})) {
-      const std::vector<TPart> parts = UsedParts(base, size, f.fd);
-      bool all = !parts.empty();
+      const TPlan plan = PlanParts(base, size, f.fd, parts);
+      bool all = plan == TPlan::Parts;
       for (std::size_t i = 0; all && i < parts.size(); ++i) all = ReadPart(f.fd, base, parts[i]);
       if (all) return true;
     }
   }
-  // Small, damaged where the reader would refuse it anyway, or changed meanwhile: whole.
+  // Small, mostly made of the parts the reader takes, or changed meanwhile: whole.
   return buf.Read(path, err);
 }

@@ -16,7 +16,8 @@ bool AbifTagUsed(std::uint32_t tag, std::int32_t number);
 // Fills buf with the file at path laid out as in the file (Bytes() spans its whole
 // size), the header, the directory and the data of the used tags at their offsets; the
 // bytes between them keep whatever the buffer held and are never looked at by the
-// reader. A file that is small, damaged where the directory lies, changed while read or
-// whose used parts cover most of it is read whole instead. The failures and messages of
-// TFileBuffer::Read.
+// reader. A file whose magic is not ABIF's or whose directory does not lie inside it gets
+// its header alone: the reader refuses it from there. A file that is small, changed while
+// read or whose used parts cover most of it is read whole instead. The failures and
+// messages of TFileBuffer::Read.
 bool ReadAbifParts(const std::string& path, TFileBuffer& buf, std::string* err);

@@ -10,6 +10,7 @@
 #include "kestro/ascii_case.h"
 #include "kestro/assertion.h"
 #include "kestro/file_buffer.h"
+#include "kestro/file_kind.h"
 #include "kestro/ram_log.h"
 #include "sanger/abif_parts.h"
 #include "sanger/abif_peaks.h"
@@ -105,8 +106,7 @@ bool TAbiObj::LoadFromFile(const std::string& FName, bool /*WriteLog*/) {
   std::string err;
   const TFileLoad load = ReadAndParse(FName, err);
   if (load == TFileLoad::Missing) {
-    std::error_code ec;
-    if (!std::filesystem::exists(FName, ec)) {
+    if (KindOfPath(FName) == TPathKind::Missing) {
       KAssert(false);  // a caller error; with checks off, a logged failure
       Log.AddError("File does not exist!");
       return false;

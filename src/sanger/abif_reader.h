@@ -35,8 +35,8 @@ public:
   const std::uint8_t* PointsInFile(int i) const;
 
   void Clear();
-  // Reads the file whole, then parses it. True when side 1 holds at least kMinBases
-  // bases and everything it needs was present. WriteLog changes nothing. A missing file
+  // Reads what the parser uses (ReadAbifParts), then parses it. True when side 1 holds
+  // at least kMinBases bases and everything it needs was present. WriteLog changes nothing. A missing file
   // is a caller error (EAssertionFailed); with checks off it is logged and gives false.
   bool LoadFromFile(const std::string& FName, bool WriteLog = true);
   // The same for a path that may name no regular file: then false with `missing` set

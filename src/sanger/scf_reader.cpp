@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <stdexcept>
 
 #include "kestro/ascii_case.h"
+#include "kestro/file_buffer.h"
+#include "kestro/file_kind.h"
+#include "kestro/whole_read.h"
 #include "sanger/dna_utils.h"
 #include "sanger/file_bytes.h"
 #include "sanger/scf_delta.h"
@@ -15,9 +17,17 @@
 namespace {
 
 constexpr std::uint64_t kMinFileSize = 512;
+// A block buffer larger than this is given back after the file.
+constexpr std::size_t kKeptBlockBuffer = 16u << 20;
 
 // A structural fault of the file, logged as its own error line before the general one.
 class EScfFormat : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+// The file could not be read: its reason is the whole story, the file is not at fault.
+class EScfUnread : public std::runtime_error {
 public:
   using std::runtime_error::runtime_error;
 };
@@ -39,45 +49,64 @@ std::string ToCrLf(std::string_view s) {
   return out;
 }
 
-void CheckBlock(TFileBytes file, std::uint64_t offset, std::uint64_t length, const char* what) {
-  if (!InFile(file, offset, length, 1))
+void CheckBlock(std::uint64_t fileSize, std::uint64_t offset, std::uint64_t length, const char* what) {
+  if (offset > fileSize || length > fileSize - offset)
     throw EScfFormat(std::string("SCF is malformed! The ") + what +
                      " block runs past the end of the file.");
 }
+
+std::uint64_t SamplesBytes(const RHeaderSCF& h) { return 4ULL * h.NoOfSamples * h.SampleSize; }
+std::uint64_t BasesBytes(const RHeaderSCF& h) { return std::uint64_t{kScfBaseRecordSize} * h.NoOfBases; }
 
 }  // namespace
 
 bool TScfRead::LoadFromFile(const std::string& FullFileName) {
   Clear();
-  std::error_code ec;
-  if (!std::filesystem::exists(FullFileName, ec)) {
+  if (KindOfPath(FullFileName) == TPathKind::Missing) {
     if (Profile != TScfProfile::Console) throw std::logic_error("SCF file does not exist: " + FullFileName);
     Log->AddError("File does not exist");
     return false;
   }
   FFileName = FullFileName;
-  return Load([this, &FullFileName] {
-    std::string err;
-    if (!FStream.LoadFromFile(FullFileName, &err)) throw EScfFormat(err);
+  RFd f;
+  std::uint64_t size = 0;
+  std::string err;
+  if (!OpenWholeRead(FullFileName, f, size, &err, kMaxWholeFileBytes, nullptr)) {
+    Log->AddError(err);
+    return false;
+  }
+  // One buffer per thread, reused from block to block and from file to file.
+  thread_local TFileBuffer block;
+  const bool ok = Load(size, [&](std::uint64_t pos, std::uint64_t n) -> TFileBytes {
+    std::uint8_t* dst = block.Prepare(static_cast<std::size_t>(n));
+    std::size_t got = 0;
+    if (!ReadFileAt(f, FullFileName, dst, static_cast<std::size_t>(n), pos, got, &err)) throw EScfUnread(err);
+    if (got < n) throw EScfUnread("Cannot read file \"" + FullFileName + "\": it was cut short while being read");
+    return block.Bytes();
   });
+  if (block.Capacity() > kKeptBlockBuffer) block.Release();
+  return ok;
 }
 
 bool TScfRead::LoadFromBytes(std::string_view data, const std::string& name) {
   Clear();
   FFileName = name;
-  return Load([this, data] { FStream.PushData(data); });
+  const TFileBytes file(reinterpret_cast<const std::uint8_t*>(data.data()), data.size());
+  return Load(file.size(), [file](std::uint64_t pos, std::uint64_t n) { return file.subspan(pos, n); });
 }
 
-bool TScfRead::Load(const std::function<void()>& fill) {
+bool TScfRead::Load(std::uint64_t fileSize, const TFetch& fetch) {
   const bool console = Profile == TScfProfile::Console;
   bool result = false;
   try {
-    fill();
-    result = Parse();
+    result = Parse(fileSize, fetch);
+  } catch (const EScfUnread& e) {
+    KeepCountsWithArrays();
+    Log->AddError(e.what());
+    return false;
   } catch (const std::exception& e) {
     KeepCountsWithArrays();
-    if (dynamic_cast<const EScfFormat*>(&e) || dynamic_cast<const EKestroStream*>(&e))
-      Log->AddError(e.what());
+    if (dynamic_cast<const EScfFormat*>(&e)) Log->AddError(e.what());
     Log->AddError(console ? "Invalid SCF file. Please send the file to us and we will try to recover it."
                           : "Invalid SCF file. Please send the file to us and we will try to recover it. " +
                                 FFileName);
@@ -98,14 +127,12 @@ void TScfRead::KeepCountsWithArrays() {
   H.NoOfSamples = static_cast<std::uint32_t>(TraceA.size());
 }
 
-bool TScfRead::Parse() {
-  const std::string& bytes = FStream.Bytes();
-  const std::span<const std::uint8_t> file(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-  if (file.size() < kMinFileSize) {
+bool TScfRead::Parse(std::uint64_t fileSize, const TFetch& fetch) {
+  if (fileSize < kMinFileSize) {
     Log->AddError("Invalid file! The file is too small.");
     return false;
   }
-  if (!ReadHeader(file)) {
+  if (!ReadHeader(fetch(0, kScfHeaderSize))) {
     if (SameTextAscii(std::string_view(H.MagicNumber, 4), "abif"))
       Log->AddError("This is an ABI file with wrong extension.\r\nPlease correct your file name and try again.");
     else
@@ -117,23 +144,28 @@ bool TScfRead::Parse() {
     Log->AddError("SCF version below 3.00 detected! Only SCF v3.00 or higher is supported.");
     return false;
   }
-  CheckLayout(file);
-  ReadComments(file);
-  ReadSamples(file);
-  ReadBases(file);
-  PrivateData.assign(reinterpret_cast<const char*>(file.data()) + H.PrivateOffset, H.PrivateSize);
-
+  CheckLayout(fileSize);
+  // The bases first: a file of too few is refused without reading its other blocks,
+  // none of which has anything to say about it.
+  ReadBases(fetch(H.BasesOffset, BasesBytes(H)));
   const bool result = H.NoOfBases > 2;
-  if (!result) Log->AddError("Sample file is empty!");
+  if (result) {
+    ReadComments(fetch(H.CommentsOffset, H.CommentsSize));
+    ReadSamples(fetch(H.SamplesOffset, SamplesBytes(H)));
+    const TFileBytes priv = fetch(H.PrivateOffset, H.PrivateSize);
+    PrivateData.assign(reinterpret_cast<const char*>(priv.data()), priv.size());
+  } else {
+    Log->AddError("Sample file is empty!");
+  }
   Log->AddVerb("File version: " + version);
   return result;
 }
 
 // False when the magic number is not ".scf" (any case). Leaves the header in host order.
-bool TScfRead::ReadHeader(std::span<const std::uint8_t> file) {
-  std::memcpy(H.MagicNumber, file.data(), 4);
+bool TScfRead::ReadHeader(TFileBytes head) {
+  std::memcpy(H.MagicNumber, head.data(), 4);
   if (!SameTextAscii(std::string_view(H.MagicNumber, 4), ".scf")) return false;
-  const std::uint8_t* p = file.data() + 4;
+  const std::uint8_t* p = head.data() + 4;
   auto next = [&p] {
     const std::uint32_t v = BeU32(p);
     p += 4;
@@ -162,25 +194,25 @@ bool TScfRead::ReadHeader(std::span<const std::uint8_t> file) {
 }
 
 // Every block the header names must lie inside the file before anything is allocated.
-void TScfRead::CheckLayout(TFileBytes file) const {
+void TScfRead::CheckLayout(std::uint64_t fileSize) const {
   if (H.NoOfSamples == 0) throw EScfFormat("SCF is malformed! The file holds no trace samples.");
-  CheckBlock(file, H.SamplesOffset, 4ULL * H.NoOfSamples * H.SampleSize, "sample");
-  CheckBlock(file, H.BasesOffset, std::uint64_t{kScfBaseRecordSize} * H.NoOfBases, "base");
-  CheckBlock(file, H.CommentsOffset, H.CommentsSize, "comment");
-  CheckBlock(file, H.PrivateOffset, H.PrivateSize, "private");
+  CheckBlock(fileSize, H.SamplesOffset, SamplesBytes(H), "sample");
+  CheckBlock(fileSize, H.BasesOffset, BasesBytes(H), "base");
+  CheckBlock(fileSize, H.CommentsOffset, H.CommentsSize, "comment");
+  CheckBlock(fileSize, H.PrivateOffset, H.PrivateSize, "private");
 }
 
-void TScfRead::ReadComments(std::span<const std::uint8_t> file) {
-  std::string_view text(reinterpret_cast<const char*>(file.data()) + H.CommentsOffset, H.CommentsSize);
+void TScfRead::ReadComments(TFileBytes block) {
+  std::string_view text(reinterpret_cast<const char*>(block.data()), block.size());
   while (!text.empty() && text.back() == '\0') text.remove_suffix(1);
   Comments = Profile == TScfProfile::Console ? std::string(text) : ToCrLf(text);
 }
 
-void TScfRead::ReadSamples(std::span<const std::uint8_t> file) {
+void TScfRead::ReadSamples(TFileBytes block) {
   const std::uint32_t n = H.NoOfSamples;
   const std::uint32_t size = H.SampleSize;
   SetNrOfSamples(n);
-  const std::uint8_t* src = file.data() + H.SamplesOffset;
+  const std::uint8_t* src = block.data();
   for (TWordTrace* t : Traces()) {
     if (size == 2)
       ScfDecode16(src, n, t->data());
@@ -190,10 +222,10 @@ void TScfRead::ReadSamples(std::span<const std::uint8_t> file) {
   }
 }
 
-void TScfRead::ReadBases(std::span<const std::uint8_t> file) {
+void TScfRead::ReadBases(TFileBytes block) {
   const std::size_t n = H.NoOfBases;
   SetNoOfBases(n);
-  const std::uint8_t* p = file.data() + H.BasesOffset;
+  const std::uint8_t* p = block.data();
   TBase_v30* b = BaseArray.data();
 
   std::uint32_t prev = 0;

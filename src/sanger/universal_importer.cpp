@@ -5,6 +5,7 @@
 
 #include "kestro/app_name.h"
 #include "kestro/assertion.h"
+#include "kestro/file_kind.h"
 #include "kestro/folder_utils.h"
 #include "kestro/message_boxes.h"
 #include "kestro/string_strip.h"
@@ -87,8 +88,11 @@ std::int8_t TUniversalImporter::ImportSamples(const std::string& sFileName, bool
 std::int8_t TUniversalImporter::AppendSamples(const std::string& FullFileName, bool CleanSeq) {
   if (FOwnLog) FOwnLog->Clear();
   if (!Console()) KAssert(MaximImport > 0, "Invalid 'MaximImport' value.");
-  if (!FileExists(FullFileName)) {
-    RamLog().AddError("    File does not exist: " + FullFileName);
+  if (const TPathKind kind = KindOfPath(FullFileName); kind != TPathKind::RegularFile) {
+    if (kind == TPathKind::Missing)
+      RamLog().AddError("    File does not exist: " + FullFileName);
+    else
+      RamLog().AddError("    Not a file to read (" + PathKindText(FullFileName, kind) + "): " + FullFileName);
     return -1;
   }
   FFileName = FullFileName;

@@ -49,7 +49,10 @@ public:
   int DomePeakHeight(int S, const RTrace& T) const;
   std::int64_t BaseDomeArea(int BasePos) const;
   // Mean dome area of the bases, computed once (while the working channels are filled)
-  // and kept until Clear; 0 is a valid mean.
+  // and kept until Clear; 0 is a valid mean. Were a mean of 0 taken for "not yet",
+  // every caller would walk all bases again (the double-peak search asks once a base),
+  // and the N recall, which asks once an N, would raise its threshold part way through
+  // as the Ns it called began to count.
   int AverageDomeArea();
   double SmallDomeArea();
 

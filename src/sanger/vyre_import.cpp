@@ -68,17 +68,19 @@ bool TVyreImport::ImportChromatogram(const std::string& FileName) {
     return false;
   }
   if (!IsScfFile(FileName)) return ImportAbiFile(FileName);
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(FileName, ec)) {
-    LogMissingFile(FileName);
+  if (const TPathKind kind = KindOfPath(FileName); kind != TPathKind::RegularFile) {
+    LogNotAFile(FileName, kind);
     return false;
   }
   return ImportScfFile(FileName);
 }
 
 // The readers take a missing file for a caller error; here it is the user's.
-void TVyreImport::LogMissingFile(const std::string& FileName) {
-  RamLog().AddError("File does not exist!\r\n" + FileName);
+void TVyreImport::LogNotAFile(const std::string& FileName, TPathKind kind) {
+  if (kind == TPathKind::Missing)
+    RamLog().AddError("File does not exist!\r\n" + FileName);
+  else
+    RamLog().AddError("Not a file to read (" + PathKindText(FileName, kind) + ")!\r\n" + FileName);
 }
 
 bool TVyreImport::ImportScfFile(const std::string& FileName) {
@@ -103,7 +105,7 @@ bool TVyreImport::ImportAbiFile(const std::string& FileName) {
     // A path that names no regular file is found only after the read failed, so a
     // read costs no check of its own.
     if (!abi.LoadFromFileIfPresent(FileName, missing)) {
-      if (missing) LogMissingFile(FileName);
+      if (missing) LogNotAFile(FileName, KindOfPath(FileName));
       return false;
     }
   } catch (const std::logic_error& e) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "kestro/file_kind.h"
 #include "sanger/import_profile.h"
 #include "sanger/vyre_abstract_snp.h"
 
@@ -101,7 +102,7 @@ private:
   bool ExportScf(const std::string& aFileName, bool Clean, TFileBatch* batch);
   bool ImportScfFile(const std::string& FileName);
   bool ImportAbiFile(const std::string& FileName);
-  void LogMissingFile(const std::string& FileName);
+  void LogNotAFile(const std::string& FileName, TPathKind kind);
   bool RefuseEmpty(std::int64_t bases, std::int64_t samples);
   // A sequence without trace (FASTA or GenBank record); failure is the message of a
   // record that cannot be taken over.

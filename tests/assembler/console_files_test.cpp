@@ -68,8 +68,14 @@ TEST_F(ConsoleFiles, ListingIsStableAndTopLevelOnly) {
   Put("a.ab1");
   Put("notes.txt");
   Put("sub/c.ab1");
-  auto names = ListFilesOf(dir.string(), "*.ab1;*.scf", false, false);
+  Put("d.ab1/e.ab1");
+  std::vector<RSkippedEntry> skipped;
+  auto names = ListFilesOf(dir.string(), "*.ab1;*.scf", false, false, &skipped);
   ASSERT_TRUE(names);
+  // A folder the mask names is passed over, and said to be.
+  ASSERT_EQ(skipped.size(), 1u);
+  EXPECT_EQ(skipped[0].Path, (dir / "d.ab1").string());
+  EXPECT_EQ(skipped[0].Reason, "folder");
   // case-folded first, bytewise between names equal but for case
   EXPECT_EQ(names->Lines(), (std::vector<std::string>{"a.AB1", "a.ab1", "B.ab1", "b.scf"}));
   auto full = ListFilesOf(dir.string(), "*.scf", true, false);
@@ -107,7 +113,7 @@ TEST_F(ConsoleFiles, OnlyRegularFilesAndNoLinkedFolders) {
   std::vector<std::string> got;
   for (const RSkippedEntry& e : skipped) got.push_back(fs::path(e.Path).filename().string() + ": " + e.Reason);
   EXPECT_EQ(got, (std::vector<std::string>{"broken.ab1: broken link", "loop1.ab1: link loop", "loop2.ab1: link loop",
-                                           "pipe.ab1: not a regular file", "s.ab1: not a regular file"}));
+                                           "pipe.ab1: FIFO", "s.ab1: socket"}));
   EXPECT_EQ(skipped[0].Path, (dir / "broken.ab1").string());
 }
 

@@ -178,7 +178,8 @@ TEST(ConsoleFailures, NamedFilesThatCannotBeReadEndWithOneLine) {
   }
 }
 
-// The input folder holds what is no read: a FIFO, a broken link, a link loop, the contig of an
+// The input folder holds what is no read: a FIFO, a broken link, a link loop, a folder named
+// like a trace (and one that is not, passed over without a word), the contig of an
 // earlier run that wrote elsewhere, the reference itself, and a broken trace. Each is named
 // in the log, only the two reads make the contig, and the counts agree with the invalid
 // file. The output folder holds more pieces of an earlier run than this run writes: they go,
@@ -190,6 +191,8 @@ TEST(ConsoleFailures, InputsThatAreNoReadsAreSkippedAndNamed) {
   fs::create_symlink(in / "gone.fasta", in / "broken.fasta");
   fs::create_symlink(in / "loop2.fasta", in / "loop1.fasta");
   fs::create_symlink(in / "loop1.fasta", in / "loop2.fasta");
+  fs::create_directories(in / "more.ab1");
+  fs::create_directories(in / "sub");
   WriteFile(in / "Contig.FASTA", ">Contig\nTTTTTTTTTTGGATCCGATCGATCGTACGATCGATTGCAGGCATGCATGCAAGCTTGGCACTGGCCGTCG\n");
   WriteFile(in / "ref.fasta", ">ref\n" + kContig + "\n");
   WriteFile(in / "broken.scf", std::string(".scf\0\0\0\x05 not a trace", 20));
@@ -202,7 +205,8 @@ TEST(ConsoleFailures, InputsThatAreNoReadsAreSkippedAndNamed) {
                                        Options());
   ASSERT_EQ(r.ExitCode, 0) << r.Out << r.Err;
   const std::string log = testdata::ReadAll((out / "AssemblyLog.txt").string());
-  for (const std::string& line : {"    Input file skipped (not a regular file): " + (in / "pipe.fasta").string(),
+  for (const std::string& line : {"    Input file skipped (FIFO): " + (in / "pipe.fasta").string(),
+                                  "    Input file skipped (folder): " + (in / "more.ab1").string(),
                                   "    Input file skipped (broken link): " + (in / "broken.fasta").string(),
                                   "    Input file skipped (link loop): " + (in / "loop1.fasta").string(),
                                   "    Input file skipped (link loop): " + (in / "loop2.fasta").string(),
@@ -213,6 +217,7 @@ TEST(ConsoleFailures, InputsThatAreNoReadsAreSkippedAndNamed) {
                                   "    Removed a contig piece of an earlier run: " + (out / "Contig-3.FASTA").string()})
     EXPECT_TRUE(Has(log, line + "\r\n")) << line << "\n" << log;
   EXPECT_FALSE(Has(log, "All samples assembled.")) << log;
+  EXPECT_FALSE(Has(log, (in / "sub").string())) << log;
   EXPECT_TRUE(Has(log, "  1 invalid sample(s) detected.")) << log;
   EXPECT_EQ(FastaBases(out / "Contig.FASTA"), kContig);
   EXPECT_FALSE(fs::exists(out / "Contig-2.FASTA"));

@@ -1,6 +1,7 @@
 // SCF files made here, through the importer and back out: peak numbering, repairs of
 // stored peaks, QVs from probabilities, short samples, gaps and clean exports.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <filesystem>
@@ -189,21 +190,41 @@ TEST(ImportScf, ShortSamplesDifferBetweenThePrograms) {
   }
 }
 
+// Each path that is no file to read is named for what it is; a FIFO is never waited on.
 TEST(ImportScf, NamesThatCannotBeImported) {
+  namespace fs = std::filesystem;
   const auto dir = testdata::ScratchDir("import_names");
+  fs::create_directories(dir / "folder.ab1");
+  fs::create_directories(dir / "folder.scf");
+  fs::create_symlink(dir / "loop2.scf", dir / "loop1.scf");
+  fs::create_symlink(dir / "loop1.scf", dir / "loop2.scf");
+  fs::create_symlink(dir / "loop1.scf", dir / "loop.ab1");
+  fs::create_symlink(dir / "gone.ab1", dir / "broken.ab1");
+  fs::create_symlink("/dev/zero", dir / "zero.ab1");
+  fs::create_symlink("/dev/zero", dir / "zero.scf");
+  ASSERT_EQ(::mkfifo((dir / "pipe.ab1").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo((dir / "pipe.scf").c_str(), 0600), 0);
   const struct {
-    std::string file, line;
+    const char* file;
+    std::string line;
   } cases[] = {
-      {(dir / "missing.scf").string(), "File does not exist!"},
-      {(dir / "missing.ab1").string(), "File does not exist!"},
-      {(dir / "folder.ab1").string(), "File does not exist!"},
-      {(dir / "reads.fasta").string(), "Unsupported file!"},
+      {"missing.scf", "File does not exist!"},
+      {"missing.ab1", "File does not exist!"},
+      {"folder.ab1", "Not a file to read (folder)!"},
+      {"folder.scf", "Not a file to read (folder)!"},
+      {"loop1.scf", "Not a file to read (link loop)!"},
+      {"loop.ab1", "Not a file to read (link loop)!"},
+      {"broken.ab1", "Not a file to read (broken link)!"},
+      {"zero.ab1", "Not a file to read (device)!"},
+      {"zero.scf", "Not a file to read (device)!"},
+      {"pipe.ab1", "Not a file to read (FIFO)!"},
+      {"pipe.scf", "Not a file to read (FIFO)!"},
+      {"reads.fasta", "Unsupported file!"},
   };
-  std::filesystem::create_directories(dir / "folder.ab1");
   for (const auto& c : cases)
     for (const auto& [name, profile] : kProfiles) {
-      SCOPED_TRACE(c.file + " " + name);
-      Imported im = Import(c.file, profile);
+      SCOPED_TRACE(std::string(c.file) + " " + name);
+      Imported im = Import((dir / c.file).string(), profile);
       EXPECT_FALSE(im.ok);
       EXPECT_TRUE(LogHas(*im.log, "#6#" + c.line)) << im.log->RawText();
     }

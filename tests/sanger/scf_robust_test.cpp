@@ -99,7 +99,8 @@ TEST(ScfRobustness, TruncatedCopiesAreRefused) {
     const std::size_t largest = LoadAndCheck(file, "whole");
     EXPECT_LE(largest, AllocationBound(file.size()));
 #ifdef SCF_WATCH_ALLOCATIONS
-    EXPECT_GE(largest, file.size());  // the watch sees the copy of the file
+    // The watch sees a channel: two bytes a sample (the file itself is never copied).
+    EXPECT_GE(largest, 2ULL * scftest::GetBE32(file, 4));
 #endif
   }
 }

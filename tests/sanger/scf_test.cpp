@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <stdexcept>
 #include <vector>
@@ -334,4 +338,33 @@ TEST(ScfReader, MissingFileAndConsoleProfile) {
   EXPECT_EQ(Messages(r->log, lvErrors),
             (std::vector<std::string>{"SCF is malformed! The sample block runs past the end of the file.",
                                       "Invalid SCF file. Please send the file to us and we will try to recover it."}));
+}
+
+// A file that cannot be read is reported for that reason alone: nothing of its content
+// was looked at, so it is not called an invalid SCF file.
+TEST(ScfReader, UnreadableFileGivesOnlyItsReason) {
+  namespace fs = std::filesystem;
+  const fs::path dir = testdata::ScratchDir("scf_unreadable");
+  fs::create_directories(dir / "folder.scf");
+  const fs::path huge = dir / "huge.scf";
+  std::ofstream(huge, std::ios::binary) << ".scf";
+  fs::resize_file(huge, (2ULL << 30) + 1);  // sparse
+  ASSERT_EQ(::mkfifo((dir / "pipe.scf").c_str(), 0600), 0);
+  const struct {
+    fs::path path;
+    std::string line;
+  } cases[] = {
+      {dir / "folder.scf", "Cannot read file \"" + (dir / "folder.scf").string() + "\": Is a directory"},
+      {dir / "pipe.scf", "Cannot read file \"" + (dir / "pipe.scf").string() + "\": not a regular file"},
+      {huge, "File too large: \"" + huge.string() + "\""},
+  };
+  for (const auto& c : cases)
+    for (const TScfProfile profile : {TScfProfile::Viewer, TScfProfile::Console}) {
+      SCOPED_TRACE(c.path.string());
+      TRamLog log;
+      TScfRead scf(&log);
+      scf.Profile = profile;
+      EXPECT_FALSE(scf.LoadFromFile(c.path.string()));
+      EXPECT_EQ(Messages(log, lvErrors), std::vector<std::string>{c.line});
+    }
 }
