@@ -112,11 +112,33 @@ struct RDiagonals {
   std::int64_t Low = -(std::int64_t{1} << 40), High = std::int64_t{1} << 40;
 };
 
+// Rows first..last on the diagonals of band: row i from prev into cur by row(i, off,
+// cells, left) over the columns off+1..off+cells, those k with i - k in the band (the whole
+// row where the band misses it), left being the value of the cell before them; the cells
+// around them are taken as unreached and column 0 keeps its 0, so every path on those
+// diagonals scores as in all the rows, the others no higher. The first row where Q's last
+// column, inside the band, scores above top becomes endRow.
+template <class S, class Row>
+void BandedRows(int first, int last, int n, RDiagonals band, S*& prev, S*& cur, S& top, int& endRow, Row&& row) {
+  for (int i = first; i <= last; ++i) {
+    std::int64_t lo = std::max<std::int64_t>(1, i - band.High), hi = std::min<std::int64_t>(n, i - band.Low);
+    if (lo > hi) lo = 1, hi = n;  // the whole row where the band misses it
+    const int off = static_cast<int>(lo - 1), cells = static_cast<int>(hi - lo + 1);
+    row(i, off, cells, off == 0 ? S(0) : S(kNone));
+    cur[0] = 0;
+    if (hi == n && cur[n] > top) {
+      top = cur[n];
+      endRow = i;
+    }
+    if (hi < n) std::fill_n(cur + hi + 1, std::min<std::int64_t>(kRowPad, n - hi), S(kNone));  // written past the band
+    std::swap(prev, cur);
+  }
+}
+
 // Fills rows From+1..To, row From's values given in prev; the codes of row r go to
 // Dir row r - From. The first row where Q's last column scores best is kept in endRow
-// (row 0 counts with its 0 when From is 0). With diagonals, row i fills only the columns
-// k with i - k among them, the cells around them taken as unreached (column 0 keeps its
-// 0): every path on those diagonals scores as in all the rows, the others no higher.
+// (row 0 counts with its 0 when From is 0). With diagonals, only the cells on them
+// (BandedRows).
 template <class S>
 void FillRows(const unsigned char* p, const unsigned char* q, int n, TRowSpan rows, S* prev,
               TAlignBuffers& buf, S& top, int& endRow, RDiagonals band = {}) {
@@ -126,22 +148,11 @@ void FillRows(const unsigned char* p, const unsigned char* q, int n, TRowSpan ro
   std::fill_n(cur, stride + kRowPad, S(kNone));
   cur[0] = 0;
   std::fill_n(best, stride + kRowPad, S(0));
-  for (int i = rows.From + 1; i <= rows.To; ++i) {
-    std::int64_t lo = std::max<std::int64_t>(1, i - band.High), hi = std::min<std::int64_t>(n, i - band.Low);
-    if (lo > hi) lo = 1, hi = n;  // the whole row where the band misses it
-    const int off = static_cast<int>(lo - 1), cells = static_cast<int>(hi - lo + 1);
-    const S left = off == 0 ? S(0) : S(kNone);
+  BandedRows<S>(rows.From + 1, rows.To, n, band, prev, cur, top, endRow, [&](int i, int off, int cells, S left) {
     std::uint8_t* dir = buf.Dir.data() + static_cast<size_t>(i - rows.From) * stride + off;
     if constexpr (sizeof(S) == 4) FillRow32(q + off, p[i - 1], cells, prev + off, cur + off, best + off, dir, left);
     else FillRow<S>(q + off, p[i - 1], cells, prev + off, cur + off, best + off, dir, left);
-    cur[0] = 0;
-    if (hi == n && cur[n] > top) {
-      top = cur[n];
-      endRow = i;
-    }
-    if (hi < n) std::fill_n(cur + hi + 1, std::min<std::int64_t>(kRowPad, n - hi), S(kNone));  // written past the band
-    std::swap(prev, cur);
-  }
+  });
 }
 
 // The diagonals a path into Q's last column at endRow scoring top keeps to: it has at most
@@ -239,31 +250,18 @@ void StartRow(S* row, std::size_t width, int from) {
 }
 
 // Scores the window's rows only on its words' diagonals, as far off as Reach: row i
-// the columns k with i - k from Low - Reach - 1 to High + Reach + 1, the cells around
-// them taken as unreached (column 0 keeps its 0). Every path that stays on those
-// diagonals scores as in the window, the others no higher; the first row where Q's
-// last column, inside the band, scores above top becomes endRow.
+// the columns k with i - k from Low - Reach - 1 to High + Reach + 1 (BandedRows).
 template <class S>
 void ScoreBand(const unsigned char* p, const unsigned char* q, int n, const TSeedWindow& w, std::int64_t Reach,
                S* prev, S* cur, S* best, std::size_t width, S& top, int& endRow) {
   StartRow(prev, width, w.First - 1);
   std::fill_n(cur, width, S(kNone));
   cur[0] = 0;
-  for (int i = w.First; i <= w.Last; ++i) {
-    std::int64_t lo = std::max<std::int64_t>(1, i - w.HighDiagonal - Reach - 1);
-    std::int64_t hi = std::min<std::int64_t>(n, i - w.LowDiagonal + Reach + 1);
-    if (lo > hi) lo = 1, hi = n;  // not inside a window; the whole row then
-    const int off = static_cast<int>(lo - 1), cells = static_cast<int>(hi - lo + 1);
-    if constexpr (sizeof(S) == 4) ScoreRow32(q + off, p[i - 1], cells, prev + off, cur + off, best + off, off == 0 ? 0 : S(kNone));
-    else ScoreRow<S>(q + off, p[i - 1], cells, prev + off, cur + off, off == 0 ? S(0) : S(kNone));
-    cur[0] = 0;
-    if (hi == n && cur[n] > top) {
-      top = cur[n];
-      endRow = i;
-    }
-    if (hi < n) std::fill_n(cur + hi + 1, std::min<std::int64_t>(kRowPad, n - hi), S(kNone));  // written past the band
-    std::swap(prev, cur);
-  }
+  const RDiagonals band{w.LowDiagonal - Reach - 1, w.HighDiagonal + Reach + 1};
+  BandedRows<S>(w.First, w.Last, n, band, prev, cur, top, endRow, [&](int i, int off, int cells, S left) {
+    if constexpr (sizeof(S) == 4) ScoreRow32(q + off, p[i - 1], cells, prev + off, cur + off, best + off, left);
+    else ScoreRow<S>(q + off, p[i - 1], cells, prev + off, cur + off, left);
+  });
 }
 
 // A read in a long pre-contig, scored only in the windows around the diagonals its words

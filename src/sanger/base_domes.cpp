@@ -185,51 +185,11 @@ int DomeEndAt(int margin, int S, int next) {
   }
   return std::max(margin, S);
 }
-
-// The walks of base i, taken from the channels' store when they were made for the same
-// peak and channel.
-const RDomeWalk& WalkOf(const RWorkTraces& w, const std::uint16_t* H, int N, int i, int S, int ch) {
-  RDomeWalk& k = w.Walks[static_cast<size_t>(i)];
-  if (k.S != S || k.ch != ch) k = {S, ch, FootOfRise(H, S), FirstValley(H, N, S)};
-  return k;
-}
-
-void SpansWithPeaksInOrder(const TTraceView& v, const RWorkTraces& w, std::vector<RDomeSpan>& out) {
-  const int n = v.NoOfBases(), N = v.NoOfSamples();
-  const std::uint16_t* H[4] = {w.A.Height.data(), w.C.Height.data(), w.G.Height.data(), w.T.Height.data()};
-  if (w.Walks.size() < static_cast<size_t>(n) + 1) w.Walks.resize(static_cast<size_t>(n) + 1);
-  // Left to right: the nearest stopping peak before each base, kept in out[i].DS.
-  int last[4] = {0, 0, 0, 0};
-  for (int i = 1; i <= n; ++i) {
-    const char l = v.Letter(i);
-    const int ch = ChannelOfLetter(l);
-    out[i].DS = ch >= 0 ? last[ch] : 0;
-    NoteDomeStop(last, l, v.Peak(i));
-  }
-  // Right to left: the nearest stopping peak after each base, then both margins.
-  std::fill(last, last + 4, 0);
-  for (int i = n; i >= 1; --i) {
-    const char l = v.Letter(i);
-    const int ch = ChannelOfLetter(l);
-    if (ch >= 0) {
-      const int S = v.Peak(i);
-      const RDomeWalk& k = WalkOf(w, H[ch], N, i, S, ch);
-      out[i] = {DomeStartAt(k.foot, S, out[i].DS), DomeEndAt(k.valley, S, last[ch])};
-    } else {
-      out[i] = {};
-    }
-    NoteDomeStop(last, l, v.Peak(i));
-  }
-}
 }  // namespace
 
-void BaseDomeSpans(const TTraceView& v, const RWorkTraces& w, bool peaksInOrder, std::vector<RDomeSpan>& out) {
+void BaseDomeSpans(const TTraceView& v, const RWorkTraces& w, std::vector<RDomeSpan>& out) {
   const int n = v.NoOfBases();
   out.assign(static_cast<size_t>(n) + 1, RDomeSpan{});
-  const size_t size = v.trace.size();
-  const bool channelsFit = w.A.Height.size() == size && w.C.Height.size() == size && w.G.Height.size() == size &&
-                           w.T.Height.size() == size && size > 0;
-  if (channelsFit && peaksInOrder) return SpansWithPeaksInOrder(v, w, out);
   for (int i = 1; i <= n; ++i) {
     const int ch = ChannelOfLetter(v.Letter(i));
     if (ch < 0) continue;

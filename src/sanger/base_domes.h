@@ -15,12 +15,9 @@ struct RDomeSpan {
 bool PeaksInOrder(const TTraceView& v);
 
 // out[i] = {GetDomeStart, GetDomeEnd} at base i's peak in the channel of its letter (by
-// ChannelOfLetter), element 0 unused. With peaks in order (peaksInOrder = PeaksInOrder(v))
-// the neighbouring peak that can pull a margin in is looked up by base number instead of
-// walking the trace for it, and each walk is kept in w.Walks for the next call over the
-// same channels (N recall, then the QVs); otherwise each base is measured by
-// GetDomeStart/GetDomeEnd (and fails as they do).
-void BaseDomeSpans(const TTraceView& v, const RWorkTraces& w, bool peaksInOrder, std::vector<RDomeSpan>& out);
+// ChannelOfLetter), element 0 unused; fails as they do. Where the dome records apply
+// (DomeRecordsApply) they give the same spans far faster.
+void BaseDomeSpans(const TTraceView& v, const RWorkTraces& w, std::vector<RDomeSpan>& out);
 
 // Notes the peak of a base of letter l as the latest that stops the domes of its channel
 // (last[0..3]): an exact upper-case A, C, G or T stops its own channel, an N or n every

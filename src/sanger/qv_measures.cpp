@@ -30,14 +30,6 @@ void GrowTo(V& v, size_t size) {
   if (v.size() < size) v.resize(size);
 }
 
-// Height of the base's own channel at its peak; 0 for another letter or no peak.
-int OwnPeakHeight(const TTraceView& v, int j) {
-  const int ch = ChannelOfLetter(v.Letter(j));
-  const int p = v.Peak(j);
-  if (ch < 0 || p < 1 || p > v.NoOfSamples()) return 0;
-  return ChannelHeight(v.trace[static_cast<size_t>(p)], ch);
-}
-
 int CalledPeakMax(const int* own, int i, int L, int R) {
   int best = 1;
   for (int j = i - L; j <= i + R; ++j) best = std::max(best, own[j]);
@@ -156,37 +148,6 @@ void BaseWindow(int i, int n, int w, int& L, int& R) {
   }
 }
 
-float PeakSpacingMeasure(const TTraceView& v, int i) {
-  int L, R;
-  BaseWindow(i, v.NoOfBases(), 3, L, R);
-  int dmin = INT_MAX, dmax = 0;
-  for (int j = i - L; j <= i + R - 1; ++j) {
-    const int d = v.Peak(j + 1) - v.Peak(j);
-    dmin = std::min(dmin, d);
-    dmax = std::max(dmax, d);
-  }
-  if (dmax <= 0) dmax = 1;
-  return static_cast<float>(static_cast<double>(dmin) / dmax * 100);
-}
-
-namespace {
-// The measure once the window L, R of base i, its largest own peak and the largest
-// uncalled height (0 for none) are known.
-float UnCaRFrom(int uncalledMax, int called) {
-  const int uncalled = uncalledMax == 0 ? 1 : uncalledMax;
-  return static_cast<float>(100 - static_cast<double>(uncalled) / called * 100);
-}
-}  // namespace
-
-float UnCaRMeasure(const TTraceView& v, const TUncalledHeights& u, int i, int w) {
-  if (IsN(v.Letter(i))) return 0;
-  int L, R;
-  BaseWindow(i, v.NoOfBases(), w, L, R);
-  int called = 1;
-  for (int j = i - L; j <= i + R; ++j) called = std::max(called, OwnPeakHeight(v, j));
-  return UnCaRFrom(UncalledPeakMax(v, u, i, L, R), called);
-}
-
 int AveragePeakHeight(const TTraceView& v) {
   Require(v.NoOfSamples() > 0);
   const int n = v.NoOfBases();
@@ -286,22 +247,10 @@ float AmplitudeOfDome(const RBaseDome& d) {
 }
 }  // namespace
 
-float PeakHeightMeasure(const TTraceView& v, int i, int average) {
-  return PeakHeightFromOwn(OwnPeakHeight(v, i), average);
-}
-
 float Noise2SignalPercent(const TTraceView& v, const RWorkTraces& w, int BasePos) {
   Require(BasePos >= 1 && BasePos <= v.NoOfBases());
   const RBaseDome d = BaseDome(v, w, BasePos);
   return d.ch < 0 ? 0 : NoiseInDome(w, d);
-}
-
-float BackgroundMeasure(const TTraceView& v, const RWorkTraces& w, int i) {
-  return BackgroundOfDome(w, BaseDome(v, w, i));
-}
-
-float AmplitudeMeasure(const TTraceView& v, const RWorkTraces& w, int i) {
-  return AmplitudeOfDome(BaseDome(v, w, i));
 }
 
 namespace {
@@ -392,8 +341,8 @@ struct RBaseColumns {
       pk[j] = p;
       chs[j] = static_cast<std::int8_t>(ch);
       ns[j] = TDomeStops::StopsAll(b);
-      // The point at the peak, clamped to the trace, read once for OwnPeakHeight and for
-      // AveragePeakHeight's sum.
+      // The point at the peak, clamped to the trace, read once for the own channel's
+      // height and for AveragePeakHeight's sum.
       const int clamped = std::clamp(p, 1, samples);
       const RTracePoint& at = trace[clamped];
       const int height = ChannelHeightOf(at, ch & 3);
@@ -671,7 +620,7 @@ void ComputeQvData(const TTraceView& v, const RWorkTraces& w, TQvData& d, TDomeR
     qv_columns::MeasuresOfBases(c, H, &records[0], n, d.data(), CpuHasAvx2());
   } else {
     for (int i = 1; i <= n; ++i) ColumnMeasuresOfBase(c, i, d[static_cast<size_t>(i)]);
-    BaseDomeSpans(v, w, inOrder, domes);
+    BaseDomeSpans(v, w, domes);
     for (int i = 1; i <= n; ++i) {
       const RBaseDome dome = BaseDomeOf(w, columns.channel[static_cast<size_t>(i)],
                                         columns.peak[static_cast<size_t>(i)], domes[static_cast<size_t>(i)]);

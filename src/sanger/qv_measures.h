@@ -41,15 +41,10 @@ private:
   std::vector<std::uint16_t> FAt[4], FBlock[4];
 };
 
-float PeakSpacingMeasure(const TTraceView& v, int i);
-// 100 - uncalled / called x 100 over the window of half-width w.
-float UnCaRMeasure(const TTraceView& v, const TUncalledHeights& u, int i, int w);
 // Mean over the non-gap bases of the highest channel at each peak; all bases divide.
 int AveragePeakHeight(const TTraceView& v);
-float PeakHeightMeasure(const TTraceView& v, int i, int average);
+// Percent of the base's dome in its own channel that the highest other channel shares.
 float Noise2SignalPercent(const TTraceView& v, const RWorkTraces& w, int BasePos);
-float BackgroundMeasure(const TTraceView& v, const RWorkTraces& w, int i);
-float AmplitudeMeasure(const TTraceView& v, const RWorkTraces& w, int i);
 
 // All measures of all bases (the sample needs at least 7 bases and a trace).
 TQvData ComputeQvData(const TTraceView& v, const RWorkTraces& w);

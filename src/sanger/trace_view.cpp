@@ -186,7 +186,6 @@ thread_local XTrace tSpare[4];
 }  // namespace
 
 void RWorkTraces::Size(std::span<const RTracePoint> trace) {
-  Walks.clear();
   RTrace* all[4] = {&A, &C, &G, &T};
   for (int ch = 0; ch < 4; ++ch) {
     all[ch]->Color = kChannelLetters[ch];
@@ -233,7 +232,6 @@ void RWorkTraces::Fill(std::span<const RTracePoint> trace, const std::uint16_t* 
 }
 
 void RWorkTraces::Free() {
-  std::vector<RDomeWalk>().swap(Walks);
   int ch = 0;
   for (RTrace* t : {&A, &C, &G, &T}) {
     if (t->Height.capacity() > tSpare[ch].capacity() && t->Height.capacity() <= kKeptChannel)

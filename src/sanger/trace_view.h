@@ -91,18 +91,9 @@ void MergeBe16ChannelsBaseline(const std::uint8_t* const be[4], const std::uint6
 // Letters other than A, C, G, T give an empty channel.
 RTrace ExtractChannel(std::span<const RTracePoint> trace, char letter);
 
-// The walks of one base's dome in channel ch from its peak S, before a neighbouring peak
-// pulls a margin in: the foot of the rise on the left, the first minimum on the right.
-struct RDomeWalk {
-  int S = 0, ch = -1, foot = 0, valley = 0;
-};
-
 // The four working channels of one computation.
 struct RWorkTraces {
   RTrace A, C, G, T;
-  // Dome walks over these channels by base number, kept for the next measure that needs
-  // them (they depend on the heights and the peak only); emptied by Fill and Free.
-  mutable std::vector<RDomeWalk> Walks;
 
   void Fill(std::span<const RTracePoint> trace);
   // The same from channels kept as separate arrays (an importer's): channels[c][k] is the

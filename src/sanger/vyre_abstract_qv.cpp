@@ -242,7 +242,7 @@ int TVyreAbstractQV::AverageDomeArea(int peaksInOrder) {
     }
   } else {
     std::vector<RDomeSpan> domes;
-    BaseDomeSpans(v, FTraces, true, domes);
+    BaseDomeSpans(v, FTraces, domes);
     for (int i = 1; i <= FNoOfBases; ++i) {
       const char letter = CellLetter(CellsMX[i]);
       const RDomeSpan& d = domes[static_cast<size_t>(i)];

@@ -5,6 +5,7 @@
 
 #include "kestro/ini_file.h"
 #include "kestro/message_boxes.h"
+#include "kestro/system_utils.h"
 #include "kestro_qt/file_dialogs.h"
 #include "kestro_qt/form_ini.h"
 
@@ -36,6 +37,18 @@ void StoreSeqViewBounds(QWidget* window) {
 std::string AskSeqSaveName(const std::string& current) {
   return AskSaveFileName(current, "FASTA files|*.fasta", "FASTA", "Save sample as...");
 }
+
+void SaveSeqView(bool asNew, bool inPlace, std::string& fileName,
+                 const std::function<std::string(const std::string&)>& prompt, const std::function<bool()>& save) {
+  if (asNew || fileName.empty() || !inPlace) {
+    const std::string name = prompt ? prompt(fileName) : std::string();
+    if (name.empty()) return;
+    fileName = name;
+  }
+  save();
+}
+
+void CopySeqViewText(const std::string& text) { ClipboardPutText(text, 10); }
 
 TEditMark EditMark(QTextDocument* doc) {
   return {[doc] { return doc->isModified(); }, [doc] { doc->setModified(false); }};

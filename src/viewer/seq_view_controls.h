@@ -16,6 +16,14 @@ void RestoreSeqViewBounds(QWidget* window);
 void StoreSeqViewBounds(QWidget* window);
 // The "Save as..." prompt of both windows: the chosen name, or empty on cancel.
 std::string AskSeqSaveName(const std::string& current);
+// The Save (asNew false) and "Save as..." (asNew true) buttons of both windows. "Save
+// as...", and a Save the window may not do in place (no name yet, or inPlace false), ask
+// prompt (none: no name) for a name and, unless that is cancelled, take it as fileName;
+// then save writes the window to fileName.
+void SaveSeqView(bool asNew, bool inPlace, std::string& fileName,
+                 const std::function<std::string(const std::string&)>& prompt, const std::function<bool()>& save);
+// The Copy button of both windows: the text to the clipboard.
+void CopySeqViewText(const std::string& text);
 // A text's mark of edits typed since its load or save, and how to forget them.
 struct TEditMark {
   std::function<bool()> edited;

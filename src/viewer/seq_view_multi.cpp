@@ -148,20 +148,8 @@ bool TfrmSeqViewM::Save() {
   return true;
 }
 
-void TfrmSeqViewM::SaveAs() {
-  const std::string name = PromptSave ? PromptSave(FFileName) : std::string();
-  if (name.empty()) return;
-  FFileName = name;
-  Save();
-}
-
-void TfrmSeqViewM::SaveClick() {
-  if (FFileName.empty() || !FSaveInPlace)
-    SaveAs();
-  else
-    Save();
-}
-
-void TfrmSeqViewM::CopyClick() { ClipboardPutText(mmoSeq->Text().toStdString(), 10); }
+void TfrmSeqViewM::SaveAs() { SaveSeqView(true, FSaveInPlace, FFileName, PromptSave, [this] { return Save(); }); }
+void TfrmSeqViewM::SaveClick() { SaveSeqView(false, FSaveInPlace, FFileName, PromptSave, [this] { return Save(); }); }
+void TfrmSeqViewM::CopyClick() { CopySeqViewText(mmoSeq->Text().toStdString()); }
 void TfrmSeqViewM::PasteClick() { mmoSeq->paste(); }
 void TfrmSeqViewM::SelectAllClick() { mmoSeq->selectAll(); }

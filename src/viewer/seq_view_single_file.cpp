@@ -105,21 +105,9 @@ void TfrmSeqViewS::LoadSample() {
   LoadFile(name);
 }
 
-void TfrmSeqViewS::SaveAs() {
-  const std::string name = PromptSave ? PromptSave(FFileName) : std::string();
-  if (name.empty()) return;
-  FFileName = name;
-  Save();
-}
-
-void TfrmSeqViewS::SaveClick() {
-  if (FFileName.empty() || !FSaveInPlace)
-    SaveAs();
-  else
-    Save();
-}
-
-void TfrmSeqViewS::CopyClick() { ClipboardPutText(mmoSeq->Text().toStdString(), 10); }
+void TfrmSeqViewS::SaveAs() { SaveSeqView(true, FSaveInPlace, FFileName, PromptSave, [this] { return Save(); }); }
+void TfrmSeqViewS::SaveClick() { SaveSeqView(false, FSaveInPlace, FFileName, PromptSave, [this] { return Save(); }); }
+void TfrmSeqViewS::CopyClick() { CopySeqViewText(mmoSeq->Text().toStdString()); }
 void TfrmSeqViewS::PasteClick() { mmoSeq->Paste(); }
 void TfrmSeqViewS::SelectAllClick() { mmoSeq->SelectAll(); }
 

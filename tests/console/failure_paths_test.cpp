@@ -24,13 +24,15 @@ const std::string kContig =
 
 void WriteFile(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
-fs::path TwoReads(const std::string& name) {
-  const fs::path dir = testdata::ScratchDir(name) / "in";
+fs::path TwoReadsIn(const fs::path& root) {
+  const fs::path dir = root / "in";
   fs::create_directories(dir);
   WriteFile(dir / "a.fasta", ">a\n" + kReadA + "\n");
   WriteFile(dir / "b.fasta", ">b\n" + kReadB + "\n");
   return dir;
 }
+
+fs::path TwoReads(const std::string& name) { return TwoReadsIn(testdata::ScratchDir(name)); }
 
 std::string LastLine(const std::string& out) {
   std::string s = out;
@@ -49,8 +51,35 @@ std::string FastaBases(const fs::path& p) {
   return bases;
 }
 
-// Permission bits do not stop root: a run that must meet them runs as "nobody" then.
-int UnprivilegedUser() { return ::geteuid() == 0 ? 65534 : -1; }
+// Permission bits do not stop root: a run that must meet them runs as "nobody" then. The
+// checkout may lie where nobody cannot enter (root's home is private), so that run starts a
+// copy of the program and works in folders of /tmp that every user may enter.
+struct RUnprivileged {
+  int User = -1;
+  std::string Program = TOLVO_CONSOLE;
+  fs::path Scratch;
+};
+
+RUnprivileged UnprivilegedRun(const std::string& name) {
+  RUnprivileged u;
+  if (::geteuid() != 0) {
+    u.Scratch = testdata::ScratchDir(name);
+    return u;
+  }
+  const fs::perms open = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                         fs::perms::others_read | fs::perms::others_exec;
+  const fs::path base = fs::path("/tmp") / ("sanger_tests_nobody_" + std::to_string(::getpid()));
+  u.Scratch = base / name;
+  fs::remove_all(u.Scratch);
+  fs::create_directories(u.Scratch);
+  fs::permissions(base, open);
+  fs::permissions(u.Scratch, open);
+  u.User = 65534;
+  u.Program = (base / "TolvoConsole").string();
+  fs::copy_file(TOLVO_CONSOLE, u.Program, fs::copy_options::overwrite_existing);
+  fs::permissions(u.Program, open);
+  return u;
+}
 
 RRunOptions Options() {
   RRunOptions o;
@@ -63,8 +92,9 @@ RRunOptions Options() {
 // An output folder that cannot be written, or an input folder that cannot be read, is found
 // before anything is loaded: one line, exit code 2, nothing written.
 TEST(ConsoleFailures, FoldersThatCannotBeUsedAreRefusedBeforeLoading) {
-  const fs::path in = TwoReads("fail_folders");
-  const fs::path root = in.parent_path();
+  const RUnprivileged user = UnprivilegedRun("fail_folders");
+  const fs::path root = user.Scratch;
+  const fs::path in = TwoReadsIn(root);
   const fs::path readOnly = root / "read_only";
   fs::create_directories(readOnly);
   fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
@@ -88,9 +118,9 @@ TEST(ConsoleFailures, FoldersThatCannotBeUsedAreRefusedBeforeLoading) {
     cases.push_back({{"--InputFolder=" + in.string(), "--OutputFolder=/proc/self"},
                      "Error: Cannot write to the output folder! /proc/self/"});
   RRunOptions o = Options();
-  o.RunAsUser = UnprivilegedUser();
+  o.RunAsUser = user.User;
   for (const Case& c : cases) {
-    const RProgramRun r = RunProgramWith(TOLVO_CONSOLE, c.args, o);
+    const RProgramRun r = RunProgramWith(user.Program, c.args, o);
     EXPECT_EQ(r.ExitCode, 2) << c.line << "\n" << r.Out << r.Err;
     EXPECT_EQ(LastLine(r.Out), c.line);
     EXPECT_FALSE(Has(r.Out, "Loading input samples")) << r.Out;
@@ -98,6 +128,7 @@ TEST(ConsoleFailures, FoldersThatCannotBeUsedAreRefusedBeforeLoading) {
   EXPECT_TRUE(fs::is_empty(readOnly));
   EXPECT_FALSE(fs::exists(root / "out" / "AssemblyLog.txt"));
   fs::permissions(unreadable, fs::perms::owner_all);
+  if (user.User >= 0) fs::remove_all(root.parent_path());
 }
 
 // A write that fails after the assembly still prints the whole log, then the reason, and

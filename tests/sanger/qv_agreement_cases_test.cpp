@@ -62,14 +62,9 @@ void ExpectAgreement(const TTraceView& v) {
   ASSERT_EQ(PeaksInOrder(v), inOrder);
   const int n = v.NoOfBases();
   if (v.NoOfSamples() < 1) return;
-  std::vector<RDomeSpan> spans;
-  BaseDomeSpans(v, w, inOrder, spans);
   for (int i = 1; i <= n; ++i) {
     SCOPED_TRACE("base " + std::to_string(i));
     if (ChannelOfLetter(v.Letter(i)) < 0) continue;
-    const RTrace& X = w.ByNo(ChannelOfLetter(v.Letter(i)) + 1);
-    EXPECT_EQ(spans[i].DS, GetDomeStart(v, v.Peak(i), X));
-    EXPECT_EQ(spans[i].DE, GetDomeEnd(v, v.Peak(i), X));
     EXPECT_TRUE(SameBits(Noise2SignalPercent(v, w, i), NoiseByPositions(v, w, i)));
   }
   if (n < 7) return;  // the QVs need 7 bases

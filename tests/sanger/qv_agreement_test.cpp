@@ -108,14 +108,12 @@ TEST(QvAgreement, PerSampleMeasuresEqualThePerBaseRoutines) {
     ++byRoad[PeaksInOrder(v)];
     TDomeRecords records;
     if (round % 2) {
-      // Domes found first for other letters (as N recall does before the QVs): the walks
-      // kept with the channels and the dome records must serve only where they still apply.
+      // Domes found first for other letters (as N recall does before the QVs): the dome
+      // records must serve only where they still apply.
       std::vector<RCell5> before = s.cells;
       for (size_t i = 1; i < before.size(); ++i)
         if (rng() % 4 == 0) before[i].Base = LetterCode("NACGTn"[rng() % 6]);
       const TTraceView earlier{before, s.trace};
-      std::vector<RDomeSpan> spans;
-      BaseDomeSpans(earlier, w, PeaksInOrder(earlier), spans);
       if (DomeRecordsApply(earlier, w, PeaksInOrder(earlier))) BaseDomeRecords(earlier, w, records);
     } else if (round % 4 == 2 && DomeRecordsApply(v, w, PeaksInOrder(v))) {
       // Records of the same bases over other heights, then forgotten: none may serve.
@@ -235,7 +233,7 @@ TEST(QvAgreement, DomeSumsOfBothWidthsEqualASumByPosition) {
   check(0, 70001);
 }
 
-TEST(QvAgreement, BaseDomesEqualTheWalkedDomes) {
+TEST(QvAgreement, DomeRecordsEqualTheWalkedDomes) {
   std::mt19937 rng(17);
   for (int round = 0; round < 600; ++round) {
     const RRandomSample s = MakeSample(rng, 2 + static_cast<int>(rng() % 50), 1 + round % 4, TLinks::InOrder);
@@ -244,14 +242,7 @@ TEST(QvAgreement, BaseDomesEqualTheWalkedDomes) {
     w.Fill(s.trace);
     ASSERT_TRUE(PeaksInOrder(v));
     std::vector<RDomeSpan> spans;
-    BaseDomeSpans(v, w, true, spans);
-    for (int i = 1; i <= v.NoOfBases(); ++i) {
-      const int ch = ChannelOfLetter(v.Letter(i));
-      if (ch < 0) continue;
-      const RTrace& X = w.ByNo(ch + 1);
-      EXPECT_EQ(spans[i].DS, GetDomeStart(v, v.Peak(i), X)) << "round " << round << ", base " << i;
-      EXPECT_EQ(spans[i].DE, GetDomeEnd(v, v.Peak(i), X)) << "round " << round << ", base " << i;
-    }
+    BaseDomeSpans(v, w, spans);
     // The dome records of both widths, made first for other letters and then brought up to
     // date (as N recall, then the QVs, make them): the same spans, sums by position.
     const std::uint16_t* H[4] = {w.A.Height.data(), w.C.Height.data(), w.G.Height.data(), w.T.Height.data()};

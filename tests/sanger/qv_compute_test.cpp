@@ -86,7 +86,7 @@ TEST_F(Qv, UncalledLettersAndNoisyDomesGetZero) {
   EXPECT_EQ(s.getQV(12), 0);
   RWorkTraces w;
   w.Fill(s.Trace());
-  EXPECT_FLOAT_EQ(BackgroundMeasure(s.View(), w, 12), -25.37f);
+  EXPECT_FLOAT_EQ(ComputeQvData(s.View(), w)[12].Background, -25.37f);
   EXPECT_FLOAT_EQ(Noise2SignalPercent(s.View(), w, 12), 100);
   EXPECT_EQ(s.getQV(2), 71);
   EXPECT_EQ(s.getQV(16), 71);
