@@ -3,9 +3,7 @@
 // second where the rest splits into the two texts (a long text against a short one
 // takes the engine's windowed road), with the short text's words found by a pass over the
 // long one and looked up in an index of it. Every local alignment's best path must stay in
-// the band of diagonals its directions are filled in. Only the proven windows are compared:
-// the trusted wider windows of overhanging reads are a speed-up checked on simulated
-// plates, not an identity.
+// the band of diagonals its directions are filled in.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -18,7 +16,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2 || size > 1202) return 0;
-  AlignTrustSeedWords = false;
   static const REngScor kScores[] = {{10, -9, -20}, {1, -1, -1}, {5, 2, -1}, {1000000, -900000, -2000000}};
   const REngScor& scor = kScores[data[0] % 4];
   ThreadAlignSplit() = data[0] & 4 ? RAlignSplit{3, 16} : RAlignSplit{};

@@ -11,7 +11,6 @@ constexpr std::uint64_t kKeepBytes = 64ull << 20;
 
 bool AlignForceWideScores = false;
 bool AlignSeedWindows = std::getenv("TOLVO_WHOLE_MATRIX") == nullptr;
-bool AlignTrustSeedWords = std::getenv("TOLVO_PROVEN_WINDOWS") == nullptr;
 
 TAlignBuffers& ThreadAlignBuffers() {
   thread_local TAlignBuffers buffers;

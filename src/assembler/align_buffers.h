@@ -44,14 +44,6 @@ extern bool AlignSeedWindows;
 // in, and filled the wider rectangle instead; 0 unless the proof or its code is at fault.
 long AlignBandMisses();
 
-// Whether a read whose proven windows do not decide, but whose windows' best ends near its
-// own end or the long text's (a read hanging over the pre-contig's start or end), takes the
-// best of wider windows (every positive path through a word stays inside them) rather
-// than the whole width: it trusts that the best path holds one of the read's words, which
-// the test plates bear out but nothing proves. On unless TOLVO_PROVEN_WINDOWS is set, which
-// keeps only the proven windows.
-extern bool AlignTrustSeedWords;
-
 // Checks an alignment of Rows x Cols cells against the memory limit and sizes the score
 // rows for Cols; false when over the limit or the allocation failed. Needed receives the
 // bytes a full direction matrix takes, for the error line.

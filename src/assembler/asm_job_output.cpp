@@ -43,6 +43,15 @@ double CoveredMismatchPercent(const TVyreObjEx& contig) {
   return covered == 0 ? 0.0 : contig.Mismatches() * 100.0 / covered;
 }
 
+// The usual explanation of a failed write with the system's reason (which names the
+// file and the error, e.g. "No space left on device") under its first line.
+std::string ExplanationWithReason(const std::string& file, const std::string& reason) {
+  std::string text = CannotWriteExplanation(file);
+  if (reason.empty()) return text;
+  const std::size_t end = text.find("\r\n");
+  return text.insert(end == std::string::npos ? text.size() : end, "\r\n" + reason);
+}
+
 }  // namespace
 
 std::string TAsmJobAbst::ContigName() const { return ContigPrefix + NameWithoutExt(ProjName) + ContigExt; }
@@ -113,10 +122,12 @@ bool TAsmJobAbst::SavePiece(const std::string& raw, int k, bool SaveAsReverse) {
   const std::string file = k == 1 ? contig.FileName() : AppendNameSuffix(contig.FileName(), "-" + std::to_string(k));
   fasta.SetFileName(file);
   bool ok = false;
+  std::string reason;
   try {
-    ok = fasta.Save_AutoDetect();
-  } catch (const std::exception&) {
+    ok = fasta.Save_AutoDetect(&reason);
+  } catch (const std::exception& e) {
     ok = false;
+    reason = e.what();
   }
   Log.AddInfo(" ");
   Log.AddInfo(" ");
@@ -134,7 +145,7 @@ bool TAsmJobAbst::SavePiece(const std::string& raw, int k, bool SaveAsReverse) {
     if (ratio > 1) Log.AddWarn("       Mismatch ratio is higher than 1% !");
     Log.AddPath("    Contig saved as: " + file);
   } else {
-    const std::string msg = "    Cannot save the contig: " + CannotWriteExplanation(file);
+    const std::string msg = "    Cannot save the contig: " + ExplanationWithReason(file, reason);
     Log.AddError(msg);
     if (BatchType == baManual) ShowError(msg);
     BeepError();

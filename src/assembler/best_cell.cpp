@@ -195,19 +195,19 @@ namespace {
 // a path as high as the best so far (LocalHitFreeBound with its hits: a path strong enough
 // to matter stays in the window of its words) has no cell that could win or tie, and is
 // passed over.
-// With BandReach (0 or more) each window is scored in its band of diagonals where the
-// scores fit 16 bits (BestCellInBand16): the best cell is the same when it scores above
-// the bound BandReach was taken for.
+// Where the scores fit 16 bits each window is scored only in its band of diagonals
+// (BestCellInBand16), BandReach wide on either side: the best cell is the same when it
+// scores above the bound BandReach was taken for.
 template <class S>
 TBestCell BestCellInWindows(const std::string& A, const std::string& B, const REngScor& Scor,
-                            std::vector<TSeedWindow> windows, std::int64_t BandReach = -1) {
+                            std::vector<TSeedWindow> windows, std::int64_t BandReach) {
   std::int64_t width = 0;
   for (const TSeedWindow& w : windows) width += w.Last - w.First + 1;
   TBestCell best{-1, 0, 0};
   if (2 * width > static_cast<std::int64_t>(A.size())) return best;
   std::stable_sort(windows.begin(), windows.end(), [](const TSeedWindow& x, const TSeedWindow& y) { return x.Hits > y.Hits; });
   const int n = static_cast<int>(B.size());
-  const bool banded = BandReach >= 0 && sizeof(S) == 4 && Fits16(Scor, n);
+  const bool banded = sizeof(S) == 4 && Fits16(Scor, n);
   for (const TSeedWindow& w : windows) {
     if (best.Score >= 0 && LocalHitFreeBound(Scor, kSeedWord, n, w.Hits) < best.Score) continue;
     const TBestCell c = banded ? BestCellInBand16(A, B, Scor, w, BandReach)
@@ -217,22 +217,13 @@ TBestCell BestCellInWindows(const std::string& A, const std::string& B, const RE
   return best;
 }
 
-// Whether a positive best cell lies within a word's length of B's last row or A's last
-// column: the end of an overlap with a read that hangs over the start or the end of A.
-bool NearAnEnd(const TBestCell& c, int m, int n) {
-  return c.Score > 0 && (c.Row > n - kSeedWord || c.Col > m - kSeedWord);
-}
-
 }  // namespace
 
 // Every path scoring above the hit-free bound holds one of B's words, so it lies in the
 // window of that word's diagonal, scored there from a zero column left of its start as in
 // the whole matrix. The windows' best cell, when above the bound, is then the whole
-// matrix's best cell, and the last of its ties in scan order.
-// Below the bound (a read hanging far over an end of A overlaps too little), when trusted
-// and the windows' best ends near the end of B or of A as such an overlap does, the
-// windows widen to where any positive path through a word can reach; their best is the
-// whole matrix's as long as its best path holds a word, which is trusted, not proven.
+// matrix's best cell, and the last of its ties in scan order. Not above the bound, only
+// the whole matrix can tell.
 template <class S>
 bool FindBestCellSeeded(const std::string& A, const std::string& B, const REngScor& Scor, TBestCell& Best,
                         const TTextWordIndex* Words) {
@@ -243,21 +234,12 @@ bool FindBestCellSeeded(const std::string& A, const std::string& B, const REngSc
   std::vector<int> diagonals;
   if (!WordHitDiagonals(A, B, kSeedWord, 16 * static_cast<std::size_t>(n), diagonals, Words) || diagonals.empty())
     return false;
-  // Every path above the bound keeps within its word's diagonal's reach: the bands decide
-  // then; a weaker answer is taken from the whole windows, as the roads below expect.
+  // Every path above the bound keeps within its word's diagonal's reach, so the bands find
+  // the windows' best whenever it is above the bound, and nothing above it otherwise.
   const std::int64_t reach = LocalReach(Scor, n, bound);
-  const std::vector<TSeedWindow> windows = HitWindows(diagonals, n, reach, m);
-  TBestCell best = BestCellInWindows<S>(A, B, Scor, windows, reach);
-  if (best.Score <= bound) best = BestCellInWindows<S>(A, B, Scor, windows);
-  if (best.Score > bound) {
-    CountSeedRoad(TSeedRoad::Decided);
-    Best = best;
-    return true;
-  }
-  if (!AlignTrustSeedWords || !NearAnEnd(best, m, n)) return false;
-  best = BestCellInWindows<S>(A, B, Scor, HitWindows(std::move(diagonals), n, LocalReach(Scor, n, 0), m));
-  if (!NearAnEnd(best, m, n)) return false;
-  CountSeedRoad(TSeedRoad::Trusted);
+  const TBestCell best = BestCellInWindows<S>(A, B, Scor, HitWindows(std::move(diagonals), n, reach, m), reach);
+  if (best.Score <= bound) return false;
+  CountSeedRoad(TSeedRoad::Decided);
   Best = best;
   return true;
 }

@@ -52,17 +52,16 @@ RSeedCounts& ThreadSeedCounts() {
 }
 
 namespace {
-std::atomic<long> gTried{0}, gDecided{0}, gTrusted{0};
+std::atomic<long> gTried{0}, gDecided{0};
 }
 
-RSeedCounts ProcessSeedCounts() { return {gTried.load(), gDecided.load(), gTrusted.load()}; }
+RSeedCounts ProcessSeedCounts() { return {gTried.load(), gDecided.load()}; }
 
 void CountSeedRoad(TSeedRoad Road) {
   RSeedCounts& mine = ThreadSeedCounts();
   switch (Road) {
     case TSeedRoad::Tried: ++mine.Tried; ++gTried; break;
     case TSeedRoad::Decided: ++mine.Decided; ++gDecided; break;
-    case TSeedRoad::Trusted: ++mine.Trusted; ++gTrusted; break;
   }
 }
 

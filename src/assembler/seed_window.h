@@ -14,18 +14,16 @@ class TTextWordIndex;
 
 constexpr int kSeedWord = 14;
 
-// How many long alignments the calling thread tried in windows, how many the proven windows
-// decided and how many the trusted ones did (the rest took the whole matrix); for tests and
-// measurements.
+// How many long alignments the calling thread tried in windows and how many the windows
+// decided (the rest took the whole matrix); for tests and measurements.
 struct RSeedCounts {
   long Tried = 0;
-  long Decided = 0;  // by the proven windows
-  long Trusted = 0;  // by the wider windows, trusting the read's words
+  long Decided = 0;
 };
 RSeedCounts& ThreadSeedCounts();
 // The counts of every thread of the process together.
 RSeedCounts ProcessSeedCounts();
-enum class TSeedRoad { Tried, Decided, Trusted };
+enum class TSeedRoad { Tried, Decided };
 // Counts one alignment in the calling thread's counts and the process's.
 void CountSeedRoad(TSeedRoad Road);
 

@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
   ResetConsoleColors();
   if (std::getenv("TOLVO_WINDOW_COUNTS")) {  // how the long alignments were decided, for checks
     const RSeedCounts c = ProcessSeedCounts();
-    std::fprintf(stderr, "windows: %ld tried, %ld proven, %ld trusted\n", c.Tried, c.Decided, c.Trusted);
+    std::fprintf(stderr, "windows: %ld tried, %ld decided\n", c.Tried, c.Decided);
   }
   return code;
 }

@@ -115,20 +115,22 @@ void TFastaObj::SaveAsTxt(const std::string& sFileName) {
   WriteTextOrThrow(sFileName, FBases);
 }
 
-bool TFastaObj::Save_AutoDetect() {
+bool TFastaObj::Save_AutoDetect(std::string* Reason) {
   const std::string name = FileName();
   const TBioFileType kind = DetectFileType(name);
   if (kind != bfFAS && kind != bfSEQ && kind != bfTXT) {
     if (Console()) ShowCriticalError("TFastaObj.Save_AutoDetect", "File type not supported.\r\n" + name);
     else RamLog().AddError("Cannot autodetect file type: " + name);
+    if (Reason) *Reason = "File type not supported: " + name;
     return false;
   }
   try {
     if (kind == bfFAS) SaveAsFasta(name, true);
     else if (kind == bfSEQ) SaveAsSEQ(name);
     else SaveAsTxt(name);
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     if (!Console()) RamLog().AddError("Cannot write access to " + name);
+    if (Reason) *Reason = e.what();
     return false;
   }
   return true;

@@ -33,8 +33,8 @@ public:
   void SaveAsTxt(const std::string& sFileName);
   void Save(bool Wrap) { SaveAsFasta(FileName(), Wrap); }
   // Writes by the extension of the own file name; false when the type is unknown or the
-  // file cannot be written.
-  bool Save_AutoDetect();
+  // file cannot be written, with the system's reason in Reason when given.
+  bool Save_AutoDetect(std::string* Reason = nullptr);
   // The console's FASTA object starts with no file format.
   void ClearFileFormat() { FParentType = bfNone; }
 

@@ -52,14 +52,6 @@ const REngAsm kAsm{20, 75, 25};
                                        << " / " << rb << " " << r[0] << "," << r[1] << "," << r[2] << "," << r[3];
 }
 
-// Keeps only the proven windows for one test: the trusted ones are not exact on every
-// text (two-letter random texts full of words far from the best path can fool them).
-struct ProvenWindowsOnly {
-  bool Saved = AlignTrustSeedWords;
-  ProvenWindowsOnly() { AlignTrustSeedWords = false; }
-  ~ProvenWindowsOnly() { AlignTrustSeedWords = Saved; }
-};
-
 ::testing::AssertionResult SamePlacement(const std::string& p, const std::string& q,
                                          const TTextWordIndex* Words = nullptr) {
   std::string eq = q, rq = q;
@@ -71,7 +63,6 @@ struct ProvenWindowsOnly {
 }  // namespace
 
 TEST(AlignmentAgreement, EngineMatchesReferenceOnRandomPairs) {
-  const ProvenWindowsOnly proven;
   TRandomPairs gen(20261217);
   struct NarrowAgain {
     ~NarrowAgain() { AlignForceWideScores = false; }
@@ -131,7 +122,6 @@ TEST(AlignmentAgreement, ReadPairsMatchReferenceInTheBand) {
 
 // Scores far outside 16 bits, and scores whose sums could leave 32 bits.
 TEST(AlignmentAgreement, WideScoresMatchReference) {
-  const ProvenWindowsOnly proven;
   TRandomPairs gen(7);
   const REngScor scores[] = {{1000, -900, -2000}, {2000000000, -1900000000, -2000000000},
                              {1, -1, 0}, {5, 2, -1}};
@@ -147,7 +137,6 @@ TEST(AlignmentAgreement, WideScoresMatchReference) {
 // several copies of the read's stretch, exact and mutated, so equal best cells lie far
 // apart (often in different stripes) and the tie rules decide.
 TEST(AlignmentAgreement, ShortAgainstLongMatchesReference) {
-  const ProvenWindowsOnly proven;
 #if defined(__SANITIZE_ADDRESS__)
   constexpr int kLongCases = 100;
 #else
@@ -187,7 +176,6 @@ TEST(AlignmentAgreement, ShortAgainstLongMatchesReference) {
 // twelfth letter, which score high with no word in common). Both the windowed and the
 // whole-matrix road must give the reference's results.
 TEST(AlignmentAgreement, ReadsInLongTextsMatchReferenceInWindowsAndWhole) {
-  const ProvenWindowsOnly proven;
 #if defined(__SANITIZE_ADDRESS__)
   constexpr int kReadCases = 40;
 #else
@@ -247,7 +235,6 @@ TEST(AlignmentAgreement, ReadsInLongTextsMatchReferenceInWindowsAndWhole) {
 // letter changed) and sits a few letters off the diagonal of the rest (letters left out or
 // put in between): the windows must reach that far off the words' diagonal.
 TEST(AlignmentAgreement, ReadEndsOffTheirWordsDiagonalStayInTheWindows) {
-  const ProvenWindowsOnly proven;
   std::mt19937_64 rng(77);
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
   auto text = [&](int n) {
@@ -280,7 +267,6 @@ TEST(AlignmentAgreement, ReadEndsOffTheirWordsDiagonalStayInTheWindows) {
 // while a weaker place holds its words: the windows must leave such a read to the whole
 // matrix.
 TEST(AlignmentAgreement, BestPlaceWithoutAWordIsFoundByTheWholeMatrix) {
-  const ProvenWindowsOnly proven;
   std::mt19937_64 rng(78);
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
   auto text = [&](int n) {
@@ -301,10 +287,10 @@ TEST(AlignmentAgreement, BestPlaceWithoutAWordIsFoundByTheWholeMatrix) {
   }
 }
 
-// Reads hanging far over either end of a long text overlap it too little for the proven
-// windows to decide; the trusted, wider windows take them, and give the whole matrix's
-// results. A read with no word on the text still takes the whole matrix.
-TEST(AlignmentAgreement, TrustedWindowsGiveTheWholeMatrixForOverhangingReads) {
+// Reads hanging far over either end of a long text overlap it too little for the windows
+// to decide; the whole matrix takes them and gives the reference's results. So does a
+// read with no word on the text.
+TEST(AlignmentAgreement, OverhangingReadsGiveTheWholeMatrixResults) {
   std::mt19937_64 rng(79);
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
   auto text = [&](int n) {
@@ -322,12 +308,6 @@ TEST(AlignmentAgreement, TrustedWindowsGiveTheWholeMatrixForOverhangingReads) {
     }
     return out;
   };
-  struct Restore {
-    bool Saved = AlignTrustSeedWords;
-    ~Restore() { AlignTrustSeedWords = Saved; }
-  } restore;
-  AlignTrustSeedWords = true;
-  const RSeedCounts before = ThreadSeedCounts();
   for (int c = 0; c < 16; ++c) {
     const std::string p = text(pick(9000, 12000));
     const int overlap = pick(60, 300), n = pick(600, 900);
@@ -337,12 +317,8 @@ TEST(AlignmentAgreement, TrustedWindowsGiveTheWholeMatrixForOverhangingReads) {
     ASSERT_TRUE(SameLocal(p, q, kScor)) << "case " << c;
     ASSERT_TRUE(SamePlacement(p, q)) << "case " << c;
   }
-  const RSeedCounts mid = ThreadSeedCounts();
-  EXPECT_GT(mid.Trusted - before.Trusted, 8) << "the trusted windows should take most of these";
   for (int c = 0; c < 4; ++c) {
     const std::string p = text(8000), q = text(700);
     ASSERT_TRUE(SameLocal(p, q, kScor)) << "no word, case " << c;
   }
-  EXPECT_EQ(ThreadSeedCounts().Trusted, mid.Trusted) << "a read without a word takes the whole matrix";
-  EXPECT_EQ(ThreadSeedCounts().Decided, mid.Decided);
 }

@@ -2,6 +2,8 @@
 // banners of a job.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -106,8 +108,11 @@ TEST(AsmJobOutput, OneFailedPieceFailsTheSave) {
   EXPECT_EQ(FastaBases(c.dir / "Contig-3.FASTA"), "GGCC");
   const auto second = LinesFrom(c.job.Log, "#3#  CONTIG 2");
   ASSERT_GE(second.size(), 2u);
-  EXPECT_EQ(second[1].rfind("#6#    Cannot save the contig: ", 0), 0u) << second[1];
-  EXPECT_NE(second[1].find("Contig-2.FASTA"), std::string::npos) << second[1];
+  // the usual explanation, with the system's reason under its first line
+  const std::string path = (c.dir / "Contig-2.FASTA").string();
+  EXPECT_EQ(second[1].rfind("#6#    Cannot save the contig: Cannot write to \"" + path + "\"", 0), 0u) << second[1];
+  const std::size_t reason = second[1].find("\"" + path + "\": " + std::strerror(EISDIR));
+  EXPECT_LT(reason, second[1].find("Possilbe cause:")) << second[1];
   seams::SetBeeper(nullptr);
 }
 

@@ -5,9 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "run_program.h"
 #include "test_data.h"
@@ -131,25 +134,39 @@ TEST(ConsoleFailures, FoldersThatCannotBeUsedAreRefusedBeforeLoading) {
   if (user.User >= 0) fs::remove_all(root.parent_path());
 }
 
-// A write that fails after the assembly still prints the whole log, then the reason, and
-// the run ends with exit code 1 (no result), never 3. A folder in the way fails for root too.
+// A write that fails after the assembly still prints the whole log, then the failure with
+// the system's reason, and the run ends with exit code 1 (no result), never 3. A folder in
+// the way fails for root too, and so does a limit on the size of files (as a full disk
+// would fail the write).
 TEST(ConsoleFailures, AWriteFailingLateKeepsTheLog) {
   struct Case {
-    const char* inTheWay;
-    std::string reason;
+    const char* inTheWay;  // nullptr: no file may grow beyond 0 bytes
+    std::string failure, reason;
   };
   int k = 0;
-  for (const Case& c : {Case{"AssemblyLog.txt", "Error: Cannot write the assembly log! "},
-                        Case{"Contig.FASTA", "    Cannot save the contig: "}}) {
+  for (const Case& c : {Case{"AssemblyLog.txt", "Error: Cannot write the assembly log! ", std::strerror(EISDIR)},
+                        Case{"Contig.FASTA", "    Cannot save the contig: ", std::strerror(EISDIR)},
+                        Case{nullptr, "    Cannot save the contig: ", std::strerror(EFBIG)}}) {
     const fs::path in = TwoReads("fail_late_" + std::to_string(++k));
     const fs::path out = in.parent_path() / "out";
-    fs::create_directories(out / c.inTheWay);
-    const RProgramRun r = RunProgramWith(TOLVO_CONSOLE, {"--InputFolder=" + in.string(),
-                                                         "--OutputFolder=" + out.string()}, Options());
-    EXPECT_EQ(r.ExitCode, 1) << c.inTheWay << "\n" << r.Out << r.Err;
+    const std::vector<std::string> args = {"--InputFolder=" + in.string(), "--OutputFolder=" + out.string()};
+    RProgramRun r;
+    if (c.inTheWay) {
+      fs::create_directories(out / c.inTheWay);
+      r = RunProgramWith(TOLVO_CONSOLE, args, Options());
+    } else {
+      std::vector<std::string> shell = {"-c", "trap '' XFSZ; ulimit -f 0; exec \"$0\" \"$@\"", TOLVO_CONSOLE};
+      shell.insert(shell.end(), args.begin(), args.end());
+      r = RunProgramWith("/bin/sh", shell, Options());
+    }
+    const std::string what = c.inTheWay ? c.inTheWay : "a size limit";
+    EXPECT_EQ(r.ExitCode, 1) << what << "\n" << r.Out << r.Err;
     const std::size_t done = r.Out.find("SEQUENCE ASSEMBLY DONE");
-    EXPECT_NE(done, std::string::npos) << c.inTheWay << ": the log was not printed\n" << r.Out;
-    EXPECT_TRUE(Has(r.Out, c.reason)) << r.Out;
+    EXPECT_NE(done, std::string::npos) << what << ": the log was not printed\n" << r.Out;
+    const std::size_t failed = r.Out.find(c.failure);
+    ASSERT_NE(failed, std::string::npos) << r.Out;
+    const std::string file = (out / (c.inTheWay ? c.inTheWay : "Contig.FASTA")).string();
+    EXPECT_NE(r.Out.find("\"" + file + "\": " + c.reason, failed), std::string::npos) << what << "\n" << r.Out;
     EXPECT_FALSE(Has(r.Out, "filesystem error")) << r.Out;
   }
 }

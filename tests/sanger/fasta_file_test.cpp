@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "kestro/whole_file.h"
@@ -244,15 +246,15 @@ TEST(FastaObj, SavesByExtension) {
     TSeqFileVariant variant;
     std::string name;
     bool ok;
-    std::string content, log, box;
+    std::string content, log, box, reason;  // reason: how the system's reason ends
   } cases[] = {
-      {V, "a.fa", true, ">x\r\n" + std::string(70, 'C') + "\r\nC", "", ""},
-      {C, "a.seq", true, std::string(71, 'C'), "", ""},
-      {V, "a.TXT", true, std::string(71, 'C'), "", ""},
-      {V, "a.gb", false, "", "Cannot autodetect file type: ", ""},
-      {C, "a.gb", false, "", "", "File type not supported.\r\n"},
-      {V, "missing/a.fasta", false, "", "Cannot write access to ", ""},
-      {C, "missing/a.fasta", false, "", "", ""},
+      {V, "a.fa", true, ">x\r\n" + std::string(70, 'C') + "\r\nC", "", "", ""},
+      {C, "a.seq", true, std::string(71, 'C'), "", "", ""},
+      {V, "a.TXT", true, std::string(71, 'C'), "", "", ""},
+      {V, "a.gb", false, "", "Cannot autodetect file type: ", "", "a.gb"},
+      {C, "a.gb", false, "", "", "File type not supported.\r\n", "a.gb"},
+      {V, "missing/a.fasta", false, "", "Cannot write access to ", "", std::strerror(ENOENT)},
+      {C, "missing/a.fasta", false, "", "", "", std::strerror(ENOENT)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name + " " + seqtest::Name(c.variant));
@@ -264,7 +266,10 @@ TEST(FastaObj, SavesByExtension) {
     fasta.SetBases(std::string(71, 'C'));
     const std::string path = (dir / c.name).string();
     fasta.SetFileName(path);
-    EXPECT_EQ(fasta.Save_AutoDetect(), c.ok);
+    std::string reason;
+    EXPECT_EQ(fasta.Save_AutoDetect(&reason), c.ok);
+    EXPECT_TRUE(reason.ends_with(c.reason)) << reason;
+    EXPECT_EQ(reason.empty(), c.ok) << reason;
     if (c.ok) {
       EXPECT_EQ(testdata::ReadAll(path), c.content);
     } else {
