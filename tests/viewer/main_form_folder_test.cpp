@@ -267,10 +267,12 @@ TEST_F(MainFormFolder, NamesThatDifferOnlyInCaseAreTheirOwnSamples) {
 
 // An empty folder hides the stack; the base scroll bar stays at the bottom of its pane.
 TEST_F(MainFormFolder, TheBaseScrollBarStaysAtTheBottomInAnEmptyFolder) {
-  TMainForm& f = StartIn();
+  TMainForm& f = Start();
   fs::create_directories(root / "empty");
   ASSERT_TRUE(f.NavigateTo((root / "empty").string()));
-  QCoreApplication::processEvents();
+  f.PageCtrl->setCurrentWidget(f.tabMain);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  ASSERT_TRUE(f.scrlBasPos->isVisible());
   EXPECT_FALSE(f.Container->isVisible());
   EXPECT_GT(f.pnlCromaSuport->height(), 200);
   EXPECT_EQ(f.scrlBasPos->geometry().bottom(), f.pnlCromaSuport->height() - 1);
