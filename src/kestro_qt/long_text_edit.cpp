@@ -75,7 +75,7 @@ TLongTextEdit::TStep TLongTextEdit::Reverted(const TStep& step) const {
   if (step.layout == FLayout) return TStep{step.pos, step.inserted, step.removed};
   const qsizetype from = FText.PosOfChar(step.chars);
   const qsizetype chars = step.inserted.size() - step.inserted.count(u'\n');
-  const qsizetype to = chars > 0 ? FText.PosOfChar(step.chars + chars - 1) + 1 : from;
+  const qsizetype to = chars > 0 ? std::min(FText.PosOfChar(step.chars + chars - 1) + 1, Length()) : from;
   return TStep{from, FText.Text().mid(from, to - from), step.removed};
 }
 
