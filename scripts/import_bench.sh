@@ -38,7 +38,8 @@ io_only="${IO_ONLY:-0}"
 
 bash "$root/scripts/setup.sh"
 bash "$root/scripts/build.sh" "$build" -DSANGER_BENCH=ON -DSANGER_TESTS=OFF -DSANGER_QT=OFF >/dev/null
-ours="${OURS:-$root/$build/bench/import_to_scf}"
+case "$build" in /*) build_dir="$build" ;; *) build_dir="$root/$build" ;; esac
+ours="${OURS:-$build_dir/bench/import_to_scf}"
 
 work="${IMPORT_BENCH_DIR:-${TMPDIR:-/tmp}/import_bench_$(id -u)_$(basename "$root")}"
 mkdir -p "$work/ab1" "$work/times" "$work/lists"
