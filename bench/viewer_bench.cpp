@@ -3,7 +3,10 @@
 // a small and a large folder; the peak memory of the large one; the cost of one step of
 // the "Chroma height" box with the small folder shown; one render of a display.
 //
-//   viewer_bench [-runs N] [-dir FOLDER] [-small N] [-large N]
+//   viewer_bench [-runs N] [-dir FOLDER] [-small N] [-large N] [-threads N]
+//
+// -threads sets the window's import thread count (else the machine's choice), to see a
+// folder load as on a machine of another core count.
 //
 // The folders hold copies of the real traces Debian packages ship (the ABIF files of
 // python-biopython-doc's Tests/Abi and EMBOSS's abiview.abi), as the import benchmark
@@ -111,6 +114,7 @@ std::unique_ptr<TMainForm> StartWindow(const fs::path& dir) {
   seams::SetNotifier(std::make_unique<TSilentNotifier>());
   auto form = std::make_unique<TMainForm>();
   form->NewsCheckAtStartUp = false;
+  if (const char* threads = std::getenv("VIEWER_BENCH_THREADS")) form->ImportThreads = std::atoi(threads);
   form->resize(1600, 1000);
   QCoreApplication::processEvents();
   form->NavigateTo((home / "empty").string());
@@ -237,7 +241,9 @@ int Parent(const std::string& self, const fs::path& dir, int runs, int small, in
   TraceFolder(dir, small);
   TraceFolder(dir, large);
   std::cout << "viewer_bench: " << runs << " runs each, one process per run, offscreen, window 1600x1000, folder "
-            << dir.string() << ", load " << Load() << std::endl;
+            << dir.string() << ", import threads "
+            << (std::getenv("VIEWER_BENCH_THREADS") ? std::getenv("VIEWER_BENCH_THREADS") : "of the machine")
+            << ", load " << Load() << std::endl;
   const std::string d = dir.string();
   for (int n : {small, large}) {
     std::vector<double> secs, mem;
@@ -291,6 +297,7 @@ int main(int argc, char** argv) {
       else if (args[i] == "-dir") dir = args[i + 1];
       else if (args[i] == "-small") small = std::stoi(args[i + 1]);
       else if (args[i] == "-large") large = std::stoi(args[i + 1]);
+      else if (args[i] == "-threads") ::setenv("VIEWER_BENCH_THREADS", args[i + 1].c_str(), 1);  // for the runs
       else throw std::runtime_error("unknown option " + args[i]);
     }
     if (runs < 5) throw std::runtime_error("-runs must be at least 5");

@@ -10,7 +10,7 @@ PACKAGES=(
   python3 python3-biopython python-biopython-doc
   emboss-test staden-io-lib-utils
   gzip locales python3-gi time
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev libxcb1-dev xvfb xauth
   imagemagick
   mira-assembler
 )

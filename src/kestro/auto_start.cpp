@@ -19,10 +19,7 @@ bool RegisterAutoStart(const std::string& programPath, bool enable) {
     if (programPath.empty()) return false;
     const std::string folder = ConfigHome() + "autostart";
     const std::string file = AutoStartFile(programPath);
-    if (!enable) {
-      if (!FolderIsPresent(folder)) return false;
-      return std::remove(file.c_str()) == 0 || errno == ENOENT;
-    }
+    if (!enable) return std::remove(file.c_str()) == 0 || errno == ENOENT;  // also without the folder
     if (EnsureFolder(folder) < 0) return false;
     const std::string exe = std::filesystem::absolute(programPath).lexically_normal().string();
     return WriteFileAtomic(file, DesktopEntryText(NameWithoutExt(programPath), exe, ""));

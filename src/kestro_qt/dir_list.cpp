@@ -48,8 +48,10 @@ QString TKestroDirListBox::ItemPath(int row) const {
   return row >= 0 && row < paths_.size() ? paths_[row] : QString();
 }
 
+// Folders and links to folders only: QDir::System would bring FIFOs, sockets, devices and
+// broken links in; a folder has no system mark here, whatever ShowSystem says.
 QStringList TKestroDirListBox::SubFolders() const {
-  QDir::Filters filter = QDir::Dirs | QDir::NoDotAndDotDot | QDir::System;
+  QDir::Filters filter = QDir::Dirs | QDir::NoDotAndDotDot;
   if (showHidden_) filter |= QDir::Hidden;
   QStringList names = QDir(directory_).entryList(filter, QDir::NoSort);
   names.removeAll("System Volume Information");

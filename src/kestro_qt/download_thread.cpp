@@ -1,14 +1,19 @@
 #include "kestro_qt/download_thread.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QTimer>
+#include <QWidget>
+#include <QWindow>
 #include <QUrl>
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "kestro/code_page.h"
@@ -141,6 +146,43 @@ void TWinInetObj::Fetch() {
   if (OnDownload) OnDownload(*this);
 }
 
+namespace {
+// While a blocking download runs, the user's input is dropped: the windows do not
+// respond. Everything else is handled, a window's close request too (the window system
+// counts it as input, so an excluding wait would hold it until the download ended),
+// and so is the input of a box opened meanwhile, such as a question on closing.
+class TInputBlock : public QObject {
+public:
+  TInputBlock() : modalBefore_(QApplication::activeModalWidget()) { qApp->installEventFilter(this); }
+  ~TInputBlock() override { qApp->removeEventFilter(this); }
+
+protected:
+  bool eventFilter(QObject* receiver, QEvent* e) override { return IsInput(e->type()) && !InNewModal(receiver); }
+
+private:
+  static bool IsInput(QEvent::Type t) {
+    switch (t) {
+      case QEvent::MouseButtonPress: case QEvent::MouseButtonRelease: case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove: case QEvent::Wheel: case QEvent::KeyPress: case QEvent::KeyRelease:
+      case QEvent::ShortcutOverride: case QEvent::Shortcut: case QEvent::ContextMenu: case QEvent::InputMethod:
+      case QEvent::TouchBegin: case QEvent::TouchUpdate: case QEvent::TouchEnd: case QEvent::TouchCancel:
+      case QEvent::TabletPress: case QEvent::TabletMove: case QEvent::TabletRelease:
+      case QEvent::DragEnter: case QEvent::DragMove: case QEvent::Drop: case QEvent::NativeGesture:
+        return true;
+      default:
+        return false;
+    }
+  }
+  bool InNewModal(QObject* receiver) const {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || modal == modalBefore_) return false;
+    if (auto* w = qobject_cast<QWidget*>(receiver)) return w->window() == modal;
+    return receiver == modal->windowHandle();
+  }
+  QPointer<QWidget> modalBefore_;
+};
+}  // namespace
+
 bool DownloadBytes(const std::string& address, std::string& bytes, bool Blocking,
                    const RDownloadLimits& limits, std::string* error) {
   bytes.clear();
@@ -154,9 +196,12 @@ bool DownloadBytes(const std::string& address, std::string& bytes, bool Blocking
   worker.DeadlineMs = limits.DeadlineMs;
   worker.MaxBytes = limits.MaxBytes;
   worker.start();
-  const auto flags = Blocking ? QEventLoop::ExcludeUserInputEvents : QEventLoop::AllEvents;
+  std::optional<TInputBlock> block;
+  if (Blocking && qobject_cast<QApplication*>(QCoreApplication::instance()) &&
+      QThread::currentThread() == qApp->thread())
+    block.emplace();
   while (!worker.DownloadEnded.load(std::memory_order_acquire)) {
-    QCoreApplication::processEvents(flags);
+    QCoreApplication::processEvents();
     if (limits.Cancelled && limits.Cancelled()) worker.requestInterruption();
     worker.wait(5);
   }

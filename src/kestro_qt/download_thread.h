@@ -62,8 +62,10 @@ struct RDownloadLimits {
 
 // Fetches the address and returns whether it arrived whole with a 2xx answer; bytes get
 // what was received also after a failure (never more than MaxBytes). The caller's event
-// loop keeps running meanwhile; with Blocking, user input waits until the end, which is
-// never later than the deadline. An invalid address throws and leaves bytes empty.
+// loop keeps running meanwhile; with Blocking, user input is dropped until the end (never
+// later than the deadline), but a window's close request and a box opened meanwhile are
+// handled, so Cancelled can end the wait at once. An invalid address throws and leaves
+// bytes empty.
 bool DownloadBytes(const std::string& address, std::string& bytes, bool Blocking,
                    const RDownloadLimits& limits = {}, std::string* error = nullptr);
 // DownloadBytes as text: UTF-8 when the bytes are valid UTF-8, else read as Windows-1252.

@@ -64,14 +64,17 @@ void TKestroFileList::SelectItem(int itemPos) {
   emit Change();
 }
 
+// x.ab1 and X.AB1 are two files where names keep their case: the exact name first, the
+// name ignoring case only when no item has the exact one.
 void TKestroFileList::SelectItem(const QString& itemName) {
   if (count() == 0) return;
   if (currentItem() && currentItem()->text() == itemName) return;
-  for (int i = 0; i < count(); ++i)
-    if (item(i)->text().compare(itemName, Qt::CaseInsensitive) == 0) {
-      SelectItem(i);
-      return;
-    }
+  int folded = -1;
+  for (int i = 0; i < count(); ++i) {
+    if (item(i)->text() == itemName) return SelectItem(i);
+    if (folded < 0 && item(i)->text().compare(itemName, Qt::CaseInsensitive) == 0) folded = i;
+  }
+  if (folded >= 0) SelectItem(folded);
 }
 
 void TKestroFileList::SelectFirstItem() {

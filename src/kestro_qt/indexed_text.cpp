@@ -24,6 +24,20 @@ qsizetype TIndexedText::LineOf(qsizetype pos) const {
   return static_cast<qsizetype>(it - starts_.begin()) - 1;
 }
 
+// Line l holds the characters numbered from starts_[l] - l on (its breaks not counted),
+// so the first line whose end lies past `chars` holds it.
+qsizetype TIndexedText::PosOfChar(qsizetype chars) const {
+  size_t lo = 0, hi = starts_.size();
+  while (lo < hi) {
+    const size_t mid = lo + (hi - lo) / 2;
+    const qsizetype first = starts_[mid] - static_cast<qsizetype>(mid);
+    if (first + LineLength(static_cast<qsizetype>(mid)) > chars) hi = mid;
+    else lo = mid + 1;
+  }
+  if (lo == starts_.size()) return text_.size();
+  return starts_[lo] + (chars - (starts_[lo] - static_cast<qsizetype>(lo)));
+}
+
 qsizetype TIndexedText::LongestLine() const {
   if (!longestKnown_) {
     longest_ = 0;

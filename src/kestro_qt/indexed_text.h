@@ -21,6 +21,11 @@ public:
   // The line holding position pos (0..Size()); a break belongs to the line it ends.
   qsizetype LineOf(qsizetype pos) const;
   qsizetype LongestLine() const;
+  // Position pos counted without the breaks before it.
+  qsizetype CharsBefore(qsizetype pos) const { return pos - LineOf(pos); }
+  // Where the character numbered `chars` among those that are no break stands; Size()
+  // when there are not that many.
+  qsizetype PosOfChar(qsizetype chars) const;
   // Replaces `removed` characters at pos (both already clamped to the text) by `inserted`.
   void Replace(qsizetype pos, qsizetype removed, const QString& inserted);
 

@@ -38,7 +38,7 @@ void TLongTextEdit::SetText(const QString& text) {
   FUndo.clear();
   FRedo.clear();
   FMergeTyping = false;
-  FModified = false;
+  FUnmodifiedAt = 0;
   verticalScrollBar()->setValue(0);
   horizontalScrollBar()->setValue(0);
   UpdateScrollBars();
@@ -51,11 +51,32 @@ void TLongTextEdit::Replace(qsizetype pos, qsizetype removed, const QString& tex
   removed = std::clamp<qsizetype>(removed, 0, Length() - pos);
   TStep step{pos, FText.Text().mid(pos, removed), WithPlainBreaks(text)};
   Apply(step, kind);
-  if (kind == TEdit::Typed) {
-    FUndo.push_back(std::move(step));
-    FRedo.clear();
-  }
+  if (kind == TEdit::Typed) PushUndo(std::move(step));
   FMergeTyping = false;
+}
+
+void TLongTextEdit::Record(TStep& step) const {
+  step.chars = FText.CharsBefore(step.pos);
+  step.layout = FLayout;
+}
+
+// A new edit drops the steps undone before it, and with them an unmodified text there.
+void TLongTextEdit::PushUndo(TStep step) {
+  Record(step);
+  if (FUnmodifiedAt > static_cast<qsizetype>(FUndo.size())) FUnmodifiedAt = -1;
+  FUndo.push_back(std::move(step));
+  FRedo.clear();
+}
+
+// The step that takes `step` back. In the layout it was done in, it stands where it was;
+// after a layout edit its inserted text is found by its characters, whatever breaks now
+// lie among them.
+TLongTextEdit::TStep TLongTextEdit::Reverted(const TStep& step) const {
+  if (step.layout == FLayout) return TStep{step.pos, step.inserted, step.removed};
+  const qsizetype from = FText.PosOfChar(step.chars);
+  const qsizetype chars = step.inserted.size() - step.inserted.count(u'\n');
+  const qsizetype to = chars > 0 ? std::min(FText.PosOfChar(step.chars + chars - 1) + 1, Length()) : from;
+  return TStep{from, FText.Text().mid(from, to - from), step.removed};
 }
 
 // A position inside the replaced range goes behind the new text; later ones move with it.
@@ -70,12 +91,7 @@ void TLongTextEdit::Apply(const TStep& step, TEdit kind) {
   FCaret = follow(FCaret);
   FAnchor = follow(FAnchor);
   FWantedColumn = -1;
-  if (kind == TEdit::Typed) {
-    FModified = true;
-  } else {
-    FUndo.clear();
-    FRedo.clear();
-  }
+  if (kind == TEdit::Layout) ++FLayout;
   UpdateScrollBars();
   viewport()->update();
   emit Edited(step.pos, step.removed, step.inserted);
@@ -100,14 +116,21 @@ QString TLongTextEdit::SelectedText() const {
 }
 
 // Typing replaces the selection; in overwrite mode it replaces as many characters of
-// the caret's line as it brings, never the line break.
+// the caret's line as it brings, never the line break. Where the owner lays the lines
+// out, the breaks are passed over: the characters replaced are the next ones.
 void TLongTextEdit::InsertTyped(const QString& text) {
   const QString t = WithPlainBreaks(text);
-  const qsizetype from = std::min(FAnchor, FCaret);
+  qsizetype from = std::min(FAnchor, FCaret);
   qsizetype len = std::max(FAnchor, FCaret) - from;
   if (len == 0 && FOverwrite) {
     const QString& all = FText.Text();
-    while (len < t.size() && from + len < all.size() && all[from + len] != u'\n') ++len;
+    qsizetype next = from;
+    while (FBreaksAreLayout && next < all.size() && all[next] == u'\n') ++next;
+    if (next < all.size()) from = next;
+    for (qsizetype n = 0; n < t.size() && from + len < all.size(); ++len) {
+      if (all[from + len] != u'\n') ++n;
+      else if (!FBreaksAreLayout) break;
+    }
   }
   if (len == 0 && t.isEmpty()) return;
   const bool merge = FMergeTyping && len == 0 && t.size() == 1 && !FUndo.empty() &&
@@ -115,11 +138,12 @@ void TLongTextEdit::InsertTyped(const QString& text) {
   TStep step{from, FText.Text().mid(from, len), t};
   Apply(step, TEdit::Typed);
   if (merge) {
+    if (FUnmodifiedAt == static_cast<qsizetype>(FUndo.size())) FUnmodifiedAt = -1;
     FUndo.back().inserted += t;
+    FRedo.clear();
   } else {
-    FUndo.push_back(std::move(step));
+    PushUndo(std::move(step));
   }
-  FRedo.clear();
   SetCaret(from + t.size());
   FMergeTyping = t.size() == 1 && t != u"\n";
   EnsureCaretVisible();
@@ -140,22 +164,25 @@ void TLongTextEdit::Paste() {
   if (!text.isEmpty()) InsertTyped(text);
 }
 
+// The redo list holds the steps that undid the edits: redoing one takes it back.
 void TLongTextEdit::Undo() {
   if (FUndo.empty()) return;
-  TStep step = std::move(FUndo.back());
+  TStep back = Reverted(FUndo.back());
   FUndo.pop_back();
-  Apply(TStep{step.pos, step.inserted, step.removed}, TEdit::Typed);
-  SetCaret(step.pos + step.removed.size());
-  FRedo.push_back(std::move(step));
+  Apply(back, TEdit::Typed);
+  SetCaret(back.pos + back.inserted.size());
+  Record(back);
+  FRedo.push_back(std::move(back));
   EnsureCaretVisible();
 }
 
 void TLongTextEdit::Redo() {
   if (FRedo.empty()) return;
-  TStep step = std::move(FRedo.back());
+  TStep step = Reverted(FRedo.back());
   FRedo.pop_back();
   Apply(step, TEdit::Typed);
   SetCaret(step.pos + step.inserted.size());
+  Record(step);
   FUndo.push_back(std::move(step));
   EnsureCaretVisible();
 }

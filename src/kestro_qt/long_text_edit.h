@@ -15,7 +15,9 @@ class TLongTextEdit : public QAbstractScrollArea {
   Q_OBJECT
 public:
   // What an edit is: typed (undoable, marks the text modified) or a layout change of the
-  // owner (no undo across it, the modified mark kept).
+  // owner, which moves line breaks only (a TAB may become a blank): it keeps the modified
+  // mark, and the typed edits before it stay undoable, found again by their characters
+  // counted without breaks.
   enum class TEdit { Typed, Layout };
 
   explicit TLongTextEdit(QWidget* parent = nullptr);
@@ -30,8 +32,12 @@ public:
   // clamped to the text. The caret and selection keep their characters.
   void Replace(qsizetype pos, qsizetype removed, const QString& text, TEdit kind = TEdit::Typed);
 
-  bool IsModified() const { return FModified; }
-  void SetModified(bool on) { FModified = on; }
+  // Modified unless the undo history stands where the text was set or marked unmodified.
+  bool IsModified() const { return FUnmodifiedAt != static_cast<qsizetype>(FUndo.size()); }
+  void SetModified(bool on) { FUnmodifiedAt = on ? -1 : static_cast<qsizetype>(FUndo.size()); }
+  // The owner lays the lines out (a wrap of its own): overwrite then replaces the next
+  // characters across line breaks instead of stopping at one.
+  void SetBreaksAreLayout(bool on) { FBreaksAreLayout = on; }
   TTypeMode TypeMode() const { return FOverwrite ? TTypeMode::tmOverwrite : TTypeMode::tmInsert; }
   void SetTypeMode(TTypeMode m) { FOverwrite = m == TTypeMode::tmOverwrite; }
 
@@ -77,11 +83,18 @@ protected:
   bool focusNextPrevChild(bool) override { return false; }
 
 private:
+  // Replacing `removed` at pos by `inserted`. `chars` is pos counted without breaks and
+  // `layout` the layout both held in, when the step was last done or undone.
   struct TStep {
     qsizetype pos;
     QString removed, inserted;
+    qsizetype chars = 0;
+    quint64 layout = 0;
   };
   void Apply(const TStep& step, TEdit kind);
+  void Record(TStep& step) const;
+  TStep Reverted(const TStep& step) const;
+  void PushUndo(TStep step);
   bool MoveKey(QKeyEvent* e);
   bool EditKey(QKeyEvent* e);
   void DeleteChar(bool forward);
@@ -103,7 +116,9 @@ private:
   qsizetype FAnchor = 0;
   qsizetype FWantedColumn = -1;  // kept by Up/Down over shorter lines
   bool FOverwrite = false;
-  bool FModified = false;
+  bool FBreaksAreLayout = false;
+  qsizetype FUnmodifiedAt = 0;  // the undo depth of the unmodified text, -1 when gone
+  quint64 FLayout = 0;          // counts the layout edits
   bool FMergeTyping = false;  // the next typed character joins the last undo step
   std::vector<TStep> FUndo, FRedo;
 };

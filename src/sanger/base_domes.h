@@ -125,6 +125,12 @@ public:
       FFill = 1;
     }
   }
+  // Forget, and give the records' storage back: a sample keeps none once its
+  // computations are done.
+  void Release() {
+    std::vector<RDomeRecord>().swap(FAt);
+    Forget();
+  }
   std::uint32_t Fill() const { return FFill; }
   // At least n + 1 records; those added are stale.
   void Reserve(int n) {

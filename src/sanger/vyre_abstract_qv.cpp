@@ -274,8 +274,10 @@ void TVyreAbstractQV::ExtractTraces(const std::uint16_t* const channels[4]) {
   FTraces.Fill(Chroma, channels);
 }
 
+// The records go with the channels they were made over: kept, they would cost a
+// sample about 56 bytes a base for its whole life (a folder of 2,000 traces, 90 MB).
 void TVyreAbstractQV::FreeTraces() {
-  FDomes.Forget();
+  FDomes.Release();
   FTraces.Free();
 }
 

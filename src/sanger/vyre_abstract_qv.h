@@ -90,7 +90,7 @@ protected:
   void SetGoodRange(int Start, int End);
 
   // The base domes over FTraces, shared by AverageDomeArea (before N recall) and the QVs
-  // (after it); forgotten whenever FTraces is filled or freed.
+  // (after it); forgotten whenever FTraces is filled, released when it is freed.
   TDomeRecords FDomes;
   int FAverageDomeArea = 0;
   bool FAverageDomeAreaComputed = false;

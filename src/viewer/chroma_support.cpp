@@ -189,13 +189,21 @@ TChromaDisplay* TChromaSupport::GetActiveChroma() const {
   return nullptr;
 }
 
+// x.ab1 and X.AB1 are two files where names keep their case: the exact name first, the
+// name ignoring case only when no display has the exact one.
 bool TChromaSupport::SetActiveChromaByName(const std::string& FullName) {
+  TChromaDisplay* found = nullptr;
   for (TChromaDisplay* d : Displays()) {
-    if (!d->Vyr() || !SameTextAscii(d->getVyrFullName(), FullName)) continue;
-    SetActiveChroma(d);
-    return true;
+    if (!d->Vyr()) continue;
+    const std::string name = d->getVyrFullName();
+    if (name == FullName) {
+      found = d;
+      break;
+    }
+    if (!found && SameTextAscii(name, FullName)) found = d;
   }
-  return false;
+  if (found) SetActiveChroma(found);
+  return found != nullptr;
 }
 
 void TChromaSupport::SetActiveChromaByNo(int Number) { SetActiveChroma(GetChroma(Number)); }

@@ -211,7 +211,7 @@ void TMainForm::BuildChromaTab() {
   stackPalette.setColor(QPalette::Window, palette().color(QPalette::Window));
   Container->viewport()->setPalette(stackPalette);
   traces->addWidget(Container, 1);
-  traces->addWidget(scrlBasPos);
+  traces->addWidget(scrlBasPos, 0, Qt::AlignBottom);  // at the bottom also while the stack hides
   splitExplorer->addWidget(pnlCromaSuport);
   splitExplorer->setStretchFactor(1, 1);
   splitExplorer->setSizes({460, 740});

@@ -19,16 +19,11 @@
 #include "sanger/file_types.h"
 #include "sanger/text_file_lines.h"
 #include "viewer/seq_view_controls.h"
+#include "viewer/seq_view_text.h"
 
 namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-// The bytes of a text file as UTF-8: a UTF-8 byte-order mark dropped, 8-bit text of the
-// original platform converted.
-std::string DecodeText(std::string data) {
-  if (data.starts_with("\xEF\xBB\xBF")) data.erase(0, 3);
-  return IsValidUtf8(data) ? data : Cp1252ToUtf8(data);
-}
 }  // namespace
 
 TfrmSeqViewM::TfrmSeqViewM(QWidget* parent) : QWidget(parent, Qt::Window) {
@@ -95,6 +90,7 @@ bool TfrmSeqViewM::LoadFile(const std::string& FileName) {
   mmoSeq->clear();
   FFileName = FileName;
   FSaveInPlace = false;
+  FEightBit = false;
   setWindowTitle(Q(FileName));
   if (!FileExistsWithMsg(FileName)) return false;
   if (!IsPlainSequenceFile(FileName) && !IsGenBankFile(FileName)) {
@@ -127,7 +123,10 @@ bool TfrmSeqViewM::ReadText(const std::string& FileName, std::string& text) {
     ShowError(NotTextFileMessage(FileName));
     return false;
   }
-  text = DecodeText(std::move(data));
+  // A UTF-8 byte-order mark is dropped; 8-bit text of the original platform is converted.
+  if (data.starts_with("\xEF\xBB\xBF")) data.erase(0, 3);
+  FEightBit = !IsValidUtf8(data);
+  text = FEightBit ? Cp1252ToUtf8(data) : std::move(data);
   return true;
 }
 
@@ -136,7 +135,7 @@ bool TfrmSeqViewM::Save() {
   // Every line ends with CR LF; a text that already ends with a break gets no empty line.
   QString text = mmoSeq->Text();
   if (!text.isEmpty() && !text.endsWith('\n')) text += '\n';
-  const std::string out = text.replace("\n", "\r\n").toStdString();
+  const std::string out = SeqTextToFile(text.replace("\n", "\r\n"), FEightBit);
   std::string err;
   if (!WriteFileAtomic(FFileName, out, &err)) {
     ShowError("Cannot save " + FFileName + "\r\n" + err);

@@ -61,4 +61,5 @@ private:
   // "Save" may write over FFileName: its text is shown or this window saved it. A file
   // the window refused or could not read is kept.
   bool FSaveInPlace = false;
+  bool FEightBit = false;  // the file's text was 8-bit, not UTF-8: saved so again where it can be
 };

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -56,10 +57,17 @@ void TfrmSeqViewS::BuildControls() {
   mmoComments->setObjectName("mmoComments");
   mmoComments->setLineWrapMode(QPlainTextEdit::NoWrap);
   mmoComments->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  mmoComments->setFixedHeight(mmoComments->fontMetrics().height() + 12);
+  // One line high; a long header's scroll bar goes below the line, not over it.
+  const int oneLine = mmoComments->fontMetrics().height() + 12;
+  mmoComments->setFixedHeight(oneLine);
+  QScrollBar* headerBar = mmoComments->horizontalScrollBar();
+  connect(headerBar, &QScrollBar::rangeChanged, this, [this, oneLine, headerBar](int min, int max) {
+    mmoComments->setFixedHeight(oneLine + (max > min ? headerBar->sizeHint().height() : 0));
+  });
   mmoSeq = new TLongTextEdit(tabSequence);
   mmoSeq->setObjectName("mmoSeq");
   mmoSeq->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  mmoSeq->SetBreaksAreLayout(true);  // the window wraps the bases itself
 
   btnWrap = NewSeqViewButton(tabSequence, "btnWrap", "Wrap", "Wrap text");
   btnWrap->setCheckable(true);

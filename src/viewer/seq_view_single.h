@@ -90,6 +90,7 @@ private:
   void ApplyWrap();
   void ClearWindow();
   bool Wrapped() const;
+  std::string CommentToSave() const;
 
   RSeqCounts FCounts;
   // The first position changed since the text was last wrapped: lines before it still
@@ -100,5 +101,9 @@ private:
   // "Save" may write over FFileName: it was loaded whole or saved by this window. A file
   // that failed to load, or whose other records the window does not show, is kept.
   bool FSaveInPlace = false;
+  // The loaded header's bytes and how they are shown: a header left as shown is written
+  // back byte for byte, whatever code page it was in.
+  std::string FCommentBytes;
+  QString FCommentShown;
   TRamLog RamLog;
 };

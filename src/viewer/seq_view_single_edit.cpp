@@ -47,8 +47,8 @@ void TfrmSeqViewS::CountToggled() {
   if (!chkCount->isChecked()) StatusBar->clearMessage();
 }
 
-// Only the text from the first changed line on is wrapped again, in one edit without
-// undo (as a whole new text had none). Setting the same text again is no edit; a changed
+// Only the text from the first changed line on is wrapped again, in one layout edit, across
+// which the typed edits stay undoable. Setting the same text again is no edit; a changed
 // text keeps the caret on the same base.
 void TfrmSeqViewS::ApplyWrap() {
   const TIndexedText& text = mmoSeq->Lines();

@@ -6,6 +6,7 @@
 #include <QStatusBar>
 
 #include "kestro/assertion.h"
+#include "kestro/code_page.h"
 #include "kestro/folder_utils.h"
 #include "kestro/message_boxes.h"
 #include "kestro/system_utils.h"
@@ -40,6 +41,8 @@ void TfrmSeqViewS::ClearWindow() {
   mmoSeq->Clear();
   mmoComments->clear();
   mmoComments->document()->setModified(false);
+  FCommentBytes.clear();
+  FCommentShown.clear();
   Log->Clear();
 }
 
@@ -68,7 +71,9 @@ int TfrmSeqViewS::LoadFile(const std::string& FileName) {
       // control lays out one very long line many times slower than short ones.
       const QString bases = Q(rec.Bases);
       mmoSeq->SetText(Wrapped() ? SeqWrapped(bases, kSeqWrapLength, u"\n") : bases);
-      mmoComments->setPlainText(Q(rec.Comment));
+      FCommentBytes = rec.Comment;
+      FCommentShown = SeqTextFromFile(rec.Comment);
+      mmoComments->setPlainText(FCommentShown);
       mmoComments->document()->setModified(false);
     }
     FSaveInPlace = importer.Records() == 1;
@@ -81,8 +86,7 @@ bool TfrmSeqViewS::Save() {
   TFastaObj fasta(&RamLog);
   fasta.SetFileName(FFileName);
   fasta.SetBases(SeqOneLine(mmoSeq->Text()).toStdString());
-  const QString comment = mmoComments->toPlainText();
-  if (comment != kCommentsPlaceholder) fasta.SetComment(comment.toStdString());
+  if (mmoComments->toPlainText() != kCommentsPlaceholder) fasta.SetComment(CommentToSave());
   try {
     fasta.SaveAsFasta(FFileName, Wrapped());
   } catch (const std::exception& e) {
@@ -96,6 +100,13 @@ bool TfrmSeqViewS::Save() {
   setWindowTitle(Q(FFileName));
   StatusBar->showMessage(Q("File saved as " + FFileName));
   return true;
+}
+
+// An edited header of an 8-bit file stays 8-bit where it can.
+std::string TfrmSeqViewS::CommentToSave() const {
+  const QString comment = mmoComments->toPlainText();
+  if (comment == FCommentShown) return FCommentBytes;
+  return SeqTextToFile(comment, !IsValidUtf8(FCommentBytes));
 }
 
 // A cancelled prompt, or a cancel when asked about unsaved edits, changes nothing.

@@ -1,5 +1,6 @@
 #include "viewer/seq_view_text.h"
 
+#include "kestro/code_page.h"
 #include "kestro/number_text.h"
 #include "sanger/dna_utils.h"
 
@@ -43,4 +44,16 @@ qsizetype SeqMapPosition(QStringView before, qsizetype pos, QStringView after) {
   qsizetype i = 0;
   for (; i < after.size() && kept > 0; ++i) kept -= !IsBreak(a[i]);
   return i;
+}
+
+QString SeqTextFromFile(std::string_view bytes) {
+  if (IsValidUtf8(bytes)) return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  return QString::fromStdString(Cp1252ToUtf8(bytes));
+}
+
+std::string SeqTextToFile(const QString& text, bool eightBit) {
+  std::string utf8 = text.toStdString();
+  if (!eightBit) return utf8;
+  std::string bytes = Utf8ToCp1252(utf8);
+  return Cp1252ToUtf8(bytes) == utf8 ? bytes : utf8;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "kestro/app_name.h"
 #include "kestro/desktop_entry.h"
@@ -78,7 +79,12 @@ TEST_F(AutoStartFixture, RelativePathIsMadeAbsoluteAndDisableRemoves) {
   EXPECT_FALSE(fs::exists(file));
   EXPECT_TRUE(RegisterAutoStart("/x/Tools.exe", false));  // no entry: still fine
   fs::remove_all(root / "config/autostart");
-  EXPECT_FALSE(RegisterAutoStart("/x/Tools.exe", false));  // no autostart folder
+  EXPECT_TRUE(RegisterAutoStart("/x/Tools.exe", false));  // no autostart folder: nothing to remove
+  EXPECT_FALSE(fs::exists(root / "config/autostart"));
+  fs::create_directories(root / "config");
+  std::ofstream(root / "config/autostart") << "a file";
+  EXPECT_FALSE(RegisterAutoStart("/x/Tools.exe", false));  // no folder where it should be
+  fs::remove(root / "config/autostart");
   EXPECT_FALSE(RegisterAutoStart("", true));
   EXPECT_TRUE(RegisterExeAutoStart(true));
   EXPECT_TRUE(fs::exists(AutoStartFile(ExePath())));

@@ -4,8 +4,14 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include "kestro/seams.h"
 #include "kestro_qt/dir_list.h"
@@ -134,6 +140,19 @@ TEST_F(FileListFixture, DeleteWithoutFilesRemovesItemsOnly) {
   EXPECT_EQ(list.SelectedItem(), "c.scf");  // the item now at the old position
 }
 
+// Where names keep their case, b.ab1 and B.AB1 are two files: the exact name wins, also
+// when the list is read again.
+TEST_F(FileListFixture, AnExactNameComesBeforeOneIgnoringCase) {
+  Make("B.AB1");
+  list.SetDirectory(QString::fromStdString(folder.string()));
+  for (const QString& name : {QString("b.ab1"), QString("B.AB1")}) {
+    list.SelectItem(name);
+    EXPECT_EQ(list.SelectedItem(), name);
+    list.ReadFileNames();
+    EXPECT_EQ(list.SelectedItem(), name);
+  }
+}
+
 TEST_F(FileListFixture, SelectionMovesReportOldAndNewPosition) {
   list.SetDirectory(QString::fromStdString(folder.string()));
   QSignalSpy ex(&list, &TKestroFileList::ChangeEx);
@@ -178,21 +197,32 @@ TEST(DirListBox, ListsThePathThenSortedSubFolders) {
   for (const char* n : {"zeta", "Alpha", ".hidden", "System Volume Information", "system volume information"})
     fs::create_directories(root / n);
   std::ofstream(root / "file.txt") << "x";
+  // Only folders and links to folders: no FIFO, socket or link to a file or to nothing.
+  ASSERT_EQ(::mkfifo((root / "fifo").c_str(), 0600), 0);
+  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", (root / "socket").c_str());
+  ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  fs::create_directory_symlink(root / "zeta", root / "link");
+  fs::create_symlink(root / "file.txt", root / "file link");
+  fs::create_symlink(root / "gone", root / "dangling");
   TKestroDirListBox tree;
   TKestroFileList files;
   tree.SetFileList(&files);
   QSignalSpy changed(&tree, &TKestroDirListBox::Change);
   tree.SetDirectory(QString::fromStdString(root.string()));
   EXPECT_EQ(changed.count(), 1);
-  EXPECT_EQ(files.count(), 1);
+  EXPECT_EQ(files.count(), 2);  // file.txt and the link to it
   const int cur = tree.CurrentFolderRow();
   EXPECT_EQ(tree.item(0)->text(), "/");
   EXPECT_EQ(tree.item(cur)->text().toStdString(), root.filename().string());
   QStringList subs;
   for (int i = cur + 1; i < tree.count(); ++i) subs << tree.item(i)->text();
-  EXPECT_EQ(subs, (QStringList{".hidden", "Alpha", "system volume information", "zeta"}));
+  EXPECT_EQ(subs, (QStringList{".hidden", "Alpha", "link", "system volume information", "zeta"}));
+  ::close(sock);
   tree.SetShowHidden(false);
-  EXPECT_EQ(tree.count(), cur + 4);
+  EXPECT_EQ(tree.count(), cur + 5);
   EXPECT_EQ(tree.DirectoryTrail().toStdString(), root.string() + "/");
   tree.SetDirectory("/");
   EXPECT_EQ(tree.DirectoryTrail(), "/");

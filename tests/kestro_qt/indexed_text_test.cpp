@@ -13,7 +13,15 @@ void ExpectSameAsFresh(const TIndexedText& t) {
     EXPECT_EQ(t.LineStart(l), fresh.LineStart(l)) << l;
     EXPECT_EQ(t.LineLength(l), fresh.LineLength(l)) << l;
   }
-  for (qsizetype p = 0; p <= t.Size(); ++p) EXPECT_EQ(t.LineOf(p), fresh.LineOf(p)) << p;
+  qsizetype chars = 0;  // the characters that are no break, counted by hand
+  for (qsizetype p = 0; p <= t.Size(); ++p) {
+    EXPECT_EQ(t.LineOf(p), fresh.LineOf(p)) << p;
+    EXPECT_EQ(t.CharsBefore(p), chars) << p;
+    if (p < t.Size() && t.Text()[p] != u'\n') {
+      EXPECT_EQ(t.PosOfChar(chars++), p) << p;
+    }
+  }
+  EXPECT_EQ(t.PosOfChar(chars), t.Size());
   EXPECT_EQ(t.LongestLine(), fresh.LongestLine());
 }
 }  // namespace
@@ -28,6 +36,9 @@ TEST(IndexedText, LinesOfAText) {
   EXPECT_EQ(t.LineOf(3), 1);
   EXPECT_EQ(t.LineOf(8), 3);
   EXPECT_EQ(t.LongestLine(), 3);
+  EXPECT_EQ(t.PosOfChar(2), 4);  // past the empty line
+  EXPECT_EQ(t.CharsBefore(7), 5);
+  ExpectSameAsFresh(t);
   EXPECT_EQ(TIndexedText().LineCount(), 1);
 }
 

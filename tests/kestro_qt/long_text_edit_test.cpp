@@ -42,6 +42,18 @@ TEST_F(LongTextEdit, TypingInsertsOrOverwritesButNeverTheBreak) {
   QTest::keyClicks(&e, "\t");
   EXPECT_EQ(e.Text(), "ACggxy\n\tTT");
   EXPECT_EQ(e.CaretPos(), 8);
+
+  // Where the owner lays the lines out, overwrite replaces the next characters past a break.
+  e.SetBreaksAreLayout(true);
+  e.SetText("ACGT\nTTAA");
+  e.SetCaret(4);
+  Key(Qt::Key_Insert);
+  QTest::keyClicks(&e, "gc");
+  EXPECT_EQ(e.Text(), "ACGT\ngcAA");
+  EXPECT_EQ(e.CaretPos(), 7);
+  e.SetCaret(3);
+  QTest::keyClicks(&e, "xyz");  // over T, then past the break over gc
+  EXPECT_EQ(e.Text(), "ACGx\nyzAA");
 }
 
 TEST_F(LongTextEdit, SelectionPasteCopyAndUndo) {
@@ -92,8 +104,8 @@ TEST_F(LongTextEdit, CaretKeysKeepTheColumnAndStepOverSurrogatePairs) {
   EXPECT_EQ(e.CaretPos(), e.Length());
 }
 
-// The owner's re-layout is no typed edit: it ends the undo history, keeps the modified
-// mark as it was, and every change reports what went and what came.
+// The owner's re-layout is no typed edit: it keeps the modified mark as it was, and every
+// change reports what went and what came.
 TEST_F(LongTextEdit, LayoutEditsAndTheEditedSignal) {
   e.SetText("ACGTACGT");
   QSignalSpy spy(&e, &TLongTextEdit::Edited);
@@ -110,11 +122,41 @@ TEST_F(LongTextEdit, LayoutEditsAndTheEditedSignal) {
   EXPECT_TRUE(e.IsModified());
   EXPECT_TRUE(e.CanUndo());
   e.Replace(0, 0, "T", TLongTextEdit::TEdit::Layout);
-  EXPECT_FALSE(e.CanUndo());
   EXPECT_TRUE(e.IsModified());
   e.SetModified(false);
   e.Replace(99, 5, "G");  // clamped to the end
   EXPECT_EQ(e.Text(), "TAC\nACNGTG");
+}
+
+// Typed edits stay undoable across the owner's layout edits, found again by their
+// characters; undoing back to the unmodified text clears the mark.
+TEST_F(LongTextEdit, TypedEditsStayUndoableAcrossLayoutEdits) {
+  e.SetText("AAAACCCC");
+  e.SetCaret(4);
+  QTest::keyClicks(&e, "gt");
+  e.Replace(5, 0, "\n", TLongTextEdit::TEdit::Layout);  // wrapped at 5 by the owner
+  ASSERT_EQ(e.Text(), "AAAAg\ntCCCC");
+  Key(Qt::Key_Z, Qt::ControlModifier);  // the typed run with the break among it
+  EXPECT_EQ(e.Text(), "AAAACCCC");
+  EXPECT_FALSE(e.IsModified());
+  Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(e.Text(), "AAAAg\ntCCCC");
+  EXPECT_TRUE(e.IsModified());
+
+  e.Replace(5, 1, "", TLongTextEdit::TEdit::Layout);  // unwrapped
+  e.SetModified(false);                                // as after a save
+  e.SetCaret(6);
+  QTest::keyClicks(&e, "a");
+  EXPECT_TRUE(e.IsModified());
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(e.Text(), "AAAAgtCCCC");
+  EXPECT_FALSE(e.IsModified());
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(e.Text(), "AAAACCCC");
+  EXPECT_TRUE(e.IsModified());  // no longer the saved text
+  QTest::keyClicks(&e, "T");    // drops the redo of the saved text
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_TRUE(e.IsModified());
 }
 
 // A click lands on the character cell under the mouse, also far out on a long line.

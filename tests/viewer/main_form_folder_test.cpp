@@ -242,6 +242,42 @@ TEST_F(MainFormFolder, ActivationFollowsTheFileList) {
   EXPECT_TRUE(viewer->isVisible());
 }
 
+// Where names keep their case, x.ab1 and X.AB1 are two files: a click on either makes its
+// own sample active, and the commands act on that one.
+TEST_F(MainFormFolder, NamesThatDifferOnlyInCaseAreTheirOwnSamples) {
+  fs::copy_file(data / "a310.ab1", data / "x.ab1");
+  fs::copy_file(data / "e3730.ab1", data / "X.AB1");
+  fs::copy_file(data / "f3730_iolib.scf", data / "x.scf");
+  TMainForm& f = StartIn();
+  for (const char* name : {"x.ab1", "X.AB1", "x.scf"}) {
+    SCOPED_TRACE(name);
+    f.FilesList->SelectItemClick(f.FilesList->row(f.FilesList->findItems(name, Qt::MatchExactly)[0]));
+    ASSERT_NE(f.Container->GetActiveChroma(), nullptr);
+    EXPECT_EQ(f.Container->GetActiveChroma()->Vyr()->ShortName(), name);
+    f.actPropSample->trigger();
+    ASSERT_FALSE(rec.shown.empty());
+    EXPECT_NE(rec.shown.back().find(std::string(name) + "\r\n"), std::string::npos) << rec.shown.back();
+    // A click on the display selects its own file in the list.
+    TChromaDisplay* shown = f.Container->GetActiveChroma();
+    f.FilesList->SelectItem(0);
+    f.OnChromaMouseDown(shown);
+    EXPECT_EQ(f.FilesList->SelectedItem().toStdString(), name);
+  }
+}
+
+// An empty folder hides the stack; the base scroll bar stays at the bottom of its pane.
+TEST_F(MainFormFolder, TheBaseScrollBarStaysAtTheBottomInAnEmptyFolder) {
+  TMainForm& f = Start();
+  fs::create_directories(root / "empty");
+  ASSERT_TRUE(f.NavigateTo((root / "empty").string()));
+  f.PageCtrl->setCurrentWidget(f.tabMain);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  ASSERT_TRUE(f.scrlBasPos->isVisible());
+  EXPECT_FALSE(f.Container->isVisible());
+  EXPECT_GT(f.pnlCromaSuport->height(), 200);
+  EXPECT_EQ(f.scrlBasPos->geometry().bottom(), f.pnlCromaSuport->height() - 1);
+}
+
 // The window answers while it loads: a folder chosen meanwhile replaces the load under
 // way, and closing the window stops it.
 TEST_F(MainFormFolder, EventsDuringALoadAreSafe) {

@@ -6,9 +6,16 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <xcb/xcb.h>
+
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include "main_form_fixture.h"
 #include "viewer/announcer.h"
@@ -73,6 +80,65 @@ TEST_F(MainFormNews, SigtermDuringTheStartUpCheckEndsIt) {
   EXPECT_EQ(QApplication::exec(), 0);
   for (int sig : {SIGTERM, SIGINT, SIGHUP}) std::signal(sig, SIG_DFL);
   EXPECT_EQ(server.Requests(), 1);
+  ExpectEndedAndSaved(clock);
+}
+
+namespace {
+// What a window manager sends when the user closes a window: WM_DELETE_WINDOW through
+// WM_PROTOCOLS. Qt counts it as user input.
+void SendWindowManagerClose(WId window) {
+  xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+  ASSERT_EQ(xcb_connection_has_error(c), 0);
+  auto atom = [c](const char* name) {
+    const auto cookie = xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookie, nullptr);
+    const xcb_atom_t a = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+    return a;
+  };
+  xcb_client_message_event_t ev{};
+  ev.response_type = XCB_CLIENT_MESSAGE;
+  ev.format = 32;
+  ev.window = static_cast<xcb_window_t>(window);
+  ev.type = atom("WM_PROTOCOLS");
+  ev.data.data32[0] = atom("WM_DELETE_WINDOW");
+  ev.data.data32[1] = XCB_CURRENT_TIME;
+  xcb_send_event(c, 0, ev.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ev));
+  xcb_flush(c);
+  xcb_disconnect(c);
+}
+
+// This test program again, on the X platform of a virtual X server, running one test;
+// its exit status, its output in `out`.
+int RunOnXvfb(const std::string& test, std::string& out) {
+  const std::string cmd = "QT_QPA_PLATFORM=xcb xvfb-run -a -s '-screen 0 1920x1200x24' /proc/" +
+                          std::to_string(::getpid()) + "/exe --gtest_filter=" + test + " 2>&1";
+  FILE* p = ::popen(cmd.c_str(), "r");
+  if (!p) return -1;
+  char buf[4096];
+  for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+  return ::pclose(p);
+}
+}  // namespace
+
+// A close through the window manager during the start-up check ends the check at once,
+// not at the download's deadline. The offscreen platform has no window manager: the test
+// runs itself again on Xvfb.
+TEST_F(MainFormNews, AWindowManagerCloseDuringTheStartUpCheckEndsIt) {
+  if (QGuiApplication::platformName() != "xcb") {
+    std::string out;
+    EXPECT_EQ(RunOnXvfb("MainFormNews.AWindowManagerCloseDuringTheStartUpCheckEndsIt", out), 0) << out;
+    EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
+    return;
+  }
+  Create();
+  QElapsedTimer clock;
+  clock.start();
+  QTimer::singleShot(400, form.get(), [this] { SendWindowManagerClose(form->winId()); });
+  while (!form->Saved() && clock.elapsed() < 15000) QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(server.Requests(), 1);
+  EXPECT_EQ(NewsWindows(), 0);
   ExpectEndedAndSaved(clock);
 }
 

@@ -65,6 +65,23 @@ TEST_F(SeqViewMulti, ShowsAMultiRecordGenBankFileAndSavesItsEdits) {
   EXPECT_EQ(testdata::ReadAll(path), saved);
 }
 
+// 8-bit text shows as Windows-1252 and is saved as 8-bit text again; a character it has
+// no byte for makes the file UTF-8.
+TEST_F(SeqViewMulti, An8BitFileStays8Bit) {
+  const std::string bytes = "LOCUS       M\xfcller\r\nDEFINITION  5 \xb5l \x80.\r\n//\r\n";
+  const std::string path = Write("latin1.gb", bytes);
+  TfrmSeqViewM win;
+  win.setAttribute(Qt::WA_DeleteOnClose, false);
+  ASSERT_TRUE(win.LoadFile(path));
+  EXPECT_TRUE(win.mmoSeq->Text().contains(u"Müller"));
+  EXPECT_TRUE(win.mmoSeq->Text().contains(u"µl €."));
+  ASSERT_TRUE(win.Save());
+  EXPECT_EQ(testdata::ReadAll(path), bytes);
+  win.mmoSeq->SetText(win.mmoSeq->Text().replace(QString("5 "), QString("\u03a9 ")));
+  ASSERT_TRUE(win.Save());
+  EXPECT_EQ(testdata::ReadAll(path), "LOCUS       M\xc3\xbcller\r\nDEFINITION  \xce\xa9 \xc2\xb5l \xe2\x82\xac.\r\n//\r\n");
+}
+
 TEST_F(SeqViewMulti, AFailedSaveKeepsTheOldFile) {
   const std::string path = Copy("GenBank/cor6_6.gb.gz", "cor6_6.gb");
   const std::string original = testdata::ReadAll(path);

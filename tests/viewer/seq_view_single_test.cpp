@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
@@ -19,6 +20,7 @@
 #include "viewer/seq_view_text.h"
 
 namespace fs = std::filesystem;
+using namespace Qt::StringLiterals;
 using seqview::FirstRecordBases;
 
 namespace {
@@ -144,6 +146,73 @@ TEST_F(SeqViewSingle, SaveRoundTripWrappedAndUnwrapped) {
   again.setAttribute(Qt::WA_DeleteOnClose, false);
   ASSERT_EQ(again.LoadFile(out), 1);
   EXPECT_EQ(SeqOneLine(again.mmoSeq->Text()).toStdString(), bases.substr(0, 100) + "acgt");
+}
+
+// The window's own wrap is layout: an edit stays undoable after the re-wrap (undone back
+// to the loaded text, nothing is left to save), and overwrite at a line's end replaces the
+// next base.
+TEST_F(SeqViewSingle, TheRewrapKeepsUndoAndOverwritePassesItsBreaks) {
+  const QString line(70, 'A');
+  const std::string path = Write("wrap.fasta", ">w\r\n" + std::string(140, 'A') + "\r\n");
+  ASSERT_EQ(win->LoadFile(path), 1);
+  ASSERT_EQ(Seq(), line + "\n" + line + "\n");
+  win->mmoSeq->SetCaret(3);
+  QTest::keyClicks(win->mmoSeq, "GC");
+  WaitForRewrap();
+  ASSERT_EQ(Seq().count('\n'), 2);  // the typed bases moved the wrap
+  QTest::keyClick(win->mmoSeq, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(SeqOneLine(Seq()), line + line);
+  EXPECT_FALSE(win->HasUnsavedEdits());
+  WaitForRewrap();
+  EXPECT_EQ(Seq(), line + "\n" + line + "\n");
+
+  win->mmoSeq->SetCaret(70);  // the end of the first line
+  QTest::keyClick(win->mmoSeq, Qt::Key_Insert);
+  QTest::keyClicks(win->mmoSeq, "T");
+  EXPECT_EQ(SeqOneLine(Seq()), line + "T" + line.mid(1));
+  EXPECT_TRUE(Status().startsWith("140 bases"));
+}
+
+// A long header's scroll bar goes below its line, which keeps the room a short one has.
+TEST_F(SeqViewSingle, ALongHeadersScrollBarLeavesItsLineWhole) {
+  win->show();
+  ASSERT_EQ(win->LoadFile(Write("short.fasta", ">s\r\n" + std::string(20, 'A'))), 1);
+  QCoreApplication::processEvents();
+  QScrollBar* bar = win->mmoComments->horizontalScrollBar();
+  ASSERT_FALSE(bar->isVisible());
+  const int room = win->mmoComments->viewport()->height();
+  ASSERT_EQ(win->LoadFile(Write("long.fasta", ">" + std::string(600, 'h') + "\r\n" + std::string(20, 'A'))), 1);
+  EXPECT_TRUE(QTest::qWaitFor([bar] { return bar->isVisible(); }, 2000));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(win->mmoComments->viewport()->height(), room);
+}
+
+// FASTA files are 8-bit text: a header that is not UTF-8 shows as Windows-1252 and keeps
+// its bytes when it is left alone; an edited one stays in its code page where it can.
+TEST_F(SeqViewSingle, AHeaderKeepsItsBytesThroughASave) {
+  const std::string latin1 = ">M\xfcller sample \xb5l";
+  const std::string bases(69, 'A');
+  struct Case {
+    std::string header;
+    QString shown, appended;
+    std::string saved;
+  } cases[] = {
+      {latin1, u">Müller sample µl"_s, {}, latin1},
+      {latin1, u">Müller sample µl"_s, u" 5 €"_s, latin1 + " 5 \x80"},
+      {latin1, u">Müller sample µl"_s, u" Ω"_s, ">M\xc3\xbcller sample \xc2\xb5l \xce\xa9"},
+      {">Gr\xc3\xbc\xc3\x9f", u">Grüß"_s, u" é"_s, ">Gr\xc3\xbc\xc3\x9f \xc3\xa9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.saved);
+    const std::string path = Write("header.fasta", c.header + "\r\n" + bases + "\r\n");
+    ASSERT_EQ(win->LoadFile(path), 1);
+    EXPECT_EQ(win->mmoComments->toPlainText(), c.shown);
+    if (!c.appended.isEmpty()) win->mmoComments->setPlainText(c.shown + c.appended);
+    win->mmoSeq->SetCaret(0);
+    QTest::keyClicks(win->mmoSeq, "G");
+    win->SaveClick();
+    EXPECT_EQ(testdata::ReadAll(path), c.saved + "\r\nG" + bases + "\r\n");
+  }
 }
 
 // "Save" would write only the shown first record, or an empty window, over the file.
