@@ -3,7 +3,6 @@
 #include <algorithm>
 
 namespace {
-bool IsBaseLetter(char c) { return c == 'A' || c == 'C' || c == 'G' || c == 'T'; }
 
 // Simulated and real reads alike call well under 1 % of their confident bases wrong; copies
 // of a repeat and look-alike low-complexity stretches differ in 5 % or more.

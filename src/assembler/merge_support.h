@@ -10,6 +10,9 @@
 
 #include "sanger/vyre_obj.h"
 
+// An upper-case plain base: the letters whose calls the merge rules weigh.
+inline bool IsBaseLetter(char c) { return c == 'A' || c == 'C' || c == 'G' || c == 'T'; }
+
 // The QVs of the sample's good bases, reversed with them; all 0 for a sample without QVs.
 std::vector<std::uint8_t> GoodBaseQVs(TVyreObj& sample, bool reverse);
 

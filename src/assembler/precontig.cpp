@@ -46,7 +46,6 @@ bool HoldsSeedWord(std::vector<TTextWordIndex::RHit> hits, std::size_t len, int 
 std::string Part(const std::string& s, int from, int to) {
   return to < from ? std::string() : s.substr(from - 1, to - from + 1);
 }
-bool IsBaseLetter(char c) { return c == 'A' || c == 'C' || c == 'G' || c == 'T'; }
 
 // The text with every run of kSeedWord or more letters that merely repeats one or two
 // letters (AAAA..., TATA...) blotted out: such a run occurs wherever its like does, on
